@@ -1,0 +1,32 @@
+# Quorvel: `make run` builds and starts the window, `make test` builds and runs
+# every test (also under AddressSanitizer and UndefinedBehaviorSanitizer),
+# `make bench` runs the benchmarks.
+.PHONY: all deps build run test test-default test-sanitize bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default
+
+run: build
+	./build/default/bin/quorvel
+
+test: test-default test-sanitize
+
+test-default: build
+	ctest --preset default
+
+test-sanitize: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize
+	ctest --preset sanitize
+
+bench: build
+	@for b in build/default/bin/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+
+clean:
+	rm -rf build

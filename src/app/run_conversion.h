@@ -1,0 +1,72 @@
+// The Find operation: the active source page to latitude and longitude, and
+// from there to the active destination page.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/conversion_state.h"
+
+namespace quorvel {
+
+// What the window supplies at the time of a run.
+struct WindowValues {
+  Page sourcePage = Page::TwpRge;
+  Page destPage = Page::TwpRge;
+  // Source offsets.
+  std::string EditXoff, EditYoff, EditXOffBC, EditYOffBC, EditXOffCL, EditYOffCL;
+  // Source UTM.
+  std::string EditUtm, EditNorth, EditEast;
+  // Source Mercator: central meridian, its E/W choice, projected values.
+  std::string EditCMer1;
+  bool RGEWM1West = true;
+  std::string EditMNorth, EditMEast;
+  // Source Lambert and PolyConic projected values.
+  std::string EditLamNorth1, EditLamEast1, EditPolyNorth1, EditPolyEast1;
+  // Source Military.
+  std::string EditMilZn, EditMilCode;
+  // Destination Lat/Long choices.
+  bool RGNS2South = false;
+  bool RGEW2West = true;
+  bool RadioDMS2 = false;
+  // Destination UTM zone wanted.
+  std::string EditUtm2;
+  // Destination Mercator central meridian.
+  std::string EditCMer2;
+  bool RGEWM2West = true;
+  // Destination Military.
+  std::string ComboBoxPrec2, EditMilZn2;
+};
+
+inline constexpr const char* kStatusOk = "Conversion OK";
+inline constexpr const char* kStatusAborted = "Conversion aborted";
+inline constexpr const char* kStatusNoSource = "No Source coordinates";
+inline constexpr const char* kSourceError = "Source Conversion Error: Invalid Parameter";
+inline constexpr const char* kDestinationError = "Destination Conversion Error: Invalid Parameter";
+
+// What the window must show after a run.
+struct RunOutcome {
+  // New field texts, by the field's name, in the order written.
+  std::vector<std::pair<std::string, std::string>> fields;
+  // A reference-point group and the item to choose in it.
+  std::optional<std::pair<std::string, std::string>> pointChoice;
+  // New state of CheckBoxAType2.
+  std::optional<bool> aTypeTick;
+  // A message for a modal error box, or empty.
+  std::string message;
+  // New status line text; unset keeps the old one.
+  std::optional<std::string> statusLine;
+
+  const std::string* Field(const std::string& name) const;
+};
+
+// Runs the conversion. A text that is not a number raises ostrel::ParseError
+// part way; the outcome then holds only what was written before it.
+void RunConversion(ConversionState& state, const WindowValues& values, RunOutcome& outcome);
+
+// "00  " + the central meridian, east positive, for the Mercator routines.
+std::string CentralMeridianZoneText(const std::string& meridianField, bool west);
+
+}  // namespace quorvel

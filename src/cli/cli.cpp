@@ -1,0 +1,164 @@
+#include "cli/cli.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/routine_table.h"
+#include "geodesy/conventions.h"
+
+#ifndef OSTREL_VERSION
+#define OSTREL_VERSION "unknown"
+#endif
+
+namespace ostrel::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: ostrel call ROUTINE [TEXT...]\n"
+    "       ostrel batch ROUTINE [FILE]\n"
+    "       ostrel list\n"
+    "       ostrel --help | --version\n"
+    "\n"
+    "Calls the routines of the Ostrel conversion library.\n"
+    "\n"
+    "  call   calls ROUTINE once with the given input texts (blanks kept as\n"
+    "         typed) and prints each output on its own line, exactly as\n"
+    "         returned, the status last.\n"
+    "  batch  calls ROUTINE once per line of FILE (or standard input when FILE\n"
+    "         is absent or '-'), the inputs separated by TAB; prints one line\n"
+    "         per input line, the outputs separated by TAB. A line that cannot\n"
+    "         be converted gives 'error<TAB>message' and the run goes on.\n"
+    "  list   prints every routine with its inputs and outputs.\n"
+    "\n"
+    "Exit status: 0 done; 1 parse error in call; 2 usage error or unreadable file.\n";
+
+std::string Signature(const Routine& r) {
+  std::string s = r.name + " ";
+  for (const auto& i : r.inputs) s += i + " ";
+  s += "->";
+  for (const auto& o : r.outputs) s += " " + o;
+  return s;
+}
+
+int UnknownRoutine(const std::string& name, std::ostream& err) {
+  err << "ostrel: unknown routine '" << name << "' (see 'ostrel list')\n";
+  return 2;
+}
+
+int Call(const Routine& r, const std::vector<std::string>& inputs, std::ostream& out,
+         std::ostream& err) {
+  if (inputs.size() != r.inputs.size()) {
+    err << "ostrel: " << r.name << " takes " << r.inputs.size() << " input(s), got "
+        << inputs.size() << "\nusage: ostrel call " << Signature(r) << "\n";
+    return 2;
+  }
+  std::vector<std::string> outputs;
+  try {
+    outputs = r.call(inputs);
+  } catch (const ParseError& e) {
+    err << e.what() << "\n";
+    return 1;
+  }
+  for (const auto& o : outputs) out << o << "\n";
+  return 0;
+}
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) break;
+    start = tab + 1;
+  }
+  return fields;
+}
+
+int Batch(const Routine& r, std::istream& in, std::ostream& out, std::ostream& err,
+          bool showProgress) {
+  std::string line;
+  unsigned long long count = 0;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> inputs = SplitTabs(line);
+    // A routine with no inputs still takes its (empty) line.
+    if (r.inputs.empty() && inputs.size() == 1 && inputs[0].empty()) inputs.clear();
+    if (inputs.size() != r.inputs.size()) {
+      out << "error\t" << r.name << " takes " << r.inputs.size() << " input(s), got "
+          << inputs.size() << "\n";
+    } else {
+      try {
+        const std::vector<std::string> outputs = r.call(inputs);
+        for (std::size_t i = 0; i < outputs.size(); ++i) out << (i ? "\t" : "") << outputs[i];
+        out << "\n";
+      } catch (const ParseError& e) {
+        out << "error\t" << e.what() << "\n";
+      }
+    }
+    if (showProgress && ++count % 100000 == 0) err << "\rostrel: " << count << " lines" << std::flush;
+  }
+  if (showProgress && count >= 100000) err << "\rostrel: " << count << " lines, done\n";
+  out.flush();
+  return 0;
+}
+
+}  // namespace
+
+int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+           std::ostream& err) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    err << kUsage;
+    return 2;
+  }
+  const std::string& command = args[0];
+  if (command == "--help" || command == "-h" || command == "help") {
+    out << kUsage;
+    return 0;
+  }
+  if (command == "--version") {
+    out << "ostrel " << OSTREL_VERSION << "\n";
+    return 0;
+  }
+  if (command == "list") {
+    for (const Routine& r : AllRoutines()) out << Signature(r) << "\n";
+    return 0;
+  }
+  if (command == "call") {
+    if (args.size() < 2) {
+      err << "ostrel: call needs a routine name\n" << kUsage;
+      return 2;
+    }
+    const Routine* r = FindRoutine(args[1]);
+    if (!r) return UnknownRoutine(args[1], err);
+    return Call(*r, std::vector<std::string>(args.begin() + 2, args.end()), out, err);
+  }
+  if (command == "batch") {
+    if (args.size() < 2 || args.size() > 3) {
+      err << "ostrel: batch takes a routine name and at most one file\n" << kUsage;
+      return 2;
+    }
+    const Routine* r = FindRoutine(args[1]);
+    if (!r) return UnknownRoutine(args[1], err);
+    const bool progress = &err == &std::cerr && isatty(STDERR_FILENO);
+    if (args.size() == 3 && args[2] != "-") {
+      std::ifstream file(args[2], std::ios::binary);
+      if (!file) {
+        err << "ostrel: cannot open '" << args[2] << "'\n";
+        return 2;
+      }
+      return Batch(*r, file, out, err, progress);
+    }
+    return Batch(*r, in, out, err, progress);
+  }
+  err << "ostrel: unknown command '" << command << "'\n" << kUsage;
+  return 2;
+}
+
+}  // namespace ostrel::cli

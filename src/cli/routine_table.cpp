@@ -1,0 +1,23 @@
+#include "cli/routine_table.h"
+
+namespace ostrel::cli {
+
+const std::vector<Routine>& AllRoutines() {
+  static const std::vector<Routine> all = [] {
+    std::vector<Routine> routines;
+    // One line per family of routines.
+    for (auto family : {AngleRoutines}) {
+      for (Routine& r : family()) routines.push_back(std::move(r));
+    }
+    return routines;
+  }();
+  return all;
+}
+
+const Routine* FindRoutine(std::string_view name) {
+  for (const Routine& r : AllRoutines())
+    if (r.name == name) return &r;
+  return nullptr;
+}
+
+}  // namespace ostrel::cli

@@ -1,0 +1,14 @@
+#include "cli/routine_table.h"
+#include "geodesy/angle_text.h"
+
+namespace ostrel::cli {
+
+std::vector<Routine> AngleRoutines() {
+  using Conversion = void (*)(const std::string&, std::string&);
+  return {
+      Adapt("DegreesToDms", static_cast<Conversion>(DegreesToDms), {"degrees"}, {"dms"}),
+      Adapt("DmsToDegrees", static_cast<Conversion>(DmsToDegrees), {"dms"}, {"degrees"}),
+  };
+}
+
+}  // namespace ostrel::cli

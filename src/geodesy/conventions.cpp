@@ -1,0 +1,245 @@
+#include "geodesy/conventions.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "geodesy/angle_text.h"
+
+namespace ostrel {
+
+void ThrowNotReal(std::string_view text) {
+  throw ParseError("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+void ThrowNotWhole(std::string_view text) {
+  throw ParseError("'" + std::string(text) + "' is not a valid integer value");
+}
+
+void ThrowRangeCheck() { throw ParseError("Range check error"); }
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Scans the real-number grammar. On success [begin, end) is the number
+// without blanks and without a leading '+', and decimalExponent estimates the
+// power of ten of its leading digit (to tell overflow from underflow).
+bool ScanReal(std::string_view text, std::string& cleaned, long long& decimalExponent) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  cleaned.clear();
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') cleaned.push_back('-');
+    ++i;
+  }
+  std::size_t digits = 0;
+  bool point = false;
+  bool seenNonZero = false;
+  long long leadExponent = 0;  // exponent of the first non-zero digit
+  long long intDigitsAfterLead = 0;
+  long long zerosAfterPoint = 0;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      ++digits;
+      if (!seenNonZero && c != '0') seenNonZero = true;
+      if (seenNonZero && !point) ++intDigitsAfterLead;
+      if (!seenNonZero && point) ++zerosAfterPoint;
+      cleaned.push_back(c);
+    } else if (c == '.' && !point) {
+      point = true;
+      cleaned.push_back(c);
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  leadExponent = intDigitsAfterLead > 0 ? intDigitsAfterLead - 1 : -(zerosAfterPoint + 1);
+  long long exponent = 0;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    cleaned.push_back('e');
+    ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+      negative = text[i] == '-';
+      if (negative) cleaned.push_back('-');
+      ++i;
+    }
+    std::size_t expDigits = 0;
+    for (; i < n && IsDigit(text[i]); ++i) {
+      ++expDigits;
+      cleaned.push_back(text[i]);
+      if (exponent < 100000000) exponent = exponent * 10 + (text[i] - '0');
+    }
+    if (expDigits == 0) return false;
+    if (negative) exponent = -exponent;
+  }
+  while (i < n && text[i] == ' ') ++i;
+  if (i != n) return false;
+  decimalExponent = seenNonZero ? leadExponent + exponent : std::numeric_limits<long long>::min();
+  return true;
+}
+
+}  // namespace
+
+bool TryReadReal(std::string_view text, double& value) {
+  std::string cleaned;
+  long long decimalExponent = 0;
+  if (!ScanReal(text, cleaned, decimalExponent)) return false;
+  double v = 0.0;
+  const char* first = cleaned.data();
+  const char* last = cleaned.data() + cleaned.size();
+  const auto result = std::from_chars(first, last, v, std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    if (decimalExponent > 0) return false;  // too large for a double
+    v = cleaned.front() == '-' ? -0.0 : 0.0;  // too small: zero
+  } else if (result.ec != std::errc() || result.ptr != last) {
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+double ReadReal(std::string_view text) {
+  double v = 0.0;
+  if (!TryReadReal(text, v)) ThrowNotReal(text);
+  return v;
+}
+
+bool TryReadWhole(std::string_view text, int& value) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == n) return false;
+  long long v = 0;
+  for (; i < n; ++i) {
+    if (!IsDigit(text[i])) return false;
+    v = v * 10 + (text[i] - '0');
+    if (v > 2147483648LL) return false;
+  }
+  if (negative) v = -v;
+  if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+int ReadWhole(std::string_view text) {
+  int v = 0;
+  if (!TryReadWhole(text, v)) ThrowNotWhole(text);
+  return v;
+}
+
+std::string WriteFixed(double value, int decimals, int width) {
+  char buffer[400];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
+  if (text.size() < static_cast<std::size_t>(width)) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+std::string WriteZeroPadded(long long value, int digits) {
+  const bool negative = value < 0;
+  std::string body = std::to_string(negative ? -static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value));
+  if (body.size() < static_cast<std::size_t>(digits)) body.insert(0, digits - body.size(), '0');
+  return negative ? "-" + body : body;
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string Trim(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && text[first] == ' ') ++first;
+  while (last > first && text[last - 1] == ' ') --last;
+  return std::string(text.substr(first, last - first));
+}
+
+std::string PadLeft(std::string_view text, std::size_t width) {
+  std::string out(text);
+  if (out.size() < width) out.insert(0, width - out.size(), ' ');
+  return out;
+}
+
+std::string PadRight(std::string_view text, std::size_t width) {
+  std::string out(text);
+  if (out.size() < width) out.append(width - out.size(), ' ');
+  return out;
+}
+
+std::string Cut(std::string_view text, std::size_t first, std::size_t count) {
+  if (first < 1 || first > text.size()) return {};
+  return std::string(text.substr(first - 1, count));
+}
+
+const Datum* DatumByName(std::string_view name) {
+  if (name == kNad27.name) return &kNad27;
+  if (name == kNad83.name) return &kNad83;
+  return nullptr;
+}
+
+int LatitudeLetterSign(char letter) {
+  if (letter == 'N' || letter == 'n') return 1;
+  if (letter == 'S' || letter == 's') return -1;
+  return 0;
+}
+
+int LongitudeLetterSign(char letter) {
+  if (letter == 'E' || letter == 'e') return 1;
+  if (letter == 'W' || letter == 'w') return -1;
+  return 0;
+}
+
+char NotationLetter(char letter) {
+  if (letter == 'D' || letter == 'd') return 'D';
+  if (letter == 'S' || letter == 's') return 'S';
+  return 0;
+}
+
+bool CheckOptionLetters(std::string_view options, std::size_t minLength, AngleSense& sense) {
+  if (options.size() < minLength || options.size() < 3) return false;
+  const int lat = LatitudeLetterSign(options[0]);
+  const int lon = LongitudeLetterSign(options[1]);
+  const char notation = NotationLetter(options[2]);
+  if (lat == 0 || lon == 0 || notation == 0) return false;
+  sense.latSign = lat;
+  sense.lonSign = lon;
+  sense.packedDms = notation == 'S';
+  return true;
+}
+
+bool CheckProjectionOptions(std::string_view options, AngleSense& sense, const Datum*& datum) {
+  if (!CheckOptionLetters(options, 8, sense)) return false;
+  datum = DatumByName(UpperCase(options.substr(3, 5)));
+  return datum != nullptr;
+}
+
+bool CheckSurveyOptions(std::string_view options, AngleSense& sense) {
+  return CheckOptionLetters(options, 3, sense);
+}
+
+double ReadAngle(std::string_view text, double sign, bool packedDms) {
+  if (packedDms) return ReadReal(DmsToDegrees(std::string(text))) * sign;
+  return ReadReal(text) * sign;
+}
+
+std::string WriteAngle(double degrees, double sign, bool packedDms) {
+  std::string text = WriteDegrees(degrees * sign);
+  return packedDms ? DegreesToDms(text) : text;
+}
+
+}  // namespace ostrel

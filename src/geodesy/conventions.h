@@ -1,0 +1,98 @@
+// Text conventions shared by every Ostrel routine: reading and writing the
+// numbers that cross the library boundary as text, the option text, the datum
+// table and the error raised for a text that is not a number.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+// A text that should hold a number and does not. what() is the message shown
+// to the user; nothing inside the library catches it.
+class ParseError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// "'<text>' is not a valid floating point value"
+[[noreturn]] void ThrowNotReal(std::string_view text);
+// "'<text>' is not a valid integer value"
+[[noreturn]] void ThrowNotWhole(std::string_view text);
+// "Range check error": an integer part too large for its 32-bit field.
+[[noreturn]] void ThrowRangeCheck();
+
+// Real number: optional blanks, optional sign, digits with at most one point
+// (at least one digit), optional exponent, optional blanks. Period only,
+// whatever the locale. A value too large for a double is not a number.
+double ReadReal(std::string_view text);
+// Like ReadReal, but answers false instead of raising the parse error.
+bool TryReadReal(std::string_view text, double& value);
+
+// Whole number: optional leading blanks, optional sign, digits, nothing after.
+// Must fit a signed 32-bit integer.
+int ReadWhole(std::string_view text);
+bool TryReadWhole(std::string_view text, int& value);
+
+// printf-style "%<width>.<decimals>f", always with a period. A longer text is
+// written whole.
+std::string WriteFixed(double value, int decimals, int width = 12);
+inline std::string WriteDegrees(double value) { return WriteFixed(value, 6); }   // "%12.6f"
+inline std::string WriteDistance(double value) { return WriteFixed(value, 3); }  // "%12.3f"
+inline std::string WritePackedDms(double value) { return WriteFixed(value, 2); }  // "%12.2f"
+// "%<digits>.<digits>d": zero-padded to at least digits characters.
+std::string WriteZeroPadded(long long value, int digits);
+
+inline constexpr const char* kInitialAngleText = "    0.000000";
+inline constexpr const char* kInitialDistanceText = "       0.000";
+
+// Text helpers. Upper-casing touches only a to z; trimming removes blanks.
+std::string UpperCase(std::string_view text);
+std::string Trim(std::string_view text);
+std::string PadLeft(std::string_view text, std::size_t width = 12);
+std::string PadRight(std::string_view text, std::size_t width = 12);
+// Characters [first, first + count) counted from 1, cut short at the end.
+std::string Cut(std::string_view text, std::size_t first, std::size_t count);
+
+// The figure of the earth named by a datum.
+struct Datum {
+  std::string_view name;
+  double a;  // semi-major axis, metres
+  double f;  // flattening
+  double E2() const { return f * (2.0 - f); }
+};
+inline constexpr Datum kNad27{"NAD27", 6378206.4, 0.0033900753040885176};   // Clarke 1866
+inline constexpr Datum kNad83{"NAD83", 6378137.0, 0.003352810681182319};    // GRS80
+// The datum whose name is exactly this text (already upper-cased), or null.
+const Datum* DatumByName(std::string_view name);
+
+inline constexpr double kDegToRad = 0.017453292519943295;
+
+// The first three option letters, checked and turned into signs.
+struct AngleSense {
+  double latSign = 1.0;  // +1 north positive, -1 south positive
+  double lonSign = 1.0;  // +1 east positive, -1 west positive
+  bool packedDms = false;
+};
+// Sign of an option letter: +1 for the positive letter, -1 for the negative,
+// 0 for anything else. Upper-cases the letter first.
+int LatitudeLetterSign(char letter);
+int LongitudeLetterSign(char letter);
+// Notation letter: 'D' or 'S' (upper-cased), 0 for anything else.
+char NotationLetter(char letter);
+
+// Checks positions 1-3 of an option text of at least minLength characters.
+bool CheckOptionLetters(std::string_view options, std::size_t minLength, AngleSense& sense);
+// Projection family: 8 or more characters, positions 4-8 naming a datum.
+bool CheckProjectionOptions(std::string_view options, AngleSense& sense, const Datum*& datum);
+// Survey grids: 3 or more characters; the datum is not read.
+bool CheckSurveyOptions(std::string_view options, AngleSense& sense);
+
+// An angle text in the sense and notation of the options, as north- and
+// east-positive decimal degrees.
+double ReadAngle(std::string_view text, double sign, bool packedDms);
+// North- or east-positive degrees written in the sense and notation of the options.
+std::string WriteAngle(double degrees, double sign, bool packedDms);
+
+}  // namespace ostrel
