@@ -1,0 +1,30 @@
+// Universal transverse Mercator: zones 6 degrees wide, scale 0.9996 on the
+// central meridian, false easting 500000 m, false northing 0 in the north and
+// 10000000 m in the south. The zone arithmetic and the two conversions.
+#pragma once
+
+#include <string>
+
+namespace ostrel {
+
+// The zone number and latitude band letter of a position. The zone text is
+// "%2.2d" zone, band letter (or a blank) and a blank. Status 0, 9000, 9001
+// (latitude outside -80 to 84), 9002 or 9003 (option letters).
+void UtmZoneFromGeographic(const std::string& options, const std::string& latitude,
+                           const std::string& longitude, int& status, std::string& zone);
+
+// Latitude and longitude to UTM, in the zone wanted by the caller (empty for
+// the zone of the longitude). Writes the zone text used, northing and easting.
+void GeographicToUtm(const std::string& options, const std::string& wantedZone,
+                     const std::string& latitude, const std::string& longitude,
+                     std::string& zone, std::string& northing, std::string& easting,
+                     int& status);
+
+// UTM to latitude and longitude. The zone output is the normalised zone text,
+// its band letter filled in when it was blank.
+void UtmToGeographic(const std::string& options, const std::string& zoneText,
+                     const std::string& northing, const std::string& easting,
+                     std::string& zone, std::string& latitude, std::string& longitude,
+                     int& status);
+
+}  // namespace ostrel
