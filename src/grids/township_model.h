@@ -1,0 +1,252 @@
+// The western township grid as both township conversions see it: the fixed
+// spheroid in feet, the meridians, the numbering of townships, base lines,
+// ranges, sections and LSDs, the survey systems and their section sizes, the
+// reference points with the LSD lattice, the survey regions and the special
+// townships. Also the three library routines that serve both directions:
+// NormalizeTownshipCode and the two correction-table readers.
+//
+// State: complete are the constants, scales, systems, meridians, numbering,
+// reference points and lattice (township_model.cpp), the survey regions and
+// special townships (township_grid_data.cpp). Being filled in: the three
+// library routines and the correction tables (declared here, defined next).
+//
+// Conventions: latitudes in degrees north, longitudes in degrees WEST,
+// lengths in feet. Indices count from 1 as the grid does (row 1 is the south
+// row, column 1 the east column).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+// ---------------------------------------------------------------------------
+// Library routines
+// ---------------------------------------------------------------------------
+
+// Checks a type-1 location code, fills in its survey system digit and
+// recognises the special townships. Status 0 ordinary, 1-12 special kind,
+// 51-62 the same kind in an A-type township, 9000 invalid. On a status other
+// than 0 (or a system digit "0") the code comes back rebuilt with the
+// township, range and corner that fix the irregular line.
+void NormalizeTownshipCode(const std::string& code, std::string& normalized, int& status);
+
+// North-south corrections of the township's range-line corners: the own line
+// (base line of the township) and the other line (the adjacent base line
+// across a correction line), four 12-character fields each for the range
+// lines r-1 .. r+2. Status 0 or 9000.
+void TownshipLatitudeCorrections(const std::string& options, const std::string& code,
+                                 std::string& ownLine, std::string& otherLine, int& status);
+
+// East-west corrections: range line r, range line r+1 (reached through the
+// difference) and the next meridian, three 12-character fields. Status 0 or
+// 9000.
+void TownshipLongitudeCorrections(const std::string& options, const std::string& code,
+                                  std::string& line, int& status);
+
+namespace township {
+
+// ---------------------------------------------------------------------------
+// Figure of the earth and units (Clarke 1880 in feet: a = 20926202 ft,
+// 1/f = 293.465), used whatever datum the options name.
+// ---------------------------------------------------------------------------
+
+inline constexpr double kE2 = 0.00680351128284903;       // squared eccentricity
+inline constexpr double kALat = 362746.270758744;        // feet per degree of latitude, before 1/w^3
+inline constexpr double kALon = 365231.124837423;        // feet per degree of longitude at the equator, before cos(phi)/w
+inline constexpr double kFeetPerMetre = 3.280839895;
+inline constexpr double kStartLatitude = 49.0;           // first base line, south of township 1
+inline constexpr double kSagFactor = 0.00864;            // bow of a township boundary between range lines
+
+// Feet per degree of latitude at phi: kALat / w^3, w = sqrt(1 - e2 sin^2 phi).
+double FLat(double latitude);
+// Feet per degree of longitude at phi: cos(phi) * kALon / w.
+double FLon(double latitude);
+
+// F_lat, F_lon and sin(phi) evaluated together at one latitude, as the
+// conversions keep them for the sag term and the offsets.
+struct Scales {
+  double fLat = 0.0;
+  double fLon = 0.0;
+  double sinPhi = 0.0;
+};
+Scales ScalesAt(double latitude);
+
+// ---------------------------------------------------------------------------
+// Section sizes and survey systems
+// ---------------------------------------------------------------------------
+
+// Extents S1..S4 in feet: a section plus the road allowance beside it.
+// Index 0 is unused.
+inline constexpr std::array<double, 5> kSectionExtent = {0.0, 5280.0, 5313.0, 5346.0, 5379.0};
+inline constexpr double kSectionProper = 5280.0;   // S1: a section without road allowance
+inline constexpr double kRoadAllowance99 = 99.0;   // S4 - S1: the cut line of a special township
+
+// Survey systems 1..5 (position 15 of the code). Callers check 1..5 first.
+// Row height index of the first row of a township: 4 (systems 1, 2),
+// 3 (system 3, alternating with 1 after every row), 2 (system 4), 1 (system 5).
+int RowHeightIndex(int system);
+// Row height index of section row 1..6 (system 3: S3 in rows 1, 3, 5, S1 in 2, 4, 6).
+int RowHeightIndexOfRow(int system, int row);
+// The other row type's index in system 3 (1 for 3, 3 for 1); the same index otherwise.
+int OtherRowHeightIndex(int system, int index);
+// Section column width index: 4 (systems 1, 2), 3 (systems 3, 4), 1 (system 5).
+int ColumnWidthIndex(int system);
+// LSD height and width in feet: S2/4 and S3/4 in system 4, S1/4 otherwise.
+double LsdHeightFeet(int system);
+double LsdWidthFeet(int system);
+// Systems 1 to 3 have road allowances; 4 and 5 none.
+bool HasRoadAllowances(int system);
+
+// ---------------------------------------------------------------------------
+// Meridians
+// ---------------------------------------------------------------------------
+
+// A meridian label "W5", "E1", "WB": the letter and the number 1..12.
+struct MeridianLabel {
+  char letter = 'W';  // 'E' or 'W'
+  int number = 0;     // 1..12
+};
+// Number of a label's second character: '1'..'9' -> 1..9, 'A','B','C' -> 10..12
+// (upper case only), 0 for anything else.
+int MeridianNumber(char c);
+// The second character of meridian number n (1..12); '?' outside.
+char MeridianChar(int number);
+// Reads a two-character label (upper case). False when it names no meridian.
+bool ParseMeridianLabel(std::string_view label, MeridianLabel& out);
+std::string LabelText(const MeridianLabel& label);
+
+// The longitude of a label's meridian and of the next meridian, the one
+// that closes its last range, in degrees west. System 5 replaces the
+// principal meridian by its own at 122.9302222222222.
+struct MeridianPair {
+  double meridian = 0.0;   // M
+  double next = 0.0;       // M' (0 when there is none)
+  bool hasNext = false;    // false only for WC
+};
+// label must name a meridian (ParseMeridianLabel true).
+MeridianPair MeridiansOf(const MeridianLabel& label, int system);
+
+// The 24-entry table the search walks, indexed 1..24 from east to west
+// (index 13 the principal meridian), with the usable index range for the
+// system digit: 1..24, 16..24 for system 4, 12..14 for system 5 (whose
+// entries 12..14 are replaced by 114.0021388888889, 122.9302222222222, 134.0).
+struct SearchMeridians {
+  std::array<double, 25> m{};  // m[0] unused
+  int lo = 1;
+  int hi = 24;
+};
+SearchMeridians SearchMeridianTable(int system);
+// The label of search index j: "E" and 13 - j for j < 13, else "W" and j - 12.
+MeridianLabel LabelOfSearchIndex(int j);
+
+// ---------------------------------------------------------------------------
+// Townships, base lines and the correction-line slots
+// ---------------------------------------------------------------------------
+
+inline constexpr int kMaxTownship = 244;
+inline constexpr int kMaxRange = 34;
+
+// Base line u = (t + 1) div 4 + 1 governing township t (u = 1 is the 49th
+// parallel); slot s = (t + 1) mod 4 + 2: 2 and 3 south of the base line, 4
+// and 5 north of it. t must not be negative.
+int BaseLineOf(int township);
+int SlotOf(int township);
+
+// Which adjacent base line shares the township's boundary on a correction
+// line: north for slot 5, south for slot 2 and for townships 0 and 1.
+enum class AdjacentSide { kNone, kNorth, kSouth };
+AdjacentSide AdjacentBaseLineOf(int township);
+
+// ---------------------------------------------------------------------------
+// Sections and LSDs (back and forth from the south-east corner)
+// ---------------------------------------------------------------------------
+
+// Section 1..36: row 1..6 from the south, column 1..6 from the east.
+int SectionRow(int section);
+int SectionColumn(int section);
+int SectionNumber(int row, int column);
+// LSD 1..16: row 1..4 from the south, column 1..4 from the east.
+int LsdRow(int lsd);
+int LsdColumn(int lsd);
+int LsdNumber(int row, int column);
+
+// ---------------------------------------------------------------------------
+// Reference points and the LSD lattice
+// ---------------------------------------------------------------------------
+
+// The nine reference point codes in their order: SE SC SW EC CC WC NE NC NW.
+inline constexpr std::string_view kReferencePointCodes = "SESCSWECCCWCNENCNW";
+
+struct ReferencePoint {
+  int row = 1;            // 1 south, 2 centre, 3 north
+  int column = 1;         // 1 east, 2 centre, 3 west
+  int latticeRow = 1;     // 1..5 on the LSD lattice
+  int latticeColumn = 1;  // 1..5
+};
+// One of the nine codes (exactly two upper-case characters). False otherwise.
+bool FindReferencePoint(std::string_view code, ReferencePoint& out);
+// The code of point row and column (1..3 each), e.g. (1, 1) -> "SE".
+std::string ReferencePointCode(int row, int column);
+
+// The letters naming the 13 lattice points whose row + column is even.
+inline constexpr std::string_view kLatticeLetters = "ESFABM WDCHNG";
+
+// A point of the LSD lattice (area L) and the form written back into
+// positions 13-14 of the code: a two-letter code for rows 1, 3, 5, "@" and
+// the letter for rows 2 and 4.
+struct LatticePoint {
+  int row = 3;
+  int column = 3;
+  std::string writtenBack = "CC";
+};
+// Resolves any two-character point text for the area L: one of the nine codes
+// stays itself; "@" with A, B, C, D, S, W, H, N or G names that lattice point;
+// every other text (E, F, M, a blank, any other letter or character, or no
+// "@") gives the centre, written back as "CC". The text is upper-cased first.
+LatticePoint ResolveLatticePoint(std::string_view point);
+
+// ---------------------------------------------------------------------------
+// Survey regions and special townships
+// ---------------------------------------------------------------------------
+
+// System of an ordinary cell when the code's digit is "0": 1 or 2 in the
+// first- and second-system regions of E1, W1, W2 and W3, 3 everywhere else.
+int SurveyRegionSystem(const MeridianLabel& label, int township, int range);
+
+// A special township: the cell's kind (1..12), whether it is an A-type
+// township, and the township, range and corner written back into the code.
+struct SpecialTownship {
+  int kind = 0;
+  bool aType = false;
+  int township = 0;       // township' (already resolved for this cell)
+  int range = 0;          // range'
+  std::string_view corner;  // "SE", "NE", "SW" or "NW"
+};
+// Looks the cell up in the special-township table. False for an ordinary
+// cell. A-type rows are reported whatever the system digit; the caller
+// decides (they count only with digit 3).
+bool FindSpecialTownship(const MeridianLabel& label, int township, int range,
+                         SpecialTownship& out);
+
+// ---------------------------------------------------------------------------
+// Correction tables (entries in tenths of an arc-second)
+// ---------------------------------------------------------------------------
+
+// Class of the survey for the tables: first/second (digits 0, 1, 2) or third (3).
+enum class SurveyClass { kFirstSecond, kThird };
+
+inline constexpr int kMaxBaseLine = 62;
+inline constexpr int kMaxRangeLine = 36;
+
+// Lambda: north-south correction of base line j at range line k, positive
+// north. Zero outside the surveyed rows, for every label but W1..W6.
+int LatitudeTableEntry(const MeridianLabel& label, int baseLine, int rangeLine, SurveyClass cls);
+// Gamma: east-west correction of range line k on base line j, positive west.
+int LongitudeTableEntry(const MeridianLabel& label, int baseLine, int rangeLine, SurveyClass cls);
+// Mu: correction of the next meridian of the label at base line j, positive west.
+int NextMeridianTableEntry(const MeridianLabel& label, int baseLine);
+
+}  // namespace township
+}  // namespace ostrel
