@@ -1,29 +1,132 @@
 #include "geodesy/utm.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "geodesy/conventions.h"
+#include "geodesy/transverse_mercator.h"
+#include "geodesy/zone_text.h"
+
 namespace ostrel {
 
-void UtmZoneFromGeographic(const std::string&, const std::string&, const std::string&,
-                           int& status, std::string& zone) {
-  status = 9000;
-  zone = "00  ";
+namespace {
+
+constexpr int kFailure = 9000;
+constexpr int kOutsideBands = 9001;
+constexpr int kBadSense = 9002;
+constexpr int kBadNotation = 9003;
+constexpr int kBadDatum = 9004;
+constexpr int kBadZone = 9005;
+
+constexpr const char* kNorthernFalseNorthing = "    0.000000";
+constexpr const char* kSouthernFalseNorthing = "  10000000.0";
+// The transverse Mercator setup takes the central meridian from the zone
+// number; this meridian text only fills the field.
+constexpr const char* kMeridianPlaceholder = "    0.000000";
+
+// Base latitude 0, no oblique angle, scale 0.9996, the false northing, false
+// easting 500000 m.
+std::string UtmParameterText(const char* falseNorthing) {
+  return std::string("    0.000000") + "    0.000000" + "      0.9996" + falseNorthing +
+         "    500000.0";
 }
 
-void GeographicToUtm(const std::string&, const std::string&, const std::string&,
-                     const std::string&, std::string& zone, std::string& northing,
-                     std::string& easting, int& status) {
-  status = 9000;
-  zone = "00  ";
-  northing = "    0.000000";
-  easting = "    0.000000";
+// Whole degrees toward zero, held within a range where the zone and band
+// arithmetic cannot overflow (the results are limited afterwards anyway).
+long long TruncatedDegrees(double degrees) {
+  const double t = std::clamp(std::trunc(degrees), -1e6, 1e6);
+  return static_cast<long long>(t);
 }
 
-void UtmToGeographic(const std::string&, const std::string& zoneText, const std::string&,
-                     const std::string&, std::string& zone, std::string& latitude,
-                     std::string& longitude, int& status) {
-  status = 9000;
+}  // namespace
+
+void UtmZoneFromGeographic(const std::string& options, const std::string& latitude,
+                           const std::string& longitude, int& status, std::string& zone) {
+  status = kFailure;
+  long long number = 0;
+  char band = 0;
+  if (!longitude.empty() && options.size() >= 3) {
+    status = 0;
+    const std::string upper = UpperCase(options);
+    if (upper[0] != 'N' && upper[0] != 'S') status = kBadSense;
+    if (upper[1] != 'E' && upper[1] != 'W') status = kBadSense;
+    if (upper[2] != 'D' && upper[2] != 'S') status = kBadNotation;
+    const bool packed = upper[2] == 'S';
+    const double lon = ReadAngle(longitude, upper[1] == 'W' ? -1.0 : 1.0, packed);
+    number = TruncatedDegrees(lon) / 6 + 30 + (lon >= 0.0 ? 1 : 0);
+    number = std::clamp(number, 1LL, 60LL);
+    if (!latitude.empty()) {
+      const double lat = ReadAngle(latitude, upper[0] == 'S' ? -1.0 : 1.0, packed);
+      if (lat < -80.0 || lat > 84.0) status = kOutsideBands;
+      long long b = TruncatedDegrees(lat) / 8 + 12 - (lat < 0.0 ? 1 : 0);
+      b = std::clamp(b, 2LL, 21LL);
+      if (b >= 8) ++b;
+      if (b >= 14) ++b;
+      band = static_cast<char>('A' + b);
+    }
+  }
+  if (status >= kFailure) {
+    number = 0;
+    band = 0;
+  }
+  zone = WriteZeroPadded(number, 2) + (band != 0 ? std::string(1, band) + " " : "  ");
+}
+
+void GeographicToUtm(const std::string& options, const std::string& wantedZone,
+                     const std::string& latitude, const std::string& longitude,
+                     std::string& zone, std::string& northing, std::string& easting,
+                     int& status) {
+  status = kFailure;
+  northing = kInitialAngleText;
+  easting = kInitialAngleText;
+  zone = "00  ";
+  if (latitude.empty() || longitude.empty() || options.size() != 8) return;
+  int wanted = 0;
+  zone = NormaliseUtmZone(wantedZone, wanted);
+  std::string computed;
+  UtmZoneFromGeographic(options, latitude, longitude, status, computed);
+  if (wanted == 0) zone.replace(0, 2, computed, 0, 2);
+  if (zone[2] == ' ') zone[2] = computed[2];
+  if (status >= kFailure) return;
+  const bool south = static_cast<unsigned char>(zone[2]) < static_cast<unsigned char>('N');
+  std::string used;
+  GeographicToTransverseMercator(
+      options, zone + kMeridianPlaceholder,
+      UtmParameterText(south ? kSouthernFalseNorthing : kNorthernFalseNorthing), latitude,
+      longitude, used, northing, easting, status);
+}
+
+void UtmToGeographic(const std::string& options, const std::string& zoneText,
+                     const std::string& northing, const std::string& easting,
+                     std::string& zone, std::string& latitude, std::string& longitude,
+                     int& status) {
+  status = kFailure;
+  latitude = kInitialAngleText;
+  longitude = kInitialAngleText;
   zone = zoneText;
-  latitude = "    0.000000";
-  longitude = "    0.000000";
+  if (northing.empty() || easting.empty() || zoneText.empty() || options.size() != 8) return;
+  status = 0;
+  const std::string upper = UpperCase(options);
+  if (upper[0] != 'N' && upper[0] != 'S') status = kBadSense;
+  if (upper[1] != 'E' && upper[1] != 'W') status = kBadSense;
+  if (upper[2] != 'D' && upper[2] != 'S') status = kBadNotation;
+  if (upper.find("NAD27") == std::string::npos && upper.find("NAD83") == std::string::npos)
+    status = kBadDatum;
+  int number = 0;
+  zone = NormaliseUtmZone(zoneText, number);
+  if (number < 1 || number > 60) status = kBadZone;
+  if (status >= kFailure) return;
+  const bool south = zone[2] >= 'C' && zone[2] <= 'M';
+  std::string used;
+  TransverseMercatorToGeographic(
+      options, zone + kMeridianPlaceholder,
+      UtmParameterText(south ? kSouthernFalseNorthing : kNorthernFalseNorthing), northing,
+      easting, used, latitude, longitude, status);
+  if (status < kFailure && zone[2] == ' ') {
+    std::string computed;
+    UtmZoneFromGeographic(options, latitude, longitude, status, computed);
+    zone[2] = computed[2];
+  }
 }
 
 }  // namespace ostrel

@@ -1,0 +1,258 @@
+#include "geodesy/transverse_mercator.h"
+
+#include <cmath>
+
+#include "geodesy/angle_text.h"
+#include "geodesy/conventions.h"
+#include "geodesy/ellipsoid.h"
+#include "geodesy/zone_text.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr int kFailure = 9000;
+constexpr int kSetupFailure = 9004;
+// The setup's checks passed but its constants are not finite numbers.
+constexpr int kNoConstants = -1;
+// Below this the oblique angle counts as no rotation, and a central meridian
+// this close to a zone's meridian names that zone (degrees).
+constexpr double kAngleTolerance = 5e-7;
+// A cosine of the latitude below this is a pole: the series have no result.
+constexpr double kPoleCosine = 1e-15;
+// Central meridians farther out than this cannot name a zone number that fits
+// its field.
+constexpr double kLargestZoneMeridian = 1e9;
+
+int Setup(const std::string& options, const std::string& zoneText,
+          const std::string& parameterText, std::string& zone, TransverseMercatorConstants& c) {
+  zone = UpperCase(zoneText);
+  if (options.size() < 8 || zoneText.size() < 16 || parameterText.size() < 60)
+    return kSetupFailure;
+  AngleSense sense;
+  if (!CheckOptionLetters(options, 8, sense)) return kSetupFailure;
+  const int hemisphere = HemisphereCodeOf(sense);
+  double meridian = ReadAngle(Cut(zoneText, 5, 12), sense.lonSign, sense.packedDms);
+  const double baseLatitude = ReadAngle(Cut(parameterText, 1, 12), sense.latSign, sense.packedDms);
+  const Datum* datum = ProjectionDatum(options);
+  if (datum == nullptr) return kSetupFailure;
+
+  // The zone designation in positions 1-3.
+  const ZoneDesignation designation = ReadZoneDesignation(zone);
+  const long long z = designation.number;
+  std::string normalised = WriteZeroPadded(z, 2);
+  normalised += designation.position < 4 ? std::string(1, zone[designation.position - 1]) + " "
+                                         : std::string("  ");
+  normalised += Cut(zone, 5, 12);
+  zone = normalised;
+  if (z != 0) {
+    // The zone number decides the central meridian.
+    meridian = 6.0 * static_cast<double>(z) - 183.0;
+    const std::string text = WriteAngle(meridian, sense.lonSign, sense.packedDms);
+    zone = Cut(zone, 1, 4) + text + (zone.size() > 16 ? zone.substr(16) : std::string());
+  } else {
+    // A central meridian of a UTM zone names the zone.
+    const double t = std::trunc(meridian);
+    if (std::fabs(t) <= kLargestZoneMeridian) {
+      const long long whole = static_cast<long long>(t);
+      const long long candidate = whole / 6 + 30 + (whole >= 0 ? 1 : 0);
+      if (std::fabs(meridian - (6.0 * static_cast<double>(candidate) - 183.0)) < kAngleTolerance)
+        zone = WriteZeroPadded(candidate, 2) + zone.substr(2);
+    }
+  }
+
+  const Ellipsoid el = MakeEllipsoid(*datum);
+  c.radiansFactor = kDegToRad;
+  c.centralMeridian = meridian * kDegToRad;
+  const double phi0 = baseLatitude * kDegToRad;
+  c.scaleFactor = ReadField(parameterText, 25);
+  c.falseNorthing = ReadField(parameterText, 37);
+  c.falseEasting = ReadField(parameterText, 49);
+  const double theta = ReadField(parameterText, 13);
+  if (std::fabs(theta) < kAngleTolerance) {
+    c.oblique = 0;
+    c.sinOblique = 0.0;
+    c.cosOblique = 1.0;
+  } else {
+    c.oblique = 1;
+    c.sinOblique = std::sin(theta * kDegToRad);
+    c.cosOblique = std::cos(theta * kDegToRad);
+  }
+  c.semiMajorAxis = el.a;
+  c.e2 = el.e2;
+  c.rectifyingRadius = el.A;
+  c.K0 = el.arc.c0;
+  c.K1 = el.arc.c1;
+  c.K2 = el.arc.c2;
+  c.K3 = el.arc.c3;
+  c.J0 = el.footpoint.c0;
+  c.J1 = el.footpoint.c1;
+  c.J2 = el.footpoint.c2;
+  c.J3 = el.footpoint.c3;
+  c.baseArc = c.scaleFactor * el.A * RectifyingLatitude(phi0, el.arc);
+  c.HemisphereCode = hemisphere;
+  if (!AllFinite({c.centralMeridian, c.scaleFactor, c.falseNorthing, c.falseEasting, c.baseArc,
+                  c.sinOblique, c.cosOblique}))
+    return kNoConstants;
+  return 0;
+}
+
+// Writes the band letter of the latitude into position 3 of a zone text
+// that holds a zone number in positions 1-2.
+void SetBandLetter(std::string& zone, double latitude) {
+  int number = 0;
+  if (zone.size() >= 3 && TryReadWhole(Cut(zone, 1, 2), number) && number > 0)
+    zone[2] = TransverseMercatorBandLetter(latitude);
+}
+
+bool ShortInput(const std::string& options, const std::string& zoneText,
+                const std::string& parameterText, const std::string& first,
+                const std::string& second) {
+  return options.size() < 8 || zoneText.size() < 16 || parameterText.size() < 60 ||
+         first.empty() || second.empty();
+}
+
+}  // namespace
+
+char TransverseMercatorBandLetter(double latitude) {
+  int i = 2;
+  for (int candidate = 21; candidate >= 2; --candidate) {
+    if (latitude >= 8.0 * candidate - 96.0) {
+      i = candidate;
+      break;
+    }
+  }
+  if (i >= 8) ++i;
+  if (i >= 14) ++i;
+  return static_cast<char>('A' + i);
+}
+
+void TransverseMercatorSetup(const std::string& options, const std::string& zoneText,
+                             const std::string& parameterText, std::string& zone,
+                             TransverseMercatorConstants& constants, int& status) {
+  status = kSetupFailure;
+  TransverseMercatorConstants c;
+  const int result = Setup(options, zoneText, parameterText, zone, c);
+  if (result != 0) {
+    status = kSetupFailure;
+    return;
+  }
+  constants = c;
+  status = 0;
+}
+
+void GeographicToTransverseMercator(const std::string& options, const std::string& zoneText,
+                                    const std::string& parameterText,
+                                    const std::string& latitude, const std::string& longitude,
+                                    std::string& zone, std::string& northing,
+                                    std::string& easting, int& status) {
+  northing = kInitialDistanceText;
+  easting = kInitialDistanceText;
+  status = kFailure;
+  if (ShortInput(options, zoneText, parameterText, latitude, longitude)) return;
+  TransverseMercatorConstants c;
+  const int setup = Setup(options, zoneText, parameterText, zone, c);
+  if (setup != 0) {
+    status = setup == kNoConstants ? kFailure : setup;
+    return;
+  }
+  const double latSign = LatitudeSignOf(c.HemisphereCode);
+  const double lonSign = LongitudeSignOf(c.HemisphereCode);
+  const bool packed = NotationLetter(options[2]) == 'S';
+  const double lat = ReadAngle(latitude, latSign, packed);
+  const double lon = ReadAngle(longitude, lonSign, packed);
+  SetBandLetter(zone, lat);
+
+  const double phi = lat * c.radiansFactor;
+  const double lambda = lon * c.radiansFactor;
+  const double s = std::sin(phi);
+  const double cs = std::cos(phi);
+  if (std::fabs(cs) < kPoleCosine) return;  // a pole
+  const double c2 = cs * cs;
+  const double t = std::tan(phi);
+  const double T = t * t;
+  const double L = (lambda - c.centralMeridian) * cs;
+  const double L2 = L * L;
+  const double mu = phi + s * cs * (c.K0 + c2 * (c.K1 + c2 * (c.K2 + c2 * c.K3)));
+  const double m = c.scaleFactor * mu * c.rectifyingRadius;
+  const double nu = c.scaleFactor * c.semiMajorAxis / std::sqrt(1.0 - c.e2 * s * s);
+  const double eta2 = c2 * c.e2 / (1.0 - c.e2);
+  const double C4 = (5.0 - T + eta2 * (9.0 + 4.0 * eta2)) / 12.0;
+  const double C6 = (61.0 - 58.0 * T + T * T + eta2 * (270.0 - 330.0 * T)) / 360.0;
+  const double F3 = (1.0 - T + eta2) / 6.0;
+  const double F5 = (5.0 - 18.0 * T + T * T + eta2 * (14.0 - 58.0 * T)) / 120.0;
+  const double F7 = (61.0 - 479.0 * T + 179.0 * T * T - T * T * T) / 5040.0;
+  const double y = m - c.baseArc + (nu * t / 2.0) * L2 * (1.0 + L2 * (C4 + L2 * C6));
+  const double x = L * nu * (1.0 + L2 * (F3 + L2 * (F5 + L2 * F7)));
+  double east, north;
+  if (c.oblique != 0) {
+    east = c.falseEasting + x * c.cosOblique + y * c.sinOblique;
+    north = c.falseNorthing - x * c.sinOblique + y * c.cosOblique;
+  } else {
+    east = c.falseEasting + x;
+    north = c.falseNorthing + y;
+  }
+  if (!AllFinite({north, east})) return;
+  northing = WriteDistance(north);
+  easting = WriteDistance(east);
+  status = 0;
+}
+
+void TransverseMercatorToGeographic(const std::string& options, const std::string& zoneText,
+                                    const std::string& parameterText,
+                                    const std::string& northing, const std::string& easting,
+                                    std::string& zone, std::string& latitude,
+                                    std::string& longitude, int& status) {
+  latitude = kInitialAngleText;
+  longitude = kInitialAngleText;
+  status = kFailure;
+  if (ShortInput(options, zoneText, parameterText, northing, easting)) return;
+  TransverseMercatorConstants c;
+  const int setup = Setup(options, zoneText, parameterText, zone, c);
+  if (setup != 0) {
+    status = setup == kNoConstants ? kFailure : setup;
+    return;
+  }
+  const double north = ReadReal(northing);
+  const double east = ReadReal(easting);
+  const double X1 = east - c.falseEasting;
+  const double Y1 = north - c.falseNorthing;
+  double X = X1, Y = Y1;
+  if (c.oblique != 0) {
+    X = X1 * c.cosOblique - Y1 * c.sinOblique;
+    Y = X1 * c.sinOblique + Y1 * c.cosOblique;
+  }
+  const double mu = (Y + c.baseArc) / (c.scaleFactor * c.rectifyingRadius);
+  const double cm = std::cos(mu);
+  const double cm2 = cm * cm;
+  const double phi1 =
+      mu + std::sin(mu) * cm * (c.J0 + cm2 * (c.J1 + cm2 * (c.J2 + cm2 * c.J3)));
+  const double s1 = std::sin(phi1);
+  const double c1 = std::cos(phi1);
+  if (!std::isfinite(phi1) || std::fabs(c1) < kPoleCosine) return;  // footpoint at a pole
+  const double t1 = std::tan(phi1);
+  const double T = t1 * t1;
+  const double eta2 = c.e2 * c1 * c1 / (1.0 - c.e2);
+  const double nu1 = c.scaleFactor * c.semiMajorAxis / std::sqrt(1.0 - c.e2 * s1 * s1);
+  const double D = X / nu1;
+  const double D2 = D * D;
+  const double P2 = -(1.0 + eta2) * t1 / 2.0;
+  const double P4 = -(5.0 + 3.0 * T + eta2 * (1.0 - 9.0 * T - 4.0 * eta2)) / 12.0;
+  const double P6 = (61.0 + 90.0 * T + 45.0 * T * T + eta2 * (46.0 - 252.0 * T - 90.0 * T * T)) /
+                    360.0;
+  const double lat = (phi1 + P2 * D2 * (1.0 + D2 * (P4 + D2 * P6))) / c.radiansFactor;
+  const double Q3 = -(1.0 + 2.0 * T + eta2) / 6.0;
+  const double Q5 = (5.0 + 28.0 * T + 24.0 * T * T + eta2 * (6.0 + 8.0 * T)) / 120.0;
+  const double Q7 = -(61.0 + 662.0 * T + 1320.0 * T * T + 720.0 * T * T * T) / 5040.0;
+  const double lon =
+      (D * (1.0 + D2 * (Q3 + D2 * (Q5 + D2 * Q7))) / c1 + c.centralMeridian) / c.radiansFactor;
+  // Also false for a value that is not a number.
+  if (!(lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 180.0)) return;
+  SetBandLetter(zone, lat);
+  const bool packed = NotationLetter(options[2]) == 'S';
+  latitude = WriteAngle(lat, LatitudeSignOf(c.HemisphereCode), packed);
+  longitude = WriteAngle(lon, LongitudeSignOf(c.HemisphereCode), packed);
+  status = 0;
+}
+
+}  // namespace ostrel
