@@ -1,0 +1,76 @@
+#include "app/ui/about_box.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/ui/window_settings.h"
+
+namespace quorvel::ui {
+
+namespace {
+const QString kSection = QStringLiteral("ABOUT");
+}
+
+TAboutBox::TAboutBox(const QString& settingsPath, QWidget* parent)
+    : QDialog(parent), settingsPath_(settingsPath), version_(new QLabel(this)) {
+  setObjectName(QStringLiteral("AboutBox"));
+  setWindowTitle(QStringLiteral("About Quorvel"));
+
+  auto* panel = new QFrame(this);
+  panel->setFrameShape(QFrame::StyledPanel);
+  auto* icon = new QLabel(panel);
+  icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+  auto* product = new QLabel(QStringLiteral("Quorvel"), panel);
+  QFont bold = product->font();
+  bold.setBold(true);
+  product->setFont(bold);
+  version_->setObjectName(QStringLiteral("Version"));
+  version_->setParent(panel);
+  auto* texts = new QVBoxLayout;
+  texts->addWidget(product);
+  texts->addWidget(version_);
+  texts->addWidget(new QLabel(QStringLiteral("Made by the Quorvel project"), panel));
+  texts->addWidget(new QLabel(QStringLiteral("Written by the Quorvel developers"), panel));
+  texts->addWidget(new QLabel(QStringLiteral("Publication Q-1, 2026"), panel));
+  auto* top = new QHBoxLayout;
+  top->addWidget(icon, 0, Qt::AlignTop);
+  top->addLayout(texts, 1);
+  auto* disclaimer = new QLabel(
+      QStringLiteral("This program accompanies a report that has not been edited.\n"
+                     "Check its results before relying on them."),
+      panel);
+  auto* panelLayout = new QVBoxLayout(panel);
+  panelLayout->addLayout(top);
+  panelLayout->addWidget(disclaimer);
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("OKButton"));
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);  // OKButtonClick
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(panel, 1);
+  layout->addWidget(ok, 0, Qt::AlignHCenter);
+
+  resize(410, 250);
+  WindowSettings(settingsPath_).restoreSize(this, kSection);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->geometry().center() - rect().center());
+}
+
+void TAboutBox::setVersion(const QString& text) { version_->setText(text); }
+
+QString TAboutBox::version() const { return version_->text(); }
+
+void TAboutBox::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  WindowSettings(settingsPath_).storeSize(this, kSection);
+}
+
+}  // namespace quorvel::ui
