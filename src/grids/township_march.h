@@ -1,0 +1,33 @@
+// The latitude march of the township grid: township boundaries laid off
+// north from the 49th parallel, six section rows at a time, each row as high
+// as its extent in feet divided by the feet per degree of latitude at its
+// south edge. Rebuilt for every conversion; the boundaries are kept so that
+// a search can look back and forth.
+#pragma once
+
+#include <vector>
+
+namespace ostrel::township {
+
+class TownshipMarch {
+ public:
+  // system 1..5 sets the row heights (system 3 alternates S3 and S1).
+  explicit TownshipMarch(int system);
+
+  int System() const { return system_; }
+  // South boundary of township t (1 .. 246); township 0 and 1 both start
+  // at 49.0.
+  double South(int township);
+  // Base line u (1 .. 63): the south boundary of township 4u - 3.
+  double BaseLine(int baseLine) { return South(4 * baseLine - 3); }
+
+  // One section row from its south edge: the row's height in degrees and
+  // the feet per degree of latitude used for it.
+  static double RowHeight(int system, int row, double south, double& feetPerDegree);
+
+ private:
+  int system_;
+  std::vector<double> south_;  // south_[t - 1] = south boundary of township t
+};
+
+}  // namespace ostrel::township
