@@ -1,0 +1,306 @@
+#include "grids/frontier.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "geodesy/conventions.h"
+#include "grids/grid_common.h"
+#include "grids/township_model.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr int kLatitudeOutside = 9001;
+constexpr int kLongitudeOutside = 9002;
+constexpr int kBadInput = 9004;
+constexpr int kBadReferencePoint = 9007;
+constexpr int kBadNorthEdge = 9016;
+constexpr int kBadNorthMinutes = 9017;
+constexpr int kBadEastEdge = 9018;
+constexpr int kBadEastMinutes = 9019;
+constexpr int kBadNorthernEastMinutes = 9020;
+constexpr int kSectionBeyond80 = 9022;
+constexpr int kSectionBeyond60 = 9023;
+constexpr int kBadUnit = 9024;
+
+// Ten-thousandths of a second of arc in one minute and in one degree.
+constexpr long long kMinute = 600000;
+constexpr long long kDegree = 36000000;
+// Height of a unit row and of a section row.
+constexpr long long kUnitHeight = 150000;
+constexpr long long kSectionHeight = kMinute;
+
+// Degrees from whole degrees, whole minutes and ten-thousandths of a second:
+// ((H x 1/60) x 0.0001 + M) x 1/60 + D, the 0.0001 the extended value, each
+// bracket rounded to a double.
+double Angle(long long degrees, long long minutes, long long tenThousandths) {
+  const double seconds = static_cast<double>(tenThousandths) * kSixtieth;
+  const double minutesTotal =
+      static_cast<double>(static_cast<long double>(seconds) * 0.0001L + minutes);
+  return minutesTotal * kSixtieth + static_cast<double>(degrees);
+}
+
+// Section columns in a grid area whose south edge is in this whole degree.
+int SectionColumns(long long degree) {
+  if (degree < 60) return 10;
+  if (degree <= 67) return 8;
+  if (degree <= 69) return 6;
+  if (degree <= 74) return 10;
+  if (degree <= 77) return 8;
+  return 6;
+}
+
+}  // namespace
+
+void FrontierToGeographic(const std::string& options, const std::string& code,
+                          const std::string& northOffset, const std::string& eastOffset,
+                          std::string& resultCode, std::string& latitude, std::string& longitude,
+                          int& status) {
+  status = kBadInput;
+  latitude = kInitialAngleText;
+  longitude = kInitialAngleText;
+  resultCode.clear();
+  if (options.size() < 3 || code.size() != 16) return;
+  resultCode = UpperCase(code);
+  const std::string_view rc(resultCode);
+
+  AngleSense sense;
+  if (!CheckSurveyOptions(options, sense)) return;
+  if (rc[0] != '3' || !AllDigits(rc.substr(1, 11))) return;
+
+  const int northCode = DigitsValue(rc.substr(1, 4));
+  const int eastCode = DigitsValue(rc.substr(5, 5));
+  int section = DigitsValue(rc.substr(10, 2));
+  const int unit = LetterIndex(rc[12]);
+  const std::string point(rc.substr(13, 2));
+  char area = rc[15];
+
+  if (area != 'S' && area != 'U') {
+    area = (unit >= 1 && unit <= 16) ? 'U' : 'S';
+    resultCode[15] = area;
+  }
+  const bool unitMode = area == 'U';
+
+  const double north = ReadGridOffset(northOffset);
+  const double east = ReadGridOffset(eastOffset);
+  status = 0;
+
+  township::ReferencePoint reference;
+  if (!township::FindReferencePoint(point, reference)) {
+    status = kBadReferencePoint;
+    if (!unitMode) return;
+    township::FindReferencePoint("CC", reference);
+    resultCode.replace(13, 2, "CC");
+  }
+  const int R = reference.row;
+  const int C = reference.column;
+
+  status = kBadNorthEdge;
+  if (!(northCode > 4000 && northCode <= 8500)) return;
+  status = kBadNorthMinutes;
+  long long degree = northCode / 100;
+  long long minutes = northCode % 100;
+  if (!(minutes / 10 <= 5 && minutes % 10 == 0)) return;
+  if (degree == 85 && minutes > 0) return;
+
+  status = kBadEastEdge;
+  if (!(eastCode >= 4800 && eastCode < 14400)) return;
+  status = kBadEastMinutes;
+  const long long lonDegree = eastCode / 100;
+  long long lonMinutes = eastCode % 100;
+  if (!(lonMinutes / 15 < 4 && lonMinutes % 15 == 0)) return;
+
+  if (section == 0) section = 100;
+  status = kBadUnit;
+  if (unitMode && (unit < 1 || unit > 16)) return;
+
+  // South edge of the grid area.
+  minutes -= 10;
+  if (minutes < 0) {
+    degree -= 1;
+    minutes += 60;
+  }
+  long long perDegree = 4;  // grid areas per degree of longitude
+  status = kBadNorthernEastMinutes;
+  if (degree >= 70) {
+    perDegree = 2;
+    if (lonMinutes != 0 && lonMinutes != 30) return;
+  }
+  const long long sectionColumns = SectionColumns(degree);
+  status = kSectionBeyond80;
+  if (sectionColumns == 8 && section > 80) return;
+  status = kSectionBeyond60;
+  if (sectionColumns == 6 && section > 60) return;
+
+  const long long row = (section - 1) % 10;
+  const long long column = (section - 1) / 10;
+  minutes += row;
+  const long long width = kDegree / (sectionColumns * perDegree);
+
+  long long latOffset = 0;
+  long long lonOffset = 0;
+  if (unitMode) {
+    const long long unitRow = (unit - 1) / 4;
+    long long unitColumn = (unit - 1) % 4;
+    if (unitRow == 1 || unitRow == 3) unitColumn = 3 - unitColumn;
+    latOffset = kUnitHeight * unitRow + (kUnitHeight / 2) * (R - 1);
+    lonOffset = width * column + (width / 4) * unitColumn + (width / 8) * (C - 1);
+  } else {
+    latOffset = (kSectionHeight / 2) * (R - 1);
+    lonOffset = width * column + (width / 2) * (C - 1);
+  }
+  minutes += latOffset / kMinute;
+  lonMinutes += lonOffset / kMinute;
+  const double referenceLatitude = Angle(degree, minutes, latOffset % kMinute);
+  const double referenceLongitude = Angle(lonDegree, lonMinutes, lonOffset % kMinute);
+
+  const MetresPerDegree scale = Grs80MetresPerDegree(referenceLatitude);
+  const double lat = referenceLatitude + north / scale.latitude;
+  const double lonWest = referenceLongitude - east / scale.longitude;
+  if (!std::isfinite(lat) || !std::isfinite(lonWest)) {
+    status = kBadInput;
+    return;
+  }
+
+  status = 0;
+  latitude = WriteGridAngle(lat, sense.latSign, sense.packedDms);
+  longitude = WriteGridAngle(-lonWest, sense.lonSign, sense.packedDms);
+}
+
+void GeographicToFrontier(const std::string& options, const std::string& templateCode,
+                          const std::string& latitude, const std::string& longitude,
+                          std::string& resultCode, std::string& northOffset,
+                          std::string& eastOffset, int& status) {
+  status = kBadInput;
+  northOffset = kInitialDistanceText;
+  eastOffset = kInitialDistanceText;
+  resultCode.clear();
+  if (options.size() < 3 || templateCode.empty() || latitude.empty() || longitude.empty()) return;
+  resultCode = PadRight(UpperCase(templateCode), 16);
+
+  AngleSense sense;
+  if (!CheckSurveyOptions(options, sense)) return;
+  const double lat = ReadAngle(latitude, sense.latSign, sense.packedDms);
+  const double lonWest = -ReadAngle(longitude, sense.lonSign, sense.packedDms);
+
+  if (resultCode[0] != '3') return;
+  const std::string rawPoint = resultCode.substr(13, 2);
+  char area = resultCode[15];
+  if (area != 'S' && area != 'U') {
+    area = 'U';
+    resultCode[15] = area;
+  }
+  const bool unitMode = area == 'U';
+
+  if (lat < 40.0 || lat > 85.0) {
+    status = kLatitudeOutside;
+    return;
+  }
+  if (lonWest < 48.0 || lonWest > 144.0) {
+    status = kLongitudeOutside;
+    return;
+  }
+  status = 0;
+
+  const bool nearestCorner = rawPoint == "  ";
+  township::ReferencePoint reference;
+  if (!township::FindReferencePoint(nearestCorner ? "SE" : rawPoint, reference)) {
+    status = kBadReferencePoint;
+    if (!unitMode) return;
+    township::FindReferencePoint("CC", reference);
+    resultCode.replace(13, 2, "CC");
+  }
+  const int R = reference.row;
+  const int C = reference.column;
+
+  const long long degree = std::clamp<long long>(static_cast<long long>(lat), 40, 84);
+  const long long lonDegree = std::clamp<long long>(static_cast<long long>(lonWest), 48, 143);
+  long long h = static_cast<long long>((lat - static_cast<double>(degree)) *
+                                       static_cast<double>(kDegree));
+  long long k = static_cast<long long>((lonWest - static_cast<double>(lonDegree)) *
+                                       static_cast<double>(kDegree));
+
+  // Grid area row and column.
+  const long long areaRow = std::min<long long>(h / (10 * kMinute), 5);
+  h -= 10 * kMinute * areaRow;
+  long long minutes = 10 * areaRow;
+  const long long perDegree = degree >= 70 ? 2 : 4;
+  const long long areaMinutes = 60 / perDegree;
+  const long long areaWidth = areaMinutes * kMinute;
+  const long long areaColumn = std::min<long long>(k / areaWidth, perDegree - 1);
+  k -= areaColumn * areaWidth;
+  const long long lonMinutes = areaColumn * areaMinutes;
+
+  // Section row and column.
+  const long long sectionRow = std::min<long long>(h / kMinute, 9);
+  h -= kMinute * sectionRow;
+  minutes += sectionRow;
+  const long long sectionColumns = SectionColumns(degree);
+  const long long width = areaWidth / sectionColumns;
+  const long long sectionColumn = std::min<long long>(k / width, sectionColumns - 1);
+  k -= sectionColumn * width;
+  long long lonOffset = sectionColumn * width;
+
+  // Unit row and column.
+  const long long unitRow = std::min<long long>(h / kUnitHeight, 3);
+  long long unitColumn = std::min<long long>(k / (width / 4), 3);
+
+  long long cellHeight = 0;
+  long long cellWidth = 0;
+  long long latOffset = 0;
+  if (unitMode) {
+    cellHeight = kUnitHeight;
+    cellWidth = width / 4;
+    latOffset = kUnitHeight * unitRow;
+    lonOffset += unitColumn * (width / 4);
+  } else {
+    cellHeight = kSectionHeight;
+    cellWidth = width;
+  }
+  latOffset += (R - 1) * (cellHeight / 2);
+  lonOffset += (C - 1) * (cellWidth / 2);
+
+  // Labels.
+  const long long northCode = areaRow == 5 ? (degree + 1) * 100 : degree * 100 + 10 * (areaRow + 1);
+  const long long eastCode = lonDegree * 100 + areaColumn * areaMinutes;
+  long long section = sectionRow + 1 + 10 * sectionColumn;
+  if (section == 100) section = 0;
+  if (unitRow == 1 || unitRow == 3) unitColumn = 3 - unitColumn;
+  const int unitIndex = static_cast<int>(unitColumn + 1 + 4 * unitRow);
+  resultCode = resultCode.substr(0, 1) + WriteZeroPadded(northCode, 4) +
+               WriteZeroPadded(eastCode, 5) + WriteZeroPadded(section, 2) + LetterAt(unitIndex) +
+               resultCode.substr(13, 3);
+
+  double referenceLatitude = Angle(degree, minutes + latOffset / kMinute, latOffset % kMinute);
+  double referenceLongitude =
+      Angle(lonDegree, lonMinutes + lonOffset / kMinute, lonOffset % kMinute);
+
+  if (nearestCorner) {
+    // The reference is the south-east corner of the cell; move to a nearer one.
+    const double perUnit =
+        static_cast<double>(static_cast<long double>(kSixtieth * kSixtieth) * 0.0001L);
+    const double heightDegrees = static_cast<double>(cellHeight) * perUnit;
+    const double widthDegrees = static_cast<double>(cellWidth) * perUnit;
+    char corner[2] = {'S', 'E'};
+    if (std::fabs(lat - (referenceLatitude + heightDegrees)) < std::fabs(lat - referenceLatitude)) {
+      corner[0] = 'N';
+      referenceLatitude += heightDegrees;
+    }
+    if (std::fabs(lonWest - (referenceLongitude + widthDegrees)) <
+        std::fabs(lonWest - referenceLongitude)) {
+      corner[1] = 'W';
+      referenceLongitude += widthDegrees;
+    }
+    resultCode[13] = corner[0];
+    resultCode[14] = corner[1];
+  }
+
+  const MetresPerDegree scale = Grs80MetresPerDegree(referenceLatitude);
+  northOffset = WriteDistance((lat - referenceLatitude) * scale.latitude);
+  eastOffset = WriteDistance((referenceLongitude - lonWest) * scale.longitude);
+  status = 0;
+}
+
+}  // namespace ostrel

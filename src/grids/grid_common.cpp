@@ -1,0 +1,41 @@
+#include "grids/grid_common.h"
+
+#include <cmath>
+
+#include "geodesy/conventions.h"
+
+namespace ostrel {
+
+MetresPerDegree Grs80MetresPerDegree(double latitudeDegrees) {
+  const double a = kNad83.a;
+  const double f = kNad83.f;
+  const double e2 = (2.0 - f) * f;
+  const double phi = latitudeDegrees * kDegToRad;
+  const double s = std::sin(phi);
+  const double w = 1.0 - e2 * s * s;
+  const double rootW = std::sqrt(w);
+  return {a * (1.0 - e2) / (w * rootW) * kDegToRad, a * std::cos(phi) / rootW * kDegToRad};
+}
+
+std::string WriteGridAngle(double degrees, double sign, bool packedDms) {
+  return WriteAngle(degrees * sign + 0.0, 1.0, packedDms);
+}
+
+double ReadGridOffset(const std::string& text) { return text.empty() ? 0.0 : ReadReal(text); }
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+int DigitsValue(std::string_view text) {
+  int value = 0;
+  for (char c : text) value = value * 10 + (c - '0');
+  return value;
+}
+
+int LetterIndex(char letter) { return letter >= 'A' && letter <= 'Z' ? letter - 'A' + 1 : 0; }
+
+}  // namespace ostrel

@@ -1,0 +1,41 @@
+// What the BC/NTS, Frontier and thousandth-degree grids share: metres per
+// degree on GRS80 (their fixed figure, whatever the datum), the reading of
+// offsets and code fields, and the check on their results.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+struct MetresPerDegree {
+  double latitude;   // along a meridian
+  double longitude;  // along a parallel
+};
+
+// Both scales at a latitude in degrees (the reference point's latitude).
+MetresPerDegree Grs80MetresPerDegree(double latitudeDegrees);
+
+// The double nearest 1/60: minutes and seconds become degrees by
+// multiplying by it, never by dividing.
+inline constexpr double kSixtieth = 1.0 / 60.0;
+
+// An offset text in metres; the empty text is 0. Raises ParseError on a
+// text that is not a number.
+double ReadGridOffset(const std::string& text);
+
+// An angle result, north- and east-positive degrees, written in the sense
+// and notation of the options; a zero is written without a minus sign.
+std::string WriteGridAngle(double degrees, double sign, bool packedDms);
+
+// True when every character of the text is a decimal digit (and it is not
+// empty); its value, which then fits an int for up to nine digits.
+bool AllDigits(std::string_view text);
+int DigitsValue(std::string_view text);
+
+// Index of an upper-case letter in "ABCDEFGHIJKLMNOP..." (A = 1), or 0 for
+// anything that is not a letter A to Z.
+int LetterIndex(char letter);
+inline char LetterAt(int index) { return static_cast<char>('A' + index - 1); }
+
+}  // namespace ostrel

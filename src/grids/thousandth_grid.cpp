@@ -1,0 +1,98 @@
+#include "grids/thousandth_grid.h"
+
+#include <cmath>
+
+#include "geodesy/conventions.h"
+#include "grids/grid_common.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr int kBadInput = 9004;
+constexpr int kLatitudeOutside = 9001;
+constexpr int kLongitudeOutside = 9002;
+constexpr const char* kFixedLabel = "CC  ";
+
+// A count of thousandths in degrees: times the extended value nearest 0.001,
+// rounded to a double.
+double Thousandths(long long count) {
+  return static_cast<double>(static_cast<long double>(count) * 0.001L);
+}
+
+}  // namespace
+
+void ThousandthGridToGeographic(const std::string& options, const std::string& code,
+                                const std::string& northOffset, const std::string& eastOffset,
+                                std::string& resultCode, std::string& latitude,
+                                std::string& longitude, int& status) {
+  status = kBadInput;
+  latitude = kInitialAngleText;
+  longitude = kInitialAngleText;
+  resultCode.clear();
+  if (options.size() < 3 || code.size() != 16) return;
+  resultCode = UpperCase(code.substr(0, 12)) + kFixedLabel;
+
+  AngleSense sense;
+  if (!CheckSurveyOptions(options, sense)) return;
+  if (resultCode[0] != '4' || !AllDigits(std::string_view(resultCode).substr(1, 11))) return;
+
+  const double cornerLatitude = Thousandths(DigitsValue(std::string_view(resultCode).substr(1, 5)));
+  const double cornerLongitude =
+      Thousandths(DigitsValue(std::string_view(resultCode).substr(6, 6)));
+  const double north = ReadGridOffset(northOffset);
+  const double east = ReadGridOffset(eastOffset);
+
+  const MetresPerDegree scale = Grs80MetresPerDegree(cornerLatitude);
+  const double lat = cornerLatitude + north / scale.latitude;
+  const double lonWest = cornerLongitude - east / scale.longitude;
+  // Huge offsets near a pole of the digits' range leave no finite point.
+  if (!std::isfinite(lat) || !std::isfinite(lonWest)) return;
+
+  status = 0;
+  latitude = WriteGridAngle(lat, sense.latSign, sense.packedDms);
+  longitude = WriteGridAngle(-lonWest, sense.lonSign, sense.packedDms);
+}
+
+void GeographicToThousandthGrid(const std::string& options, const std::string& templateCode,
+                                const std::string& latitude, const std::string& longitude,
+                                std::string& resultCode, std::string& northOffset,
+                                std::string& eastOffset, int& status) {
+  status = kBadInput;
+  northOffset = kInitialDistanceText;
+  eastOffset = kInitialDistanceText;
+  resultCode.clear();
+  if (options.size() < 3 || templateCode.empty() || latitude.empty() || longitude.empty()) return;
+  resultCode = std::string("400000000000") + kFixedLabel;
+
+  AngleSense sense;
+  if (!CheckSurveyOptions(options, sense)) return;
+  const double lat = ReadAngle(latitude, sense.latSign, sense.packedDms);
+  const double lonWest = -ReadAngle(longitude, sense.lonSign, sense.packedDms);
+
+  if (lat < 40.0 || lat > 85.0) {
+    status = kLatitudeOutside;
+    return;
+  }
+  if (lonWest < 48.0 || lonWest > 144.0) {
+    status = kLongitudeOutside;
+    return;
+  }
+  const double latTimes1000 = lat * 1000.0;
+  const double lonTimes1000 = lonWest * 1000.0;
+  const long long d = static_cast<long long>(std::trunc(latTimes1000));
+  const long long f = static_cast<long long>(std::trunc(lonTimes1000));
+  const double cornerLatitude = Thousandths(d);
+  const double cornerLongitude = Thousandths(f);
+  resultCode.assign(1, '4');
+  resultCode += WriteZeroPadded(d, 5);
+  resultCode += WriteZeroPadded(f, 6);
+  resultCode += kFixedLabel;
+
+  const MetresPerDegree scale = Grs80MetresPerDegree(cornerLatitude);
+  northOffset = WriteDistance((lat - cornerLatitude) * scale.latitude);
+  eastOffset = WriteDistance((cornerLongitude - lonWest) * scale.longitude);
+  status = 0;
+}
+
+}  // namespace ostrel
