@@ -1,0 +1,53 @@
+// The (American) polyconic projection on the ellipsoid of the datum. The
+// inverse alternates between a footpoint latitude, found by its own iteration
+// on the meridian arc, and the longitude the forward equations then imply.
+//
+// Parameter text (48 characters and more), four 12-character fields: central
+// meridian, base latitude (in the notation of the options), false northing,
+// false easting (metres).
+#pragma once
+
+#include <string>
+
+namespace ostrel {
+
+struct PolyconicConstants {
+  double radiansFactor = 0;     // pi / 180
+  double centralMeridian = 0;   // radians
+  double baseLatitude = 0;      // radians
+  double rectifyingRadius = 0;  // A
+  double baseArc = 0;           // M0 = A mu(base latitude)
+  double semiMajorAxis = 0;     // a
+  double e2 = 0;
+  double falseNorthing = 0;
+  double falseEasting = 0;
+  double K0 = 0, K1 = 0, K2 = 0, K3 = 0;  // meridian arc series
+  int HemisphereCode = 1;
+};
+
+// Checks the options, reads the parameter text and derives the constants.
+// Status 0, or 9004 on every failure.
+void PolyconicSetup(const std::string& options, const std::string& parameterText,
+                    PolyconicConstants& constants, int& status);
+
+// Meridian arc in metres from the base latitude to a latitude (radians).
+double PolyconicArcFromBase(const PolyconicConstants& constants, double latitude);
+
+// The latitude (radians) whose meridian arc from the base latitude is the
+// given length in metres: at most 10 corrections from the base latitude.
+double PolyconicFootpointLatitude(const PolyconicConstants& constants, double arc);
+
+// Latitude and longitude to northing and easting ("%12.3f"). Status 0, 9000
+// (short or empty input, the equator, no result) or 9004 (setup).
+void GeographicToPolyconic(const std::string& options, const std::string& parameterText,
+                           const std::string& latitude, const std::string& longitude,
+                           std::string& northing, std::string& easting, int& status);
+
+// Northing and easting to latitude and longitude. Status 0, 9000 (short or
+// empty input, no real solution, a result outside -90..90 / -180..180) or
+// 9004.
+void PolyconicToGeographic(const std::string& options, const std::string& parameterText,
+                           const std::string& northing, const std::string& easting,
+                           std::string& latitude, std::string& longitude, int& status);
+
+}  // namespace ostrel
