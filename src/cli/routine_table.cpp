@@ -6,7 +6,8 @@ const std::vector<Routine>& AllRoutines() {
   static const std::vector<Routine> all = [] {
     std::vector<Routine> routines;
     // One line per family of routines.
-    for (auto family : {AngleRoutines}) {
+    for (auto family : {AngleRoutines,
+                        TownshipModelRoutines}) {
       for (Routine& r : family()) routines.push_back(std::move(r));
     }
     return routines;

@@ -5,10 +5,12 @@
 // townships. Also the three library routines that serve both directions:
 // NormalizeTownshipCode and the two correction-table readers.
 //
-// State: complete are the constants, scales, systems, meridians, numbering,
-// reference points and lattice (township_model.cpp), the survey regions and
-// special townships (township_grid_data.cpp). Being filled in: the three
-// library routines and the correction tables (declared here, defined next).
+// Everything declared here is complete: the model (township_model.cpp), the
+// survey regions and special townships (township_grid_data.cpp), the code
+// normalisation (township_normalize.cpp) and the correction routines
+// (township_corrections.cpp). The correction tables hold the survey rows and
+// the entries pinned so far (township_correction_data.cpp); every entry not
+// given there reads as zero.
 //
 // Conventions: latitudes in degrees north, longitudes in degrees WEST,
 // lengths in feet. Indices count from 1 as the grid does (row 1 is the south

@@ -1,0 +1,16 @@
+#include "cli/routine_table.h"
+#include "grids/township_model.h"
+
+namespace ostrel::cli {
+
+std::vector<Routine> TownshipModelRoutines() {
+  return {
+      Adapt("NormalizeTownshipCode", NormalizeTownshipCode, {"code"}, {"normalized code", "status"}),
+      Adapt("TownshipLatitudeCorrections", TownshipLatitudeCorrections, {"options", "code"},
+            {"own line", "other line", "status"}),
+      Adapt("TownshipLongitudeCorrections", TownshipLongitudeCorrections, {"options", "code"},
+            {"line", "status"}),
+  };
+}
+
+}  // namespace ostrel::cli

@@ -1,0 +1,228 @@
+// The township correction tables as dense arrays built once from their runs,
+// and the two routines that read them for a township: the north-south
+// corrections of its range-line corners and the east-west corrections of its
+// range lines and of the next meridian.
+#include <array>
+#include <string>
+
+#include "geodesy/conventions.h"
+#include "grids/township_correction_data.h"
+#include "grids/township_model.h"
+
+namespace ostrel {
+namespace township {
+namespace {
+
+// Labels with table entries: E1 (slot 0) and W1..W6 (slots 1..6).
+constexpr int kLabelSlots = 7;
+
+int LabelSlot(const MeridianLabel& label) {
+  if (label.letter == 'E') return label.number == 1 ? 0 : -1;
+  if (label.letter == 'W' && label.number >= 1 && label.number <= 6) return label.number;
+  return -1;
+}
+
+int LabelSlot(char letter, int number) { return LabelSlot(MeridianLabel{letter, number}); }
+
+using LineTable =
+    std::array<std::array<std::array<std::array<short, 2>, kMaxRangeLine + 1>, kMaxBaseLine + 1>,
+               kLabelSlots>;
+
+LineTable BuildLineTable(std::span<const CorrectionRun> runs) {
+  LineTable table{};
+  for (const CorrectionRun& run : runs) {
+    const int slot = LabelSlot(run.letter, run.number);
+    if (slot < 0 || run.baseLine < 0 || run.baseLine > kMaxBaseLine) continue;
+    for (int k = run.firstLine; k <= run.lastLine; ++k) {
+      if (k < 0 || k > kMaxRangeLine) continue;
+      const short value = static_cast<short>(RunValue(run, k));
+      if (run.classes != ClassSet::kThirdOnly) table[slot][run.baseLine][k][0] = value;
+      if (run.classes != ClassSet::kFirstSecondOnly) table[slot][run.baseLine][k][1] = value;
+    }
+  }
+  return table;
+}
+
+const LineTable& LatitudeTable() {
+  static const LineTable table = BuildLineTable(LatitudeRuns());
+  return table;
+}
+
+const LineTable& LongitudeTable() {
+  static const LineTable table = BuildLineTable(LongitudeRuns());
+  return table;
+}
+
+int ReadLineTable(const LineTable& table, const MeridianLabel& label, int baseLine, int line,
+                  SurveyClass cls) {
+  const int slot = LabelSlot(label);
+  if (slot < 0 || baseLine < 0 || baseLine > kMaxBaseLine || line < 0 || line > kMaxRangeLine)
+    return 0;
+  return table[slot][baseLine][line][cls == SurveyClass::kThird ? 1 : 0];
+}
+
+}  // namespace
+
+int RunValue(const CorrectionRun& run, int line) {
+  const int span = run.lastLine - run.firstLine;
+  if (span <= 0 || run.firstValue == run.lastValue) return run.firstValue;
+  // The straight line between the two end values, rounded to whole tenths
+  // (halves away from zero), in exact integer arithmetic.
+  const long long numerator = static_cast<long long>(run.firstValue) * (run.lastLine - line) +
+                              static_cast<long long>(run.lastValue) * (line - run.firstLine);
+  const long long twice = 2 * numerator + (numerator >= 0 ? span : -span);
+  return static_cast<int>(twice / (2 * span));
+}
+
+int LatitudeTableEntry(const MeridianLabel& label, int baseLine, int rangeLine, SurveyClass cls) {
+  return ReadLineTable(LatitudeTable(), label, baseLine, rangeLine, cls);
+}
+
+int LongitudeTableEntry(const MeridianLabel& label, int baseLine, int rangeLine, SurveyClass cls) {
+  return ReadLineTable(LongitudeTable(), label, baseLine, rangeLine, cls);
+}
+
+int NextMeridianTableEntry(const MeridianLabel& label, int baseLine) {
+  for (const MeridianRun& run : NextMeridianRuns()) {
+    if (run.letter == label.letter && run.number == label.number &&
+        baseLine >= run.firstBaseLine && baseLine <= run.lastBaseLine)
+      return run.value;
+  }
+  return 0;
+}
+
+}  // namespace township
+
+namespace {
+
+constexpr int kInvalid = 9000;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// What the common entry of both correction routines reads from its inputs.
+struct CorrectionCall {
+  double divisor = 36000.0;
+  bool seconds = false;
+  township::MeridianLabel label;
+  int township = 0;
+  int range = 0;
+  township::SurveyClass cls = township::SurveyClass::kFirstSecond;
+};
+
+// Steps after the zero fields are written: the option letters, the code
+// and its system digit. Returns the status to stop with, or -1 to go on.
+int CheckCorrectionCall(const std::string& options, const std::string& code, bool latitude,
+                        CorrectionCall& call) {
+  const int latSign = LatitudeLetterSign(options[0]);
+  const int lonSign = LongitudeLetterSign(options[1]);
+  const char notation = NotationLetter(options[2]);
+  if (latSign == 0 || lonSign == 0 || notation == 0) return kInvalid;
+  call.seconds = notation == 'S';
+  call.divisor = call.seconds ? 10.0 : 36000.0;
+  if (latitude ? latSign < 0 : lonSign > 0) call.divisor = -call.divisor;
+
+  const std::string c = UpperCase(code);
+  if (c[0] != '1' || (c[1] != 'E' && c[1] != 'W')) return kInvalid;
+  for (std::size_t i = 3; i <= 7; ++i)
+    if (!IsDigit(c[i])) return kInvalid;
+  const char digit = c[14];
+  if (digit < '0' || digit > '5') return kInvalid;
+  if (digit == '4') return c[1] == 'W' && c[2] > '4' ? 0 : kInvalid;
+  if (digit == '5') return c[2] == '1' ? 0 : kInvalid;
+
+  call.township = (c[3] - '0') * 100 + (c[4] - '0') * 10 + (c[5] - '0');
+  call.range = (c[6] - '0') * 10 + (c[7] - '0');
+  if (call.township > township::kMaxTownship || call.range < 1 ||
+      call.range > township::kMaxRange)
+    return kInvalid;
+  // A second character that names no meridian reads as a label without entries.
+  call.label = township::MeridianLabel{c[1], township::MeridianNumber(c[2])};
+  call.cls = digit == '3' ? township::SurveyClass::kThird : township::SurveyClass::kFirstSecond;
+  return -1;
+}
+
+// One 12-character field; a zero entry never prints as "-0.000000".
+std::string Field(double value, bool seconds) {
+  return WriteFixed(value + 0.0, seconds ? 2 : 6);
+}
+
+std::string Fields(const std::array<double, 4>& values, bool seconds) {
+  std::string text;
+  for (double v : values) text += Field(v, seconds);
+  return text;
+}
+
+const std::string kFourZeroFields = std::string(kInitialAngleText) + kInitialAngleText +
+                                    kInitialAngleText + kInitialAngleText;
+const std::string kThreeZeroFields =
+    std::string(kInitialAngleText) + kInitialAngleText + kInitialAngleText;
+
+}  // namespace
+
+void TownshipLatitudeCorrections(const std::string& options, const std::string& code,
+                                 std::string& ownLine, std::string& otherLine, int& status) {
+  status = kInvalid;
+  if (options.size() < 3 || code.size() != 16) return;
+  ownLine = kFourZeroFields;
+  otherLine = kFourZeroFields;
+
+  CorrectionCall call;
+  const int stop = CheckCorrectionCall(options, code, true, call);
+  if (stop >= 0) {
+    status = stop;
+    return;
+  }
+
+  using township::LatitudeTableEntry;
+  const int t = call.township;
+  const int r = call.range;
+  const int u = township::BaseLineOf(t);
+  // Slots 1..4 belong to the range lines r - 1 .. r + 2.
+  std::array<double, 4> own{0.0, 0.0, 0.0, 0.0};
+  own[1] = LatitudeTableEntry(call.label, u, r, call.cls) / call.divisor;
+  own[2] = LatitudeTableEntry(call.label, u, r + 1, call.cls) / call.divisor;
+
+  std::array<double, 4> other{0.0, 0.0, 0.0, 0.0};
+  switch (township::AdjacentBaseLineOf(t)) {
+    case township::AdjacentSide::kNorth:
+      for (int i = 0; i < 3; ++i)
+        other[i] = LatitudeTableEntry(call.label, u + 1, r - 1 + i, call.cls) / call.divisor;
+      break;
+    case township::AdjacentSide::kSouth:
+      for (int i = 1; i < 4; ++i)
+        other[i] = LatitudeTableEntry(call.label, u - 1, r - 1 + i, call.cls) / call.divisor;
+      break;
+    case township::AdjacentSide::kNone:
+      break;
+  }
+
+  status = 0;
+  ownLine = Fields(own, call.seconds);
+  otherLine = Fields(other, call.seconds);
+}
+
+void TownshipLongitudeCorrections(const std::string& options, const std::string& code,
+                                  std::string& line, int& status) {
+  status = kInvalid;
+  if (options.size() < 3 || code.size() != 16) return;
+  line = kThreeZeroFields;
+
+  CorrectionCall call;
+  const int stop = CheckCorrectionCall(options, code, false, call);
+  if (stop >= 0) {
+    status = stop;
+    return;
+  }
+
+  const int u = township::BaseLineOf(call.township);
+  const int gammaR = township::LongitudeTableEntry(call.label, u, call.range, call.cls);
+  const int gammaR1 = township::LongitudeTableEntry(call.label, u, call.range + 1, call.cls);
+  const double c1 = gammaR / call.divisor;
+  const double m = township::NextMeridianTableEntry(call.label, u) / call.divisor;
+  const double c2 = c1 + (gammaR1 - gammaR) / call.divisor;
+
+  status = 0;
+  line = Field(c1, call.seconds) + Field(c2, call.seconds) + Field(m, call.seconds);
+}
+
+}  // namespace ostrel

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "geodesy/conventions.h"
+#include "grids/township_model.h"
+
+namespace ostrel {
+namespace {
+
+struct Normalized {
+  std::string code;
+  int status = -1;
+};
+
+Normalized Normalize(const std::string& code, const std::string& before = "untouched") {
+  Normalized n{before, -1};
+  NormalizeTownshipCode(code, n.code, n.status);
+  return n;
+}
+
+TEST(NormalizeTownshipCode, WorkedExamples) {
+  struct Case {
+    const char* code;
+    const char* normalized;
+    int status;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"1w4050101200nw0s", "1W4050101200NW3S", 0},
+           {"1W1001011200NW0S", "1W1001011200NW1S", 0},
+           {"1W1001011200NW2S", "1W1001011200NW2S", 9000},
+           {"1W2019051200CC0S", "1W2019051200CC2S", 0},
+           {"1W2019051200CC3S", "1W2019051200SE3S", 52},
+           {"1E1011121200NW0S", "1E1010121200NE3S", 1},
+           {"1W2020131200NW0L", "1W2020121200SW3L", 4},
+           {"1W2020131200NW1L", "1W2020131200NW1L", 9000},
+           {"1W2046231200NW3S", "1W2045221200NW3S", 7},
+           {"1W6050101200NW4L", "1W6050101200NW4L", 0},
+           {"1W4050101200NW4L", "1W4050101200NW4L", 9000},
+           {"1W1050101200NW5L", "1W1050101200NW5L", 0},
+           {"1E1050101200NW5L", "1E1050101200NW5L", 0},
+           {"1W2050101200NW5L", "1W2050101200NW5L", 9000},
+           {"1W6050101200NW6L", "1W6050101200NW6L", 9000},
+           {"1W4245011200NW0L", "1W4245011200NW0L", 9000},
+           {"1W4050001200NW0L", "1W4050001200NW0L", 9000},
+           {"1W4050351200NW0L", "1W4050351200NW0L", 9000},
+           {"2W4050101200NW0L", "2W4050101200NW0L", 9000},
+           {"1W405A101200NW0L", "1W405A101200NW0L", 9000},
+           {"1W40501A1200NW0L", "1W40501A1200NW0L", 9000},
+           {"1X4050101200NW0L", "1X4050101200NW0L", 9000},
+           {"1W4000011200NW0L", "1W4000011200NW3L", 0},
+           // Lower case is upper-cased whatever else happens.
+           {"1w4050101200nw4l", "1W4050101200NW4L", 9000},
+           {"1w6050101200nw4l", "1W6050101200NW4L", 0},
+           // A digit that agrees with the region keeps the code as it came.
+           {"1W5024011600SE3S", "1W5024011600SE3S", 0},
+           {"1W2020051200SE2S", "1W2020051200SE2S", 0},
+           // Third system asked for in a first-system cell.
+           {"1W1001011200NW3S", "1W1001011200NW3S", 9000},
+           // Positions 9-12 and 16 travel unchanged through a rebuild.
+           {"1E1011121807NW0X", "1E1010121807NE3X", 1},
+           // Township 244, range 34: the last cell.
+           {"1W4244341200NW0L", "1W4244341200NW3L", 0},
+       }) {
+    const Normalized n = Normalize(c.code);
+    EXPECT_EQ(n.code, c.normalized) << c.code;
+    EXPECT_EQ(n.status, c.status) << c.code;
+  }
+}
+
+TEST(NormalizeTownshipCode, WrongLengthLeavesTheCallersText) {
+  for (const char* code : {"", "1W405010120NW0L", "1W4050101200NW0LX", "1w4050101200nw0s "}) {
+    const Normalized n = Normalize(code, "before");
+    EXPECT_EQ(n.code, "before") << code;
+    EXPECT_EQ(n.status, 9000) << code;
+  }
+}
+
+// One cell of each special kind, A-type and not, under each system digit:
+// a non-A-type cell is honoured with 0 and 3 and fails with 1 and 2; an
+// A-type cell is honoured only with 3, and with 0 (or its own region's
+// digit) it is an ordinary cell of its region.
+TEST(NormalizeTownshipCode, SpecialTownshipsUnderEverySystemDigit) {
+  struct Cell {
+    const char* labelTownshipRange;  // positions 2-8
+    int region;                      // system of the region (3 outside)
+    const char* cornerTownshipRange; // positions 2-8 written back
+    const char* corner;
+    int kind;
+    bool aType;
+  };
+  const std::vector<Cell> cells = {
+      {"E101112", 3, "E101012", "NE", 1, false},
+      {"W103130", 3, "W103030", "NE", 1, false},
+      {"W201905", 2, "W201905", "SE", 2, true},
+      {"W204530", 1, "W204530", "SE", 2, true},
+      {"E100518", 3, "E100517", "SE", 3, false},
+      {"W102929", 1, "W102929", "SE", 3, true},
+      {"W200109", 3, "W200108", "SW", 4, false},
+      {"W304404", 3, "W304403", "SW", 4, false},
+      {"W202313", 3, "W202312", "SW", 5, false},
+      {"W304702", 3, "W304701", "SW", 5, false},
+      {"E100718", 3, "E100717", "SE", 6, false},
+      {"W204421", 1, "W204421", "SE", 6, true},
+      {"W200308", 3, "W200208", "NW", 7, false},
+      {"W204623", 3, "W204522", "NW", 7, false},
+      {"E102011", 3, "E101910", "NE", 8, false},
+      {"W204723", 3, "W204624", "NE", 8, false},
+      {"E102008", 3, "E102007", "SE", 9, false},
+      {"W204724", 1, "W204724", "SE", 9, true},
+      {"W204828", 3, "W204728", "NE", 10, false},
+      {"W304502", 3, "W304402", "NE", 10, false},
+      {"E100317", 1, "E100217", "NE", 11, true},
+      {"E102307", 1, "E102207", "NE", 11, true},
+      {"W204626", 1, "W204526", "NE", 11, true},
+      {"W202712", 2, "W202612", "NW", 12, true},
+      {"W304301", 1, "W304201", "NW", 12, true},
+      {"W204522", 1, "W204522", "SE", 12, true},
+  };
+  for (const Cell& cell : cells) {
+    const std::string ltr = cell.labelTownshipRange;
+    const std::string ctr = cell.cornerTownshipRange;
+    for (char digit : {'0', '1', '2', '3'}) {
+      const std::string code = "1" + ltr + "1805CC" + digit + "S";
+      const Normalized n = Normalize(code);
+      const bool honoured = cell.aType ? digit == '3' : (digit == '0' || digit == '3');
+      if (honoured) {
+        EXPECT_EQ(n.code, "1" + ctr + "1805" + cell.corner + "3S") << code;
+        EXPECT_EQ(n.status, cell.aType ? 50 + cell.kind : cell.kind) << code;
+      } else if (cell.aType && digit == '0') {
+        EXPECT_EQ(n.code, "1" + ltr + "1805CC" + static_cast<char>('0' + cell.region) + "S")
+            << code;
+        EXPECT_EQ(n.status, 0) << code;
+      } else if (cell.aType && digit - '0' == cell.region) {
+        EXPECT_EQ(n.code, code) << code;
+        EXPECT_EQ(n.status, 0) << code;
+      } else {
+        EXPECT_EQ(n.code, code) << code;
+        EXPECT_EQ(n.status, 9000) << code;
+      }
+    }
+  }
+}
+
+// Any text of any length: a known status, the caller's text kept for a
+// wrong length, a 16-character result otherwise.
+TEST(NormalizeTownshipCode, AnyInput) {
+  std::mt19937 random(12345);
+  const std::string alphabet = "0123456789EWewSNCLR@ 1111ABCxyz\t\xff\x80";
+  for (int i = 0; i < 20000; ++i) {
+    const int length = i % 3 == 0 ? 16 : static_cast<int>(random() % 40);
+    std::string code;
+    for (int k = 0; k < length; ++k) {
+      code += i % 7 == 0 ? static_cast<char>(random() % 256)
+                         : alphabet[random() % alphabet.size()];
+    }
+    if (i % 5 == 0 && length == 16) {
+      code[0] = '1';
+      code[1] = "EW"[random() % 2];
+    }
+    const Normalized n = Normalize(code, "before");
+    const int s = n.status;
+    ASSERT_TRUE(s == 0 || (s >= 1 && s <= 12) || (s >= 51 && s <= 62) || s == 9000) << code;
+    if (code.size() != 16) {
+      ASSERT_EQ(n.code, "before");
+      ASSERT_EQ(s, 9000);
+      continue;
+    }
+    ASSERT_EQ(n.code.size(), 16u) << code;
+    if (s == 9000) {
+      ASSERT_EQ(n.code, UpperCase(code));
+    } else {
+      ASSERT_GE(n.code[14], '1') << code;
+      ASSERT_LE(n.code[14], '5') << code;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ostrel
