@@ -7,6 +7,7 @@ const std::vector<Routine>& AllRoutines() {
     std::vector<Routine> routines;
     // One line per family of routines.
     for (auto family : {AngleRoutines,
+                        MilitaryRoutines,
                         GridRoutines,
                         TownshipModelRoutines}) {
       for (Routine& r : family()) routines.push_back(std::move(r));

@@ -82,6 +82,7 @@ Routine Adapt(std::string name, void (*fn)(Args...), std::vector<std::string> in
 
 // The families of routines, one function each; AllRoutines joins them.
 std::vector<Routine> AngleRoutines();
+std::vector<Routine> MilitaryRoutines();
 std::vector<Routine> GridRoutines();
 std::vector<Routine> TownshipModelRoutines();
 const std::vector<Routine>& AllRoutines();
