@@ -127,7 +127,7 @@ int CheckCorrectionCall(const std::string& options, const std::string& code, boo
     if (!IsDigit(c[i])) return kInvalid;
   const char digit = c[14];
   if (digit < '0' || digit > '5') return kInvalid;
-  if (digit == '4') return c[1] == 'W' && c[2] > '4' ? 0 : kInvalid;
+  if (digit == '4') return c[1] == 'W' && static_cast<unsigned char>(c[2]) > '4' ? 0 : kInvalid;
   if (digit == '5') return c[2] == '1' ? 0 : kInvalid;
 
   call.township = (c[3] - '0') * 100 + (c[4] - '0') * 10 + (c[5] - '0');

@@ -33,8 +33,10 @@ void NormalizeTownshipCode(const std::string& code, std::string& normalized, int
   if (c[14] < '0' || c[14] > '5') return;
 
   const char digit = c[14];
+  // Digits 4 and 5 check the label's second character only, as a byte
+  // (0-255): whether it names a meridian is the conversion's own check.
   if (digit == '4') {
-    if (c[1] == 'W' && c[2] > '4') status = 0;
+    if (c[1] == 'W' && static_cast<unsigned char>(c[2]) > '4') status = 0;
     return;
   }
   if (digit == '5') {

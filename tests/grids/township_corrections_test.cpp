@@ -133,6 +133,8 @@ TEST(TownshipCorrections, Rejections) {
            {"XWD", "1W4050101200SE3L"},
            {"NND", "1W4050101200SE3L"},
            {"NWD", "1W4050101200SE4L"},
+           {"NWD", "1E6050101200SE4L"},
+           {"NWD", "1W\x01" "050101200SE4L"},
            {"NWD", "1W2050101200SE5L"},
            {"NWD", "1W4050101200SE6L"},
            {"NWD", "1W4050101200SEXL"},

@@ -61,6 +61,11 @@ TEST(NormalizeTownshipCode, WorkedExamples) {
            {"1W1001011200NW3S", "1W1001011200NW3S", 9000},
            // Positions 9-12 and 16 travel unchanged through a rebuild.
            {"1E1011121807NW0X", "1E1010121807NE3X", 1},
+           // Digit 4 compares the label's second character as a byte.
+           {"1WZ050101200NW4L", "1WZ050101200NW4L", 0},
+           {"1W\xe9" "050101200NW4L", "1W\xe9" "050101200NW4L", 0},
+           {"1W\x01" "050101200NW4L", "1W\x01" "050101200NW4L", 9000},
+           {"1E6050101200NW4L", "1E6050101200NW4L", 9000},
            // Township 244, range 34: the last cell.
            {"1W4244341200NW0L", "1W4244341200NW3L", 0},
        }) {
