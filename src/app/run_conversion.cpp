@@ -3,6 +3,7 @@
 #include "app/field_rules.h"
 #include "geodesy/angle_text.h"
 #include "geodesy/conventions.h"
+#include "grids/location_codes.h"
 
 namespace quorvel {
 
@@ -27,10 +28,25 @@ void SourceStep(ConversionState& s, const WindowValues& v, RunOutcome& /*outcome
         s.ResultLongitude = s.SourceLongitudeText;
       }
       break;
-    // The pages below get their steps with their systems.
     case Page::TwpRge:
+      if (!s.SourceTownshipCode.empty())
+        ostrel::SurveyToGeographic(s.ConversionOptions, s.SourceTownshipCode, v.EditYoff,
+                                   v.EditXoff, s.ResultCode, s.ResultLatitude, s.ResultLongitude,
+                                   s.ResultStatus);
+      break;
     case Page::BcNts:
+      if (!s.SourceBcNtsCode.empty())
+        ostrel::SurveyToGeographic(s.ConversionOptions, s.SourceBcNtsCode, v.EditYOffBC,
+                                   v.EditXOffBC, s.ResultCode, s.ResultLatitude, s.ResultLongitude,
+                                   s.ResultStatus);
+      break;
     case Page::Frontier:
+      if (!s.SourceFrontierCode.empty())
+        ostrel::SurveyToGeographic(s.ConversionOptions, s.SourceFrontierCode, v.EditYOffCL,
+                                   v.EditXOffCL, s.ResultCode, s.ResultLatitude, s.ResultLongitude,
+                                   s.ResultStatus);
+      break;
+    // The pages below get their steps with their systems.
     case Page::Utm:
     case Page::Mercator:
     case Page::Lambert:
@@ -55,15 +71,30 @@ void FillLatLongPage(const ConversionState& s, const WindowValues& v, RunOutcome
 
 enum class DestResult { Success, Failure, Nothing };
 
+// A survey destination page: the page's template through GeographicToSurvey,
+// then its fields from the result code.
+DestResult SurveyDestination(ConversionState& s, const std::string& templateCode, Page page,
+                             RunOutcome& outcome) {
+  ostrel::GeographicToSurvey(s.ConversionOptions, templateCode, s.ResultLatitude,
+                             s.ResultLongitude, s.ResultCode, s.ResultNorth, s.ResultEast,
+                             s.ResultStatus);
+  if (s.ResultStatus >= kFailure) return DestResult::Failure;
+  FillSurveyPage(page, s, outcome);
+  return DestResult::Success;
+}
+
 DestResult DestinationStep(ConversionState& s, const WindowValues& v, RunOutcome& outcome) {
   switch (v.destPage) {
     case Page::LatLong:
       FillLatLongPage(s, v, outcome);
       return DestResult::Success;
-    // The pages below get their steps with their systems.
     case Page::TwpRge:
+      return SurveyDestination(s, s.DestTownshipTemplate, Page::TwpRge, outcome);
     case Page::BcNts:
+      return SurveyDestination(s, s.DestBcNtsTemplate, Page::BcNts, outcome);
     case Page::Frontier:
+      return SurveyDestination(s, s.DestFrontierTemplate, Page::Frontier, outcome);
+    // The pages below get their steps with their systems.
     case Page::Utm:
     case Page::Mercator:
     case Page::Lambert:
@@ -75,6 +106,65 @@ DestResult DestinationStep(ConversionState& s, const WindowValues& v, RunOutcome
 }
 
 }  // namespace
+
+void FillSurveyPage(Page page, const ConversionState& state, RunOutcome& outcome) {
+  // Field name, first position in the result code (from 1), length.
+  struct FieldCut {
+    const char* field;
+    std::size_t first;
+    std::size_t count;
+  };
+  static constexpr FieldCut kTwpRge[] = {{"EditMer2", 2, 2},
+                                         {"EditTwp2", 4, 3},
+                                         {"EditRge2", 7, 2},
+                                         {"EditSec2", 9, 2},
+                                         {"EditLSD2", 11, 2}};
+  static constexpr FieldCut kBcNts[] = {{"EditPQ2", 2, 3},  {"EditLQ2", 5, 1},
+                                        {"EditSix2", 6, 2}, {"EditBC2", 8, 1},
+                                        {"EditUnit2", 9, 3}, {"EditQtr2", 12, 1}};
+  static constexpr FieldCut kFrontier[] = {{"EditGLat2", 2, 2}, {"EditGLatM2", 4, 2},
+                                           {"EditGLon2", 6, 3}, {"EditGLonM2", 9, 2},
+                                           {"EditSc2", 11, 2},  {"EditUnt2", 13, 1}};
+  const std::string& code = state.ResultCode;
+  auto cutAll = [&](const auto& cuts) {
+    for (const FieldCut& c : cuts) SetField(outcome, c.field, ostrel::Cut(code, c.first, c.count));
+  };
+  const char* group = nullptr;
+  std::size_t pointAt = 13;
+  const char* eastField = nullptr;
+  const char* northField = nullptr;
+  switch (page) {
+    case Page::TwpRge:
+      cutAll(kTwpRge);
+      group = "RadioGroupPt2";
+      eastField = "EditXOff2";
+      northField = "EditYOff2";
+      break;
+    case Page::BcNts:
+      cutAll(kBcNts);
+      group = "RadioGroupBCPt2";
+      eastField = "EditXOffBC2";
+      northField = "EditYOffBC2";
+      break;
+    case Page::Frontier:
+      cutAll(kFrontier);
+      group = "RadioGroupCLPt2";
+      pointAt = 14;
+      eastField = "EditXOffCL2";
+      northField = "EditYOffCL2";
+      break;
+    default:
+      return;
+  }
+  // Each item in turn is compared with the two letters; an equal one is
+  // chosen, and none keeps the group's choice as it was.
+  const std::string point = ostrel::Cut(code, pointAt, 2);
+  for (const char* item : kReferencePointItems)
+    if (point == item) outcome.pointChoice = std::make_pair(std::string(group), point);
+  if (page == Page::TwpRge) outcome.aTypeTick = state.ResultStatus % 100 >= 50;
+  SetField(outcome, eastField, Trim(state.ResultEast));
+  SetField(outcome, northField, Trim(state.ResultNorth));
+}
 
 const std::string* RunOutcome::Field(const std::string& name) const {
   for (const auto& [field, text] : fields)

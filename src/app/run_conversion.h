@@ -66,6 +66,16 @@ struct RunOutcome {
 // part way; the outcome then holds only what was written before it.
 void RunConversion(ConversionState& state, const WindowValues& values, RunOutcome& outcome);
 
+// The items of the reference-point groups, in their order.
+inline constexpr const char* kReferencePointItems[] = {"NW", "WC", "SW", "NC", "CC",
+                                                       "SC", "NE", "EC", "SE"};
+
+// Fills a survey destination page (Twp/Rge, BC/NTS or Frontier) after a
+// successful GeographicToSurvey: the fields cut from ResultCode, the
+// reference-point group's choice, the offsets and, for Twp/Rge, the A-type
+// tick from ResultStatus.
+void FillSurveyPage(Page page, const ConversionState& state, RunOutcome& outcome);
+
 // "00  " + the central meridian, east positive, for the Mercator routines.
 std::string CentralMeridianZoneText(const std::string& meridianField, bool west);
 
