@@ -58,6 +58,9 @@ constexpr CorrectionRun kLatitudeRuns[] = {
     {'W', 1, 6, kBoth, 32, 33, 48, 4},
     {'W', 1, 6, kBoth, 34, 35, -56, -56},
     {'W', 1, 6, kBoth, 36, 36, -56, -56},  // [edge]
+    // [pinned] W1, base line 3, line 10: 1W1010101200SE0S (49.812909, the
+    // south-east corner of section 12 lies on range line 10).
+    {'W', 1, 3, kBoth, 10, 10, 67, 67},
     // [pinned] W2, base line 1, lines 10 and 11, by class: the correction
     // routine examples 1W2001101200SE1L (own line -0.000750) and
     // 1W2001101200SE3L (own line -0.000667).
@@ -80,6 +83,11 @@ constexpr CorrectionRun kLatitudeRuns[] = {
     {'W', 2, 2, kFirstSecond, 5, 6, -81, -81},
     {'W', 2, 2, kFirstSecond, 7, 35, -93, -149},
     {'W', 2, 2, kFirstSecond, 36, 36, -149, -149},  // [edge]
+    // [pinned] W2, base line 6, lines 5 and 6, first and second class:
+    // 1W2020051200SE0S (50.694678, line 5 alone) and 1W2019051200CC0S
+    // (50.613525, line 6 through the interpolation to the centre).
+    {'W', 2, 6, kFirstSecond, 5, 5, -26, -26},
+    {'W', 2, 6, kFirstSecond, 6, 6, -10, -10},
     // [survey] W4, base line 0.
     {'W', 4, 0, kBoth, 0, 0, -20, -20},  // [edge]
     {'W', 4, 0, kBoth, 1, 1, -20, -20},
@@ -91,6 +99,14 @@ constexpr CorrectionRun kLatitudeRuns[] = {
     {'W', 4, 0, kBoth, 13, 15, -93, -65},
     {'W', 4, 0, kBoth, 16, 17, -54, -43},
     {'W', 4, 0, kBoth, 18, 36, -41, -41},  // lines 18 to 35 [survey], 36 [edge]
+    // [pinned] W4, base lines 2 and 3, line 10: the correction-line
+    // examples 1W4006101200SE0S (49.450342) and 1W4007101200SE0S (49.538454).
+    {'W', 4, 2, kBoth, 10, 10, -41, -41},
+    {'W', 4, 3, kBoth, 10, 10, -14, -14},
+    // [pinned] W4, base line 7, lines 29 and 30: the meridian example
+    // 1W4024290907SE0S (51.023237) with the point 51.03, -113.99 of the
+    // other direction (north 752.691).
+    {'W', 4, 7, kBoth, 29, 30, -20, -20},
     // [pinned] W4, base line 13, lines 10 and 11: the correction routine
     // example 1W4050101200SE3L (own line -0.002000, -0.001972; in seconds
     // -7.20, -7.10), and townships 48 and 49 of the same range.
@@ -106,6 +122,10 @@ constexpr CorrectionRun kLatitudeRuns[] = {
     {'W', 5, 3, kBoth, 0, 3, -11, -11},
     {'W', 5, 3, kBoth, 4, 4, -5, -5},
     {'W', 5, 3, kBoth, 5, 36, -2, -2},
+    // [pinned] W5, base line 7, lines 1 and 2: 1W5024011600SE0S (51.037898)
+    // and 1W5024011612CC0L (51.046938), checked by the points 51.030473,
+    // -114.018059 and 51.0300, -114.0190 of the other direction.
+    {'W', 5, 7, kBoth, 1, 2, -20, -20},
     // [survey] W6, base line 14 (lines 0 and 36 [edge]).
     {'W', 6, 14, kBoth, 0, 36, -9, -9},
 };
@@ -133,6 +153,12 @@ constexpr CorrectionRun kLongitudeRuns[] = {
     {'W', 1, 1, kBoth, 32, 33, 191, 187},
     {'W', 1, 1, kBoth, 34, 34, 192, 192},
     {'W', 1, 1, kBoth, 35, 35, 182, 182},
+    // [pinned] W1, base line 3, line 10: 1W1010101200SE0S (98.686829).
+    {'W', 1, 3, kBoth, 10, 10, 57, 57},
+    // [pinned] W2, base line 6, lines 5 and 6, first and second class:
+    // 1W2020051200SE0S (102.563515, line 5 alone) and 1W2019051200CC0S
+    // (102.574921, through the width of range 5).
+    {'W', 2, 6, kFirstSecond, 5, 6, 43, 43},
     // [survey] W3, base line 12, first and second class: 30 falling by 10 a
     // line to -310 at line 35.
     {'W', 3, 12, kFirstSecond, 1, 35, 30, -310},
@@ -159,11 +185,27 @@ constexpr CorrectionRun kLongitudeRuns[] = {
     {'W', 4, 1, kBoth, 25, 25, -172, -172},
     {'W', 4, 1, kBoth, 26, 29, -184, -172},
     {'W', 4, 1, kBoth, 30, 35, -144, -4},
+    // [pinned] W4, base lines 2 and 3, line 10: the correction-line
+    // examples 1W4006101200SE0S (111.215949: zero) and 1W4007101200SE0S
+    // (111.222999).
+    {'W', 4, 2, kBoth, 10, 10, 0, 0},
+    {'W', 4, 3, kBoth, 10, 10, -58, -58},
+    // [pinned] W4, base line 7, lines 29 and 30: the meridian example
+    // 1W4024290907SE0S (113.980764) with the point 51.03, -113.99 of the
+    // other direction (east -648.294).
+    {'W', 4, 7, kBoth, 29, 29, -56, -56},
+    {'W', 4, 7, kBoth, 30, 30, -58, -58},
     // [pinned] W4, base line 13, lines 10 and 11: the correction routine
     // example 1W4050101200SE3L (longitude line -0.000694, -0.000750; in
     // seconds -2.50, -2.70).
     {'W', 4, 13, kBoth, 10, 10, -25, -25},
     {'W', 4, 13, kBoth, 11, 11, -27, -27},
+    // [pinned] W5, base line 7, lines 1 and 2: 1W5024011600SE0S
+    // (-114.070597) and 1W5024011612CC0L (-114.090694), checked by the
+    // points 51.030473, -114.018059 and 51.0300, -114.0190 of the other
+    // direction.
+    {'W', 5, 7, kBoth, 1, 1, -47, -47},
+    {'W', 5, 7, kBoth, 2, 2, -48, -48},
     // [survey] W6, base line 14.
     {'W', 6, 14, kBoth, 1, 35, -36, -36},
 };
