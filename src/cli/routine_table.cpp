@@ -8,6 +8,7 @@ const std::vector<Routine>& AllRoutines() {
     // One line per family of routines.
     for (auto family : {AngleRoutines,
                         MilitaryRoutines,
+                        ProjectionRoutines,
                         GridRoutines,
                         TownshipModelRoutines}) {
       for (Routine& r : family()) routines.push_back(std::move(r));

@@ -83,6 +83,7 @@ Routine Adapt(std::string name, void (*fn)(Args...), std::vector<std::string> in
 // The families of routines, one function each; AllRoutines joins them.
 std::vector<Routine> AngleRoutines();
 std::vector<Routine> MilitaryRoutines();
+std::vector<Routine> ProjectionRoutines();
 std::vector<Routine> GridRoutines();
 std::vector<Routine> TownshipModelRoutines();
 const std::vector<Routine>& AllRoutines();
