@@ -3,6 +3,7 @@
 #include "grids/bc_nts.h"
 #include "grids/frontier.h"
 #include "grids/thousandth_grid.h"
+#include "grids/township_to_geographic.h"
 
 namespace ostrel {
 
@@ -21,6 +22,10 @@ void SurveyToGeographic(const std::string& options, const std::string& code,
     return;
   }
   switch (code[0]) {
+    case '1':
+      TownshipToGeographic(options, code, northOffset, eastOffset, resultCode, latitude, longitude,
+                           status);
+      return;
     case '2':
       BcNtsToGeographic(options, code, northOffset, eastOffset, resultCode, latitude, longitude,
                         status);
@@ -33,7 +38,6 @@ void SurveyToGeographic(const std::string& options, const std::string& code,
       ThousandthGridToGeographic(options, code, northOffset, eastOffset, resultCode, latitude,
                                  longitude, status);
       return;
-    case '1':  // township grid: connected when its routines are in place
     default:
       status = kDispatchFailure;
       return;

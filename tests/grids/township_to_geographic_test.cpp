@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geodesy/conventions.h"
+#include "grids/location_codes.h"
 #include "grids/township_to_geographic.h"
 
 namespace ostrel {
@@ -313,6 +314,20 @@ TEST(TownshipToGeographic, AnyInput) {
     }
     check(options[n % options.size()], code, offsets[(n / 7) % offsets.size()],
           offsets[(n / 3) % offsets.size()]);
+  }
+}
+
+// The survey dispatcher sends a type-1 code here, with all its outputs.
+TEST(TownshipToGeographic, ReachedThroughTheSurveyDispatcher) {
+  for (const char* code : {"1W5024011600SE0S", "1w2019051200cc3s", "1W4050101200SE0"}) {
+    const Located direct = Locate("NEDNAD27", code, "100", "-50");
+    Located routed;
+    SurveyToGeographic("NEDNAD27", code, "100", "-50", routed.code, routed.latitude,
+                       routed.longitude, routed.status);
+    EXPECT_EQ(routed.code, direct.code) << code;
+    EXPECT_EQ(routed.latitude, direct.latitude) << code;
+    EXPECT_EQ(routed.longitude, direct.longitude) << code;
+    EXPECT_EQ(routed.status, direct.status) << code;
   }
 }
 
