@@ -3,6 +3,7 @@
 #include "app/field_rules.h"
 #include "geodesy/angle_text.h"
 #include "geodesy/conventions.h"
+#include "geodesy/military.h"
 #include "grids/location_codes.h"
 
 namespace quorvel {
@@ -28,6 +29,13 @@ void SourceStep(ConversionState& s, const WindowValues& v, RunOutcome& /*outcome
         s.ResultLongitude = s.SourceLongitudeText;
       }
       break;
+    case Page::Military:
+      if (!v.EditMilZn.empty() && !v.EditMilCode.empty()) {
+        ostrel::MilitaryToGeographic(s.ConversionOptions, v.EditMilCode, v.EditMilZn, "",
+                                     s.ResultZone, s.ResultLatitude, s.ResultLongitude,
+                                     s.ResultStatus);
+      }
+      break;
     case Page::TwpRge:
       if (!s.SourceTownshipCode.empty())
         ostrel::SurveyToGeographic(s.ConversionOptions, s.SourceTownshipCode, v.EditYoff,
@@ -51,7 +59,6 @@ void SourceStep(ConversionState& s, const WindowValues& v, RunOutcome& /*outcome
     case Page::Mercator:
     case Page::Lambert:
     case Page::PolyConic:
-    case Page::Military:
       break;
   }
 }
@@ -88,6 +95,18 @@ DestResult DestinationStep(ConversionState& s, const WindowValues& v, RunOutcome
     case Page::LatLong:
       FillLatLongPage(s, v, outcome);
       return DestResult::Success;
+    case Page::Military: {
+      // The status passed in is the one the source step left.
+      const int precision = ostrel::ReadWhole(v.ComboBoxPrec2);
+      std::string code;
+      ostrel::GeographicToMilitary(s.ConversionOptions, v.EditMilZn2, s.ResultLatitude,
+                                   s.ResultLongitude, precision, s.ResultZone, code,
+                                   s.ResultStatus);
+      if (s.ResultStatus >= kFailure) return DestResult::Failure;
+      SetField(outcome, "EditMilZn2", s.ResultZone);
+      SetField(outcome, "EditMilCode2", code);
+      return DestResult::Success;
+    }
     case Page::TwpRge:
       return SurveyDestination(s, s.DestTownshipTemplate, Page::TwpRge, outcome);
     case Page::BcNts:
@@ -99,7 +118,6 @@ DestResult DestinationStep(ConversionState& s, const WindowValues& v, RunOutcome
     case Page::Mercator:
     case Page::Lambert:
     case Page::PolyConic:
-    case Page::Military:
       return DestResult::Nothing;
   }
   return DestResult::Nothing;
