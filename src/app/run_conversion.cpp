@@ -3,8 +3,12 @@
 #include "app/field_rules.h"
 #include "geodesy/angle_text.h"
 #include "geodesy/conventions.h"
-#include "geodesy/military.h"
 #include "grids/location_codes.h"
+#include "geodesy/lambert.h"
+#include "geodesy/military.h"
+#include "geodesy/polyconic.h"
+#include "geodesy/transverse_mercator.h"
+#include "geodesy/utm.h"
 
 namespace quorvel {
 
@@ -21,7 +25,7 @@ void SetField(RunOutcome& outcome, const std::string& name, const std::string& t
 // Source step: fills ResultLatitude, ResultLongitude and ResultStatus (and
 // what else the page's routine returns). Leaves ResultLatitude empty when
 // the page is incomplete.
-void SourceStep(ConversionState& s, const WindowValues& v, RunOutcome& /*outcome*/) {
+void SourceStep(ConversionState& s, const WindowValues& v, RunOutcome& outcome) {
   switch (v.sourcePage) {
     case Page::LatLong:
       if (!s.SourceLatitudeText.empty()) {
@@ -54,11 +58,33 @@ void SourceStep(ConversionState& s, const WindowValues& v, RunOutcome& /*outcome
                                    v.EditXOffCL, s.ResultCode, s.ResultLatitude, s.ResultLongitude,
                                    s.ResultStatus);
       break;
-    // The pages below get their steps with their systems.
     case Page::Utm:
+      if (!v.EditUtm.empty() && !v.EditNorth.empty() && !v.EditEast.empty()) {
+        ostrel::UtmToGeographic(s.ConversionOptions, v.EditUtm, v.EditNorth, v.EditEast,
+                                s.ResultZone, s.ResultLatitude, s.ResultLongitude,
+                                s.ResultStatus);
+        if (s.ResultStatus < kFailure)
+          SetField(outcome, "EditUtm", ostrel::Cut(s.ResultZone, 1, 4));
+      }
+      break;
     case Page::Mercator:
+      if (!s.SourceMercatorParams.empty())
+        ostrel::TransverseMercatorToGeographic(
+            s.ConversionOptions, CentralMeridianZoneText(v.EditCMer1, v.RGEWM1West),
+            s.SourceMercatorParams, v.EditMNorth, v.EditMEast, s.ResultZone, s.ResultLatitude,
+            s.ResultLongitude, s.ResultStatus);
+      break;
     case Page::Lambert:
+      if (!s.SourceLambertParams.empty())
+        ostrel::LambertToGeographic(s.ConversionOptions, s.SourceLambertParams, v.EditLamNorth1,
+                                    v.EditLamEast1, s.ResultLatitude, s.ResultLongitude,
+                                    s.ResultStatus);
+      break;
     case Page::PolyConic:
+      if (!s.SourcePolyconicParams.empty())
+        ostrel::PolyconicToGeographic(s.ConversionOptions, s.SourcePolyconicParams,
+                                      v.EditPolyNorth1, v.EditPolyEast1, s.ResultLatitude,
+                                      s.ResultLongitude, s.ResultStatus);
       break;
   }
 }
@@ -113,12 +139,42 @@ DestResult DestinationStep(ConversionState& s, const WindowValues& v, RunOutcome
       return SurveyDestination(s, s.DestBcNtsTemplate, Page::BcNts, outcome);
     case Page::Frontier:
       return SurveyDestination(s, s.DestFrontierTemplate, Page::Frontier, outcome);
-    // The pages below get their steps with their systems.
     case Page::Utm:
+      ostrel::GeographicToUtm(s.ConversionOptions, v.EditUtm2, s.ResultLatitude,
+                              s.ResultLongitude, s.ResultZone, s.ResultNorth, s.ResultEast,
+                              s.ResultStatus);
+      if (s.ResultStatus >= kFailure) return DestResult::Failure;
+      SetField(outcome, "EditUtm2", s.ResultZone);
+      SetField(outcome, "EditEast2", Trim(s.ResultEast));
+      SetField(outcome, "EditNorth2", Trim(s.ResultNorth));
+      return DestResult::Success;
     case Page::Mercator:
+      if (s.DestMercatorParams.empty()) return DestResult::Nothing;
+      ostrel::GeographicToTransverseMercator(
+          s.ConversionOptions, CentralMeridianZoneText(v.EditCMer2, v.RGEWM2West),
+          s.DestMercatorParams, s.ResultLatitude, s.ResultLongitude, s.ResultZone, s.ResultNorth,
+          s.ResultEast, s.ResultStatus);
+      if (s.ResultStatus >= kFailure) return DestResult::Failure;
+      SetField(outcome, "EditMEast2", Trim(s.ResultEast));
+      SetField(outcome, "EditMNorth2", Trim(s.ResultNorth));
+      return DestResult::Success;
     case Page::Lambert:
+      if (s.DestLambertParams.empty()) return DestResult::Nothing;
+      ostrel::GeographicToLambert(s.ConversionOptions, s.DestLambertParams, s.ResultLatitude,
+                                  s.ResultLongitude, s.ResultNorth, s.ResultEast, s.ResultStatus);
+      if (s.ResultStatus >= kFailure) return DestResult::Failure;
+      SetField(outcome, "EditLamEast2", Trim(s.ResultEast));
+      SetField(outcome, "EditLamNorth2", Trim(s.ResultNorth));
+      return DestResult::Success;
     case Page::PolyConic:
-      return DestResult::Nothing;
+      if (s.DestPolyconicParams.empty()) return DestResult::Nothing;
+      ostrel::GeographicToPolyconic(s.ConversionOptions, s.DestPolyconicParams, s.ResultLatitude,
+                                    s.ResultLongitude, s.ResultNorth, s.ResultEast,
+                                    s.ResultStatus);
+      if (s.ResultStatus >= kFailure) return DestResult::Failure;
+      SetField(outcome, "EditPolyEast2", Trim(s.ResultEast));
+      SetField(outcome, "EditPolyNorth2", Trim(s.ResultNorth));
+      return DestResult::Success;
   }
   return DestResult::Nothing;
 }
