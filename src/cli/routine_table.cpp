@@ -10,7 +10,8 @@ const std::vector<Routine>& AllRoutines() {
                         MilitaryRoutines,
                         ProjectionRoutines,
                         GridRoutines,
-                        TownshipModelRoutines}) {
+                        TownshipModelRoutines,
+                        TownshipRoutines}) {
       for (Routine& r : family()) routines.push_back(std::move(r));
     }
     return routines;

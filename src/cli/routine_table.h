@@ -86,6 +86,7 @@ std::vector<Routine> MilitaryRoutines();
 std::vector<Routine> ProjectionRoutines();
 std::vector<Routine> GridRoutines();
 std::vector<Routine> TownshipModelRoutines();
+std::vector<Routine> TownshipRoutines();
 const std::vector<Routine>& AllRoutines();
 const Routine* FindRoutine(std::string_view name);
 

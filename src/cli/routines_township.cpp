@@ -1,0 +1,15 @@
+#include "cli/routine_table.h"
+#include "grids/township_to_geographic.h"
+
+namespace ostrel::cli {
+
+// The two township conversions.
+std::vector<Routine> TownshipRoutines() {
+  return {
+      Adapt("TownshipToGeographic", TownshipToGeographic,
+            {"options", "code", "north offset", "east offset"},
+            {"result code", "latitude", "longitude", "status"}),
+  };
+}
+
+}  // namespace ostrel::cli
