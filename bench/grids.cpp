@@ -55,8 +55,12 @@ const std::vector<Input> kThousandthCodes = {{"449123117045CC  ", "55.606", "-51
 const std::vector<Input> kThousandthPoints = {{"4", "   49.123500", " -117.045700"},
                                               {"4", "   60.000100", " -120.999900"}};
 
-void BM_BcNtsToGeographic(benchmark::State& s) { RunRoutine(s, ostrel::BcNtsToGeographic, kBcNtsCodes); }
-void BM_GeographicToBcNts(benchmark::State& s) { RunRoutine(s, ostrel::GeographicToBcNts, kBcNtsPoints); }
+void BM_BcNtsToGeographic(benchmark::State& s) {
+  RunRoutine(s, ostrel::BcNtsToGeographic, kBcNtsCodes);
+}
+void BM_GeographicToBcNts(benchmark::State& s) {
+  RunRoutine(s, ostrel::GeographicToBcNts, kBcNtsPoints);
+}
 void BM_FrontierToGeographic(benchmark::State& s) {
   RunRoutine(s, ostrel::FrontierToGeographic, kFrontierCodes);
 }

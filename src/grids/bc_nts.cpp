@@ -44,7 +44,9 @@ int LongitudeScale(long long southEdge) {
   return 1;
 }
 
-bool IsPrimaryNumber(int n) { return (n >= 0 && n <= 120) || n == 340 || n == 560 || n == 780 || n == 910; }
+bool IsPrimaryNumber(int n) {
+  return (n >= 0 && n <= 120) || n == 340 || n == 560 || n == 780 || n == 910;
+}
 
 }  // namespace
 

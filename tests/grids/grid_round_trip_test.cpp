@@ -18,7 +18,8 @@ struct Area {
   double south, north, east, west;  // degrees, longitudes positive west
 };
 
-const std::vector<std::string> kPoints = {"NW", "WC", "SW", "NC", "CC", "SC", "NE", "EC", "SE", "  "};
+const std::vector<std::string> kPoints = {"NW", "WC", "SW", "NC", "CC",
+                                          "SC", "NE", "EC", "SE", "  "};
 
 // Reverse then forward through the dispatchers with the returned code and
 // offsets; the point must come back to 0.000001 degree.
