@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <string_view>
 
 #include "geodesy/conventions.h"
 #include "geodesy/utm.h"
@@ -161,10 +160,14 @@ int FullNorthingIndex(int band, int rowIndex) {
   const int n = rowIndex;
   const int shifted = (n + 10) % 20;
   if (band == 2) return shifted + 10;
-  if (band >= 3 && band <= 9) return band % 2 == 1 ? shifted + 10 * (band - 2) : n + 10 * (band - 2);
+  if (band >= 3 && band <= 9) {
+    return band % 2 == 1 ? shifted + 10 * (band - 2) : n + 10 * (band - 2);
+  }
   if (band == 10 || band == 11) return n + 80;
   if (band == 12 || band == 13) return n;
-  if (band >= 14 && band <= 20) return band % 2 == 0 ? shifted + 10 * (band - 13) : n + 10 * (band - 13);
+  if (band >= 14 && band <= 20) {
+    return band % 2 == 0 ? shifted + 10 * (band - 13) : n + 10 * (band - 13);
+  }
   if (band == 21) return (n + 5) % 20 + 75;
   return -1;
 }
@@ -190,18 +193,18 @@ struct ZoneSource {
   // an earlier source said.
   int Take(const std::string& source) {
     if (source.empty()) return kOk;
-    std::string number_text = source;
+    std::string numberText = source;
     char letter = 0;
     if (IsBandLetter(source.back())) {
       letter = source.back();
-      number_text.pop_back();
+      numberText.pop_back();
     }
     int status = kOk;
-    if (!number_text.empty()) {
+    if (!numberText.empty()) {
       if (!haveNumber) {
-        number = number_text;
+        number = numberText;
         haveNumber = true;
-      } else if (number_text != number) {
+      } else if (numberText != number) {
         status = 9004;
       }
     }

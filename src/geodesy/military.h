@@ -5,7 +5,9 @@
 //
 // Row letters follow one lettering for both datums: the 100 km northing index
 // nn has the row letter (nn + 10) mod 20 in odd zones and (nn + 15) mod 20 in
-// even zones, counted in A to V without I and O.
+// even zones, counted in A to V without I and O, so the equator is row L in
+// odd zones and R in even ones. This is the lettering long used with Clarke
+// 1866; the one usual with GRS80 elsewhere puts A and F there instead.
 #pragma once
 
 #include <string>

@@ -55,7 +55,8 @@ TEST(MilitaryTool, Call) {
 }
 
 TEST(MilitaryTool, RoundTripInBatch) {
-  const ToolRun there = Tool({"call", "MilitaryToGeographic", "NEDNAD83", "11UNF5050050500", "", ""});
+  const ToolRun there =
+      Tool({"call", "MilitaryToGeographic", "NEDNAD83", "11UNF5050050500", "", ""});
   std::istringstream lines(there.out);
   std::string zone, lat, lon, status;
   std::getline(lines, zone);
