@@ -83,9 +83,52 @@ bool ScanReal(std::string_view text, std::string& cleaned, long long& decimalExp
   return true;
 }
 
+// Plain decimal numbers of at most 15 significant digits and no exponent:
+// the digits form an integer below 2^53 and the power of ten is exact, so
+// one division rounds correctly, exactly as the full reader would. Answers
+// false for anything else, which the full reader then decides.
+bool ReadPlainDecimal(std::string_view text, double& value) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  unsigned long long mantissa = 0;
+  int significant = 0;
+  int decimals = 0;
+  int digits = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      ++digits;
+      if (point) ++decimals;
+      if (mantissa == 0 && c == '0') continue;
+      if (++significant > 15) return false;
+      mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  while (i < n && text[i] == ' ') ++i;
+  if (digits == 0 || i != n || decimals > 22) return false;
+  const double v = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+  value = negative ? -v : v;
+  return true;
+}
+
 }  // namespace
 
 bool TryReadReal(std::string_view text, double& value) {
+  if (ReadPlainDecimal(text, value)) return true;
   std::string cleaned;
   long long decimalExponent = 0;
   if (!ScanReal(text, cleaned, decimalExponent)) return false;

@@ -25,6 +25,12 @@ Ellipsoid MakeEllipsoid(const Datum& datum) {
   return el;
 }
 
+const Ellipsoid& EllipsoidOf(const Datum& datum) {
+  static const Ellipsoid kClarke1866 = MakeEllipsoid(kNad27);
+  static const Ellipsoid kGrs80 = MakeEllipsoid(kNad83);
+  return datum.name == kNad27.name ? kClarke1866 : kGrs80;
+}
+
 CosineSeries ConformalSeries(double e2) {
   // Five of the fractions are held in extended precision.
   constexpr long double kTwelfth = 1.0L / 12.0L;

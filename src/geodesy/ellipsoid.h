@@ -40,6 +40,8 @@ struct Ellipsoid {
 };
 
 Ellipsoid MakeEllipsoid(const Datum& datum);
+// The quantities of one of the two datums of the table, derived once.
+const Ellipsoid& EllipsoidOf(const Datum& datum);
 
 // Rectifying latitude of a latitude (radians); the meridian arc from the
 // equator is A times it.

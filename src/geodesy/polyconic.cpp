@@ -25,7 +25,7 @@ int Setup(const std::string& options, const std::string& parameterText, Polyconi
   const Datum* datum = ProjectionDatum(options);
   if (datum == nullptr) return kSetupFailure;
 
-  const Ellipsoid el = MakeEllipsoid(*datum);
+  const Ellipsoid& el = EllipsoidOf(*datum);
   c.radiansFactor = kDegToRad;
   c.centralMeridian = meridian * kDegToRad;
   c.baseLatitude = base * kDegToRad;

@@ -11,6 +11,8 @@ namespace ostrel {
 
 namespace {
 
+using detail::TransverseMercatorFields;
+
 constexpr int kFailure = 9000;
 constexpr int kSetupFailure = 9004;
 // The setup's checks passed but its constants are not finite numbers.
@@ -24,32 +26,40 @@ constexpr double kPoleCosine = 1e-15;
 // its field.
 constexpr double kLargestZoneMeridian = 1e9;
 
+// The setup, with the parameter fields read from the text or, when fixed is
+// given, taken from it.
 int Setup(const std::string& options, const std::string& zoneText,
-          const std::string& parameterText, std::string& zone, TransverseMercatorConstants& c) {
-  zone = UpperCase(zoneText);
-  if (options.size() < 8 || zoneText.size() < 16 || parameterText.size() < 60)
+          const std::string& parameterText, const TransverseMercatorFields* fixed,
+          std::string& zone, TransverseMercatorConstants& c) {
+  zone = zoneText;
+  for (char& ch : zone)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  if (options.size() < 8 || zoneText.size() < 16 || (!fixed && parameterText.size() < 60))
     return kSetupFailure;
   AngleSense sense;
   if (!CheckOptionLetters(options, 8, sense)) return kSetupFailure;
-  const int hemisphere = HemisphereCodeOf(sense);
-  double meridian = ReadAngle(Cut(zoneText, 5, 12), sense.lonSign, sense.packedDms);
-  const double baseLatitude = ReadAngle(Cut(parameterText, 1, 12), sense.latSign, sense.packedDms);
+  double meridian = ReadAngle(std::string_view(zoneText).substr(4, 12), sense.lonSign,
+                              sense.packedDms);
+  const double baseLatitude =
+      fixed ? fixed->baseLatitude
+            : ReadAngle(std::string_view(parameterText).substr(0, 12), sense.latSign,
+                        sense.packedDms);
   const Datum* datum = ProjectionDatum(options);
   if (datum == nullptr) return kSetupFailure;
 
-  // The zone designation in positions 1-3.
+  // The zone designation in positions 1-3: the number "%2.2d", then the
+  // letter and a blank, or two blanks; positions 5-16 follow.
   const ZoneDesignation designation = ReadZoneDesignation(zone);
   const long long z = designation.number;
-  std::string normalised = WriteZeroPadded(z, 2);
-  normalised += designation.position < 4 ? std::string(1, zone[designation.position - 1]) + " "
-                                         : std::string("  ");
-  normalised += Cut(zone, 5, 12);
-  zone = normalised;
+  std::string head = WriteZeroPadded(z, 2);
+  head += designation.position < 4 ? zone[designation.position - 1] : ' ';
+  head += ' ';
+  zone.resize(16);
+  zone.replace(0, 4, head);
   if (z != 0) {
     // The zone number decides the central meridian.
     meridian = 6.0 * static_cast<double>(z) - 183.0;
-    const std::string text = WriteAngle(meridian, sense.lonSign, sense.packedDms);
-    zone = Cut(zone, 1, 4) + text + (zone.size() > 16 ? zone.substr(16) : std::string());
+    zone.replace(4, 12, WriteAngle(meridian, sense.lonSign, sense.packedDms));
   } else {
     // A central meridian of a UTM zone names the zone.
     const double t = std::trunc(meridian);
@@ -57,18 +67,26 @@ int Setup(const std::string& options, const std::string& zoneText,
       const long long whole = static_cast<long long>(t);
       const long long candidate = whole / 6 + 30 + (whole >= 0 ? 1 : 0);
       if (std::fabs(meridian - (6.0 * static_cast<double>(candidate) - 183.0)) < kAngleTolerance)
-        zone = WriteZeroPadded(candidate, 2) + zone.substr(2);
+        zone.replace(0, 2, WriteZeroPadded(candidate, 2));
     }
   }
 
-  const Ellipsoid el = MakeEllipsoid(*datum);
+  const Ellipsoid& el = EllipsoidOf(*datum);
   c.radiansFactor = kDegToRad;
   c.centralMeridian = meridian * kDegToRad;
   const double phi0 = baseLatitude * kDegToRad;
-  c.scaleFactor = ReadField(parameterText, 25);
-  c.falseNorthing = ReadField(parameterText, 37);
-  c.falseEasting = ReadField(parameterText, 49);
-  const double theta = ReadField(parameterText, 13);
+  double theta = 0;
+  if (fixed) {
+    c.scaleFactor = fixed->scaleFactor;
+    c.falseNorthing = fixed->falseNorthing;
+    c.falseEasting = fixed->falseEasting;
+    theta = fixed->obliqueAngle;
+  } else {
+    c.scaleFactor = ReadField(parameterText, 25);
+    c.falseNorthing = ReadField(parameterText, 37);
+    c.falseEasting = ReadField(parameterText, 49);
+    theta = ReadField(parameterText, 13);
+  }
   if (std::fabs(theta) < kAngleTolerance) {
     c.oblique = 0;
     c.sinOblique = 0.0;
@@ -90,7 +108,7 @@ int Setup(const std::string& options, const std::string& zoneText,
   c.J2 = el.footpoint.c2;
   c.J3 = el.footpoint.c3;
   c.baseArc = c.scaleFactor * el.A * RectifyingLatitude(phi0, el.arc);
-  c.HemisphereCode = hemisphere;
+  c.HemisphereCode = HemisphereCodeOf(sense);
   if (!AllFinite({c.centralMeridian, c.scaleFactor, c.falseNorthing, c.falseEasting, c.baseArc,
                   c.sinOblique, c.cosOblique}))
     return kNoConstants;
@@ -101,73 +119,21 @@ int Setup(const std::string& options, const std::string& zoneText,
 // that holds a zone number in positions 1-2.
 void SetBandLetter(std::string& zone, double latitude) {
   int number = 0;
-  if (zone.size() >= 3 && TryReadWhole(Cut(zone, 1, 2), number) && number > 0)
+  if (zone.size() >= 3 && TryReadWhole(std::string_view(zone).substr(0, 2), number) &&
+      number > 0)
     zone[2] = TransverseMercatorBandLetter(latitude);
 }
 
-bool ShortInput(const std::string& options, const std::string& zoneText,
-                const std::string& parameterText, const std::string& first,
-                const std::string& second) {
-  return options.size() < 8 || zoneText.size() < 16 || parameterText.size() < 60 ||
-         first.empty() || second.empty();
-}
-
-}  // namespace
-
-char TransverseMercatorBandLetter(double latitude) {
-  int i = 2;
-  for (int candidate = 21; candidate >= 2; --candidate) {
-    if (latitude >= 8.0 * candidate - 96.0) {
-      i = candidate;
-      break;
-    }
-  }
-  if (i >= 8) ++i;
-  if (i >= 14) ++i;
-  return static_cast<char>('A' + i);
-}
-
-void TransverseMercatorSetup(const std::string& options, const std::string& zoneText,
-                             const std::string& parameterText, std::string& zone,
-                             TransverseMercatorConstants& constants, int& status) {
-  status = kSetupFailure;
-  TransverseMercatorConstants c;
-  const int result = Setup(options, zoneText, parameterText, zone, c);
-  if (result != 0) {
-    status = kSetupFailure;
-    return;
-  }
-  constants = c;
-  status = 0;
-}
-
-void GeographicToTransverseMercator(const std::string& options, const std::string& zoneText,
-                                    const std::string& parameterText,
-                                    const std::string& latitude, const std::string& longitude,
-                                    std::string& zone, std::string& northing,
-                                    std::string& easting, int& status) {
-  northing = kInitialDistanceText;
-  easting = kInitialDistanceText;
-  status = kFailure;
-  if (ShortInput(options, zoneText, parameterText, latitude, longitude)) return;
-  TransverseMercatorConstants c;
-  const int setup = Setup(options, zoneText, parameterText, zone, c);
-  if (setup != 0) {
-    status = setup == kNoConstants ? kFailure : setup;
-    return;
-  }
-  const double latSign = LatitudeSignOf(c.HemisphereCode);
-  const double lonSign = LongitudeSignOf(c.HemisphereCode);
-  const bool packed = NotationLetter(options[2]) == 'S';
-  const double lat = ReadAngle(latitude, latSign, packed);
-  const double lon = ReadAngle(longitude, lonSign, packed);
+// The forward projection of a north- and east-positive latitude and longitude
+// (degrees). Writes the outputs and answers 0, or 9000 when there is no result.
+int Project(const TransverseMercatorConstants& c, double lat, double lon, std::string& zone,
+            std::string& northing, std::string& easting) {
   SetBandLetter(zone, lat);
-
   const double phi = lat * c.radiansFactor;
   const double lambda = lon * c.radiansFactor;
   const double s = std::sin(phi);
   const double cs = std::cos(phi);
-  if (std::fabs(cs) < kPoleCosine) return;  // a pole
+  if (std::fabs(cs) < kPoleCosine) return kFailure;  // a pole
   const double c2 = cs * cs;
   const double t = std::tan(phi);
   const double T = t * t;
@@ -192,27 +158,17 @@ void GeographicToTransverseMercator(const std::string& options, const std::strin
     east = c.falseEasting + x;
     north = c.falseNorthing + y;
   }
-  if (!AllFinite({north, east})) return;
+  if (!AllFinite({north, east})) return kFailure;
   northing = WriteDistance(north);
   easting = WriteDistance(east);
-  status = 0;
+  return 0;
 }
 
-void TransverseMercatorToGeographic(const std::string& options, const std::string& zoneText,
-                                    const std::string& parameterText,
-                                    const std::string& northing, const std::string& easting,
-                                    std::string& zone, std::string& latitude,
-                                    std::string& longitude, int& status) {
-  latitude = kInitialAngleText;
-  longitude = kInitialAngleText;
-  status = kFailure;
-  if (ShortInput(options, zoneText, parameterText, northing, easting)) return;
-  TransverseMercatorConstants c;
-  const int setup = Setup(options, zoneText, parameterText, zone, c);
-  if (setup != 0) {
-    status = setup == kNoConstants ? kFailure : setup;
-    return;
-  }
+// The inverse projection. Writes the outputs and answers 0, or 9000 when
+// there is no result or it lies outside -90..90 / -180..180.
+int Unproject(const TransverseMercatorConstants& c, bool packed, const std::string& northing,
+              const std::string& easting, std::string& zone, std::string& latitude,
+              std::string& longitude) {
   const double north = ReadReal(northing);
   const double east = ReadReal(easting);
   const double X1 = east - c.falseEasting;
@@ -229,7 +185,7 @@ void TransverseMercatorToGeographic(const std::string& options, const std::strin
       mu + std::sin(mu) * cm * (c.J0 + cm2 * (c.J1 + cm2 * (c.J2 + cm2 * c.J3)));
   const double s1 = std::sin(phi1);
   const double c1 = std::cos(phi1);
-  if (!std::isfinite(phi1) || std::fabs(c1) < kPoleCosine) return;  // footpoint at a pole
+  if (!std::isfinite(phi1) || std::fabs(c1) < kPoleCosine) return kFailure;  // at a pole
   const double t1 = std::tan(phi1);
   const double T = t1 * t1;
   const double eta2 = c.e2 * c1 * c1 / (1.0 - c.e2);
@@ -238,8 +194,8 @@ void TransverseMercatorToGeographic(const std::string& options, const std::strin
   const double D2 = D * D;
   const double P2 = -(1.0 + eta2) * t1 / 2.0;
   const double P4 = -(5.0 + 3.0 * T + eta2 * (1.0 - 9.0 * T - 4.0 * eta2)) / 12.0;
-  const double P6 = (61.0 + 90.0 * T + 45.0 * T * T + eta2 * (46.0 - 252.0 * T - 90.0 * T * T)) /
-                    360.0;
+  const double P6 =
+      (61.0 + 90.0 * T + 45.0 * T * T + eta2 * (46.0 - 252.0 * T - 90.0 * T * T)) / 360.0;
   const double lat = (phi1 + P2 * D2 * (1.0 + D2 * (P4 + D2 * P6))) / c.radiansFactor;
   const double Q3 = -(1.0 + 2.0 * T + eta2) / 6.0;
   const double Q5 = (5.0 + 28.0 * T + 24.0 * T * T + eta2 * (6.0 + 8.0 * T)) / 120.0;
@@ -247,12 +203,120 @@ void TransverseMercatorToGeographic(const std::string& options, const std::strin
   const double lon =
       (D * (1.0 + D2 * (Q3 + D2 * (Q5 + D2 * Q7))) / c1 + c.centralMeridian) / c.radiansFactor;
   // Also false for a value that is not a number.
-  if (!(lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 180.0)) return;
+  if (!(lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 180.0)) return kFailure;
   SetBandLetter(zone, lat);
-  const bool packed = NotationLetter(options[2]) == 'S';
   latitude = WriteAngle(lat, LatitudeSignOf(c.HemisphereCode), packed);
   longitude = WriteAngle(lon, LongitudeSignOf(c.HemisphereCode), packed);
+  return 0;
+}
+
+bool ShortInput(const std::string& options, const std::string& zoneText,
+                const std::string& parameterText, const std::string& first,
+                const std::string& second) {
+  return options.size() < 8 || zoneText.size() < 16 || parameterText.size() < 60 ||
+         first.empty() || second.empty();
+}
+
+bool PackedNotation(const std::string& options) { return NotationLetter(options[2]) == 'S'; }
+
+}  // namespace
+
+char TransverseMercatorBandLetter(double latitude) {
+  int i = 2;
+  for (int candidate = 21; candidate >= 2; --candidate) {
+    if (latitude >= 8.0 * candidate - 96.0) {
+      i = candidate;
+      break;
+    }
+  }
+  if (i >= 8) ++i;
+  if (i >= 14) ++i;
+  return static_cast<char>('A' + i);
+}
+
+void TransverseMercatorSetup(const std::string& options, const std::string& zoneText,
+                             const std::string& parameterText, std::string& zone,
+                             TransverseMercatorConstants& constants, int& status) {
+  status = kSetupFailure;
+  TransverseMercatorConstants c;
+  if (Setup(options, zoneText, parameterText, nullptr, zone, c) != 0) return;
+  constants = c;
   status = 0;
 }
+
+void GeographicToTransverseMercator(const std::string& options, const std::string& zoneText,
+                                    const std::string& parameterText,
+                                    const std::string& latitude, const std::string& longitude,
+                                    std::string& zone, std::string& northing,
+                                    std::string& easting, int& status) {
+  northing = kInitialDistanceText;
+  easting = kInitialDistanceText;
+  status = kFailure;
+  if (ShortInput(options, zoneText, parameterText, latitude, longitude)) return;
+  TransverseMercatorConstants c;
+  const int setup = Setup(options, zoneText, parameterText, nullptr, zone, c);
+  if (setup != 0) {
+    status = setup == kNoConstants ? kFailure : setup;
+    return;
+  }
+  const bool packed = PackedNotation(options);
+  const double lat = ReadAngle(latitude, LatitudeSignOf(c.HemisphereCode), packed);
+  const double lon = ReadAngle(longitude, LongitudeSignOf(c.HemisphereCode), packed);
+  status = Project(c, lat, lon, zone, northing, easting);
+}
+
+void TransverseMercatorToGeographic(const std::string& options, const std::string& zoneText,
+                                    const std::string& parameterText,
+                                    const std::string& northing, const std::string& easting,
+                                    std::string& zone, std::string& latitude,
+                                    std::string& longitude, int& status) {
+  latitude = kInitialAngleText;
+  longitude = kInitialAngleText;
+  status = kFailure;
+  if (ShortInput(options, zoneText, parameterText, northing, easting)) return;
+  TransverseMercatorConstants c;
+  const int setup = Setup(options, zoneText, parameterText, nullptr, zone, c);
+  if (setup != 0) {
+    status = setup == kNoConstants ? kFailure : setup;
+    return;
+  }
+  status = Unproject(c, PackedNotation(options), northing, easting, zone, latitude, longitude);
+}
+
+namespace detail {
+
+void ProjectWithFields(const std::string& options, const std::string& zoneText,
+                       const TransverseMercatorFields& fields, double latitude, double longitude,
+                       std::string& zone, std::string& northing, std::string& easting,
+                       int& status) {
+  northing = kInitialDistanceText;
+  easting = kInitialDistanceText;
+  status = kFailure;
+  TransverseMercatorConstants c;
+  const int setup = Setup(options, zoneText, std::string(), &fields, zone, c);
+  if (setup != 0) {
+    status = setup == kNoConstants ? kFailure : setup;
+    return;
+  }
+  status = Project(c, latitude, longitude, zone, northing, easting);
+}
+
+void UnprojectWithFields(const std::string& options, const std::string& zoneText,
+                         const TransverseMercatorFields& fields, const std::string& northing,
+                         const std::string& easting, std::string& zone, std::string& latitude,
+                         std::string& longitude, int& status) {
+  latitude = kInitialAngleText;
+  longitude = kInitialAngleText;
+  status = kFailure;
+  TransverseMercatorConstants c;
+  const int setup = Setup(options, zoneText, std::string(), &fields, zone, c);
+  if (setup != 0) {
+    status = setup == kNoConstants ? kFailure : setup;
+    return;
+  }
+  status = Unproject(c, PackedNotation(options), northing, easting, zone, latitude, longitude);
+}
+
+}  // namespace detail
 
 }  // namespace ostrel

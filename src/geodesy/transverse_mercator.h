@@ -59,4 +59,33 @@ void TransverseMercatorToGeographic(const std::string& options, const std::strin
 // band north of it.
 char TransverseMercatorBandLetter(double latitude);
 
+namespace detail {
+
+// The five fields of a parameter text as numbers, for callers whose
+// parameters are fixed (the UTM routines).
+struct TransverseMercatorFields {
+  double baseLatitude = 0;  // degrees, north positive
+  double obliqueAngle = 0;  // degrees
+  double scaleFactor = 1;
+  double falseNorthing = 0;
+  double falseEasting = 0;
+};
+
+// GeographicToTransverseMercator for texts of the required lengths, with the
+// parameter fields given as numbers and the latitude and longitude already
+// read (north and east positive degrees).
+void ProjectWithFields(const std::string& options, const std::string& zoneText,
+                       const TransverseMercatorFields& fields, double latitude, double longitude,
+                       std::string& zone, std::string& northing, std::string& easting,
+                       int& status);
+
+// TransverseMercatorToGeographic for texts of the required lengths, with the
+// parameter fields given as numbers.
+void UnprojectWithFields(const std::string& options, const std::string& zoneText,
+                         const TransverseMercatorFields& fields, const std::string& northing,
+                         const std::string& easting, std::string& zone, std::string& latitude,
+                         std::string& longitude, int& status);
+
+}  // namespace detail
+
 }  // namespace ostrel

@@ -18,17 +18,21 @@ constexpr int kBadNotation = 9003;
 constexpr int kBadDatum = 9004;
 constexpr int kBadZone = 9005;
 
-constexpr const char* kNorthernFalseNorthing = "    0.000000";
-constexpr const char* kSouthernFalseNorthing = "  10000000.0";
 // The transverse Mercator setup takes the central meridian from the zone
 // number; this meridian text only fills the field.
 constexpr const char* kMeridianPlaceholder = "    0.000000";
 
 // Base latitude 0, no oblique angle, scale 0.9996, the false northing, false
-// easting 500000 m.
-std::string UtmParameterText(const char* falseNorthing) {
-  return std::string("    0.000000") + "    0.000000" + "      0.9996" + falseNorthing +
-         "    500000.0";
+// easting 500000 m: the parameter text "    0.000000" "    0.000000"
+// "      0.9996" + false northing + "    500000.0", as numbers.
+detail::TransverseMercatorFields UtmFields(bool south) {
+  detail::TransverseMercatorFields fields;
+  fields.baseLatitude = 0.0;
+  fields.obliqueAngle = 0.0;
+  fields.scaleFactor = 0.9996;
+  fields.falseNorthing = south ? 10000000.0 : 0.0;
+  fields.falseEasting = 500000.0;
+  return fields;
 }
 
 // Whole degrees toward zero, held within a range where the zone and band
@@ -38,11 +42,14 @@ long long TruncatedDegrees(double degrees) {
   return static_cast<long long>(t);
 }
 
-}  // namespace
-
-void UtmZoneFromGeographic(const std::string& options, const std::string& latitude,
-                           const std::string& longitude, int& status, std::string& zone) {
+// UtmZoneFromGeographic, also handing back the longitude and latitude read
+// (north and east positive degrees; the latitude is 0 when its text is empty).
+void ZoneFromGeographic(const std::string& options, const std::string& latitude,
+                        const std::string& longitude, int& status, std::string& zone,
+                        double& lat, double& lon) {
   status = kFailure;
+  lat = 0.0;
+  lon = 0.0;
   long long number = 0;
   char band = 0;
   if (!longitude.empty() && options.size() >= 3) {
@@ -52,11 +59,11 @@ void UtmZoneFromGeographic(const std::string& options, const std::string& latitu
     if (upper[1] != 'E' && upper[1] != 'W') status = kBadSense;
     if (upper[2] != 'D' && upper[2] != 'S') status = kBadNotation;
     const bool packed = upper[2] == 'S';
-    const double lon = ReadAngle(longitude, upper[1] == 'W' ? -1.0 : 1.0, packed);
+    lon = ReadAngle(longitude, upper[1] == 'W' ? -1.0 : 1.0, packed);
     number = TruncatedDegrees(lon) / 6 + 30 + (lon >= 0.0 ? 1 : 0);
     number = std::clamp(number, 1LL, 60LL);
     if (!latitude.empty()) {
-      const double lat = ReadAngle(latitude, upper[0] == 'S' ? -1.0 : 1.0, packed);
+      lat = ReadAngle(latitude, upper[0] == 'S' ? -1.0 : 1.0, packed);
       if (lat < -80.0 || lat > 84.0) status = kOutsideBands;
       long long b = TruncatedDegrees(lat) / 8 + 12 - (lat < 0.0 ? 1 : 0);
       b = std::clamp(b, 2LL, 21LL);
@@ -69,7 +76,17 @@ void UtmZoneFromGeographic(const std::string& options, const std::string& latitu
     number = 0;
     band = 0;
   }
-  zone = WriteZeroPadded(number, 2) + (band != 0 ? std::string(1, band) + " " : "  ");
+  zone = WriteZeroPadded(number, 2);
+  zone += band != 0 ? band : ' ';
+  zone += ' ';
+}
+
+}  // namespace
+
+void UtmZoneFromGeographic(const std::string& options, const std::string& latitude,
+                           const std::string& longitude, int& status, std::string& zone) {
+  double lat = 0, lon = 0;
+  ZoneFromGeographic(options, latitude, longitude, status, zone, lat, lon);
 }
 
 void GeographicToUtm(const std::string& options, const std::string& wantedZone,
@@ -84,16 +101,17 @@ void GeographicToUtm(const std::string& options, const std::string& wantedZone,
   int wanted = 0;
   zone = NormaliseUtmZone(wantedZone, wanted);
   std::string computed;
-  UtmZoneFromGeographic(options, latitude, longitude, status, computed);
+  double lat = 0, lon = 0;
+  ZoneFromGeographic(options, latitude, longitude, status, computed, lat, lon);
   if (wanted == 0) zone.replace(0, 2, computed, 0, 2);
   if (zone[2] == ' ') zone[2] = computed[2];
   if (status >= kFailure) return;
   const bool south = static_cast<unsigned char>(zone[2]) < static_cast<unsigned char>('N');
+  // The transverse Mercator routine with the UTM parameters; the texts it
+  // would read again were read above.
   std::string used;
-  GeographicToTransverseMercator(
-      options, zone + kMeridianPlaceholder,
-      UtmParameterText(south ? kSouthernFalseNorthing : kNorthernFalseNorthing), latitude,
-      longitude, used, northing, easting, status);
+  detail::ProjectWithFields(options, zone + kMeridianPlaceholder, UtmFields(south), lat, lon,
+                            used, northing, easting, status);
 }
 
 void UtmToGeographic(const std::string& options, const std::string& zoneText,
@@ -118,10 +136,8 @@ void UtmToGeographic(const std::string& options, const std::string& zoneText,
   if (status >= kFailure) return;
   const bool south = zone[2] >= 'C' && zone[2] <= 'M';
   std::string used;
-  TransverseMercatorToGeographic(
-      options, zone + kMeridianPlaceholder,
-      UtmParameterText(south ? kSouthernFalseNorthing : kNorthernFalseNorthing), northing,
-      easting, used, latitude, longitude, status);
+  detail::UnprojectWithFields(options, zone + kMeridianPlaceholder, UtmFields(south), northing,
+                              easting, used, latitude, longitude, status);
   if (status < kFailure && zone[2] == ' ') {
     std::string computed;
     UtmZoneFromGeographic(options, latitude, longitude, status, computed);
