@@ -1,4 +1,5 @@
 #include "cli/routine_table.h"
+#include "grids/geographic_to_township.h"
 #include "grids/township_to_geographic.h"
 
 namespace ostrel::cli {
@@ -9,6 +10,9 @@ std::vector<Routine> TownshipRoutines() {
       Adapt("TownshipToGeographic", TownshipToGeographic,
             {"options", "code", "north offset", "east offset"},
             {"result code", "latitude", "longitude", "status"}),
+      Adapt("GeographicToTownship", GeographicToTownship,
+            {"options", "template", "latitude", "longitude"},
+            {"result code", "north offset", "east offset", "status"}),
   };
 }
 

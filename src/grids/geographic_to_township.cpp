@@ -97,6 +97,8 @@ class TownshipSearch {
   bool Run();
 
   int Status() const { return status_; }
+  int Passes() const { return passes_; }
+  int WindowShifts() const { return windowShifts_; }
   const std::string& Code() const { return code_; }
   double North() const { return north_; }
   double East() const { return east_; }
@@ -118,6 +120,7 @@ class TownshipSearch {
 
   ClipState clip_;
   int passes_ = 0;
+  int windowShifts_ = 0;
   bool automatic_ = true;
   bool kindKnown_ = false;
   int kind_ = 0;
@@ -157,6 +160,7 @@ bool TownshipSearch::Run() {
     int n = 1;
     do {
       ++n;
+      if (n > windowShifts_) windowShifts_ = n;
     } while (!(lat_ <= march.South(4 * n - 3)) && n < kMarchLimit);
     const int first = n == 2 ? 3 : 1;
     const int last = n == kMarchLimit ? 14 : 12;
@@ -573,6 +577,18 @@ void GeographicToTownship(const std::string& options, const std::string& templat
                           const std::string& latitude, const std::string& longitude,
                           std::string& resultCode, std::string& northOffset,
                           std::string& eastOffset, int& status) {
+  township::SearchTrace trace;
+  township::GeographicToTownshipTraced(options, templateCode, latitude, longitude, resultCode,
+                                       northOffset, eastOffset, status, trace);
+}
+
+void township::GeographicToTownshipTraced(const std::string& options,
+                                          const std::string& templateCode,
+                                          const std::string& latitude,
+                                          const std::string& longitude, std::string& resultCode,
+                                          std::string& northOffset, std::string& eastOffset,
+                                          int& status, SearchTrace& trace) {
+  trace = SearchTrace{};
   status = 0;
   northOffset = kInitialDistanceText;
   eastOffset = kInitialDistanceText;
@@ -617,7 +633,10 @@ void GeographicToTownship(const std::string& options, const std::string& templat
     search.SetReference("SE", point.writtenBack, point.row, point.column, false);
   }
 
-  if (!search.Run()) {
+  const bool found = search.Run();
+  trace.passes = search.Passes();
+  trace.windowShifts = search.WindowShifts();
+  if (!found) {
     status = search.Status();
     return;
   }

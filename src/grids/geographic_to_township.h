@@ -21,4 +21,21 @@ void GeographicToTownship(const std::string& options, const std::string& templat
                           std::string& resultCode, std::string& northOffset,
                           std::string& eastOffset, int& status);
 
+namespace township {
+
+// How far one conversion went: the passes of the search (never more than
+// 10) and the count of its township window (never more than 60).
+struct SearchTrace {
+  int passes = 0;
+  int windowShifts = 0;
+};
+
+// GeographicToTownship, reporting its trace.
+void GeographicToTownshipTraced(const std::string& options, const std::string& templateCode,
+                                const std::string& latitude, const std::string& longitude,
+                                std::string& resultCode, std::string& northOffset,
+                                std::string& eastOffset, int& status, SearchTrace& trace);
+
+}  // namespace township
+
 }  // namespace ostrel

@@ -2,6 +2,7 @@
 
 #include "grids/bc_nts.h"
 #include "grids/frontier.h"
+#include "grids/geographic_to_township.h"
 #include "grids/thousandth_grid.h"
 #include "grids/township_to_geographic.h"
 
@@ -65,7 +66,10 @@ void GeographicToSurvey(const std::string& options, const std::string& templateC
       GeographicToThousandthGrid(options, templateCode, latitude, longitude, resultCode,
                                  northOffset, eastOffset, status);
       return;
-    case '1':  // township grid: connected when its routines are in place
+    case '1':
+      GeographicToTownship(options, templateCode, latitude, longitude, resultCode, northOffset,
+                           eastOffset, status);
+      return;
     default:
       status = kDispatchFailure;
       return;
