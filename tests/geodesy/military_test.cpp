@@ -622,6 +622,7 @@ TEST(MilitaryConversions, FailuresLeaveTheOutputsUntouched) {
   } cases[] = {
       {"NEDNAD27", "11UNF123", "", 9001},           // odd digits, before any square
       {"NEDNAD27", "11MNL", "", 9006},              // band M row of the equator
+      {"NEDNAD27", "11UNU", "", 9006},              // row U is nn 48 or 68 in zone 11
       {"NEDNAD27", "11UNA", "", 9006},
       {"NEDNAD27", "11UJF", "", 9005},
       {"NEDNAD27", "11UBF", "", 9004},
