@@ -68,12 +68,20 @@ void PolyconicSetup(const std::string& options, const std::string& parameterText
   status = 0;
 }
 
-double PolyconicArcFromBase(const PolyconicConstants& c, double latitude) {
-  const double cs = std::cos(latitude);
+namespace {
+
+// The arc from the base latitude with the sine and cosine of the latitude
+// already known.
+double ArcFromBase(const PolyconicConstants& c, double latitude, double s, double cs) {
   const double c2 = cs * cs;
-  const double mu =
-      latitude + std::sin(latitude) * cs * (c.K0 + c2 * (c.K1 + c2 * (c.K2 + c2 * c.K3)));
+  const double mu = latitude + s * cs * (c.K0 + c2 * (c.K1 + c2 * (c.K2 + c2 * c.K3)));
   return c.rectifyingRadius * mu - c.baseArc;
+}
+
+}  // namespace
+
+double PolyconicArcFromBase(const PolyconicConstants& c, double latitude) {
+  return ArcFromBase(c, latitude, std::sin(latitude), std::cos(latitude));
 }
 
 double PolyconicFootpointLatitude(const PolyconicConstants& c, double arc) {
@@ -82,12 +90,13 @@ double PolyconicFootpointLatitude(const PolyconicConstants& c, double arc) {
   const double r = (1.0 - c.e2) * c.semiMajorAxis;
   const double q = -3.0 * c.e2 / (r * r);
   for (int pass = 1;; ++pass) {
-    const double m = PolyconicArcFromBase(c, phi);
-    const double d = arc - m;
     const double s = std::sin(phi);
+    const double cs = std::cos(phi);
+    const double m = ArcFromBase(c, phi, s, cs);
+    const double d = arc - m;
     const double w = 1.0 - c.e2 * s * s;
     const double p = w * std::sqrt(w) / r;  // reciprocal of the meridian radius
-    phi = phi + d * (p + d * std::cos(phi) * q * w * w);
+    phi = phi + d * (p + d * cs * q * w * w);
     if (m == previous || pass == kFootpointPasses) break;
     previous = m;
   }

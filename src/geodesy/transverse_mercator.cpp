@@ -27,47 +27,50 @@ constexpr double kPoleCosine = 1e-15;
 constexpr double kLargestZoneMeridian = 1e9;
 
 // The setup, with the parameter fields read from the text or, when fixed is
-// given, taken from it.
-int Setup(const std::string& options, const std::string& zoneText,
-          const std::string& parameterText, const TransverseMercatorFields* fixed,
-          std::string& zone, TransverseMercatorConstants& c) {
-  zone = zoneText;
-  for (char& ch : zone)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+// given, taken from it. The zone output is skipped when zone is null.
+int Setup(const std::string& options, std::string_view zoneText, std::string_view parameterText,
+          const TransverseMercatorFields* fixed, std::string* zone,
+          TransverseMercatorConstants& c) {
+  if (zone) {
+    zone->assign(zoneText);
+    for (char& ch : *zone)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
   if (options.size() < 8 || zoneText.size() < 16 || (!fixed && parameterText.size() < 60))
     return kSetupFailure;
   AngleSense sense;
   if (!CheckOptionLetters(options, 8, sense)) return kSetupFailure;
-  double meridian = ReadAngle(std::string_view(zoneText).substr(4, 12), sense.lonSign,
-                              sense.packedDms);
+  double meridian = ReadAngle(zoneText.substr(4, 12), sense.lonSign, sense.packedDms);
   const double baseLatitude =
       fixed ? fixed->baseLatitude
-            : ReadAngle(std::string_view(parameterText).substr(0, 12), sense.latSign,
-                        sense.packedDms);
+            : ReadAngle(parameterText.substr(0, 12), sense.latSign, sense.packedDms);
   const Datum* datum = ProjectionDatum(options);
   if (datum == nullptr) return kSetupFailure;
 
   // The zone designation in positions 1-3: the number "%2.2d", then the
   // letter and a blank, or two blanks; positions 5-16 follow.
-  const ZoneDesignation designation = ReadZoneDesignation(zone);
+  const std::string upper = UpperCase(zoneText.substr(0, 3));
+  const ZoneDesignation designation = ReadZoneDesignation(upper);
   const long long z = designation.number;
-  std::string head = WriteZeroPadded(z, 2);
-  head += designation.position < 4 ? zone[designation.position - 1] : ' ';
-  head += ' ';
-  zone.resize(16);
-  zone.replace(0, 4, head);
-  if (z != 0) {
-    // The zone number decides the central meridian.
-    meridian = 6.0 * static_cast<double>(z) - 183.0;
-    zone.replace(4, 12, WriteAngle(meridian, sense.lonSign, sense.packedDms));
-  } else {
-    // A central meridian of a UTM zone names the zone.
-    const double t = std::trunc(meridian);
-    if (std::fabs(t) <= kLargestZoneMeridian) {
-      const long long whole = static_cast<long long>(t);
-      const long long candidate = whole / 6 + 30 + (whole >= 0 ? 1 : 0);
-      if (std::fabs(meridian - (6.0 * static_cast<double>(candidate) - 183.0)) < kAngleTolerance)
-        zone.replace(0, 2, WriteZeroPadded(candidate, 2));
+  if (z != 0) meridian = 6.0 * static_cast<double>(z) - 183.0;  // the zone's meridian
+  if (zone) {
+    std::string head = WriteZeroPadded(z, 2);
+    head += designation.position < 4 ? upper[designation.position - 1] : ' ';
+    head += ' ';
+    zone->resize(16);
+    zone->replace(0, 4, head);
+    if (z != 0) {
+      zone->replace(4, 12, WriteAngle(meridian, sense.lonSign, sense.packedDms));
+    } else {
+      // A central meridian of a UTM zone names the zone.
+      const double t = std::trunc(meridian);
+      if (std::fabs(t) <= kLargestZoneMeridian) {
+        const long long whole = static_cast<long long>(t);
+        const long long candidate = whole / 6 + 30 + (whole >= 0 ? 1 : 0);
+        if (std::fabs(meridian - (6.0 * static_cast<double>(candidate) - 183.0)) <
+            kAngleTolerance)
+          zone->replace(0, 2, WriteZeroPadded(candidate, 2));
+      }
     }
   }
 
@@ -82,10 +85,10 @@ int Setup(const std::string& options, const std::string& zoneText,
     c.falseEasting = fixed->falseEasting;
     theta = fixed->obliqueAngle;
   } else {
-    c.scaleFactor = ReadField(parameterText, 25);
-    c.falseNorthing = ReadField(parameterText, 37);
-    c.falseEasting = ReadField(parameterText, 49);
-    theta = ReadField(parameterText, 13);
+    c.scaleFactor = ReadReal(parameterText.substr(24, 12));
+    c.falseNorthing = ReadReal(parameterText.substr(36, 12));
+    c.falseEasting = ReadReal(parameterText.substr(48, 12));
+    theta = ReadReal(parameterText.substr(12, 12));
   }
   if (std::fabs(theta) < kAngleTolerance) {
     c.oblique = 0;
@@ -117,16 +120,16 @@ int Setup(const std::string& options, const std::string& zoneText,
 
 // Writes the band letter of the latitude into position 3 of a zone text
 // that holds a zone number in positions 1-2.
-void SetBandLetter(std::string& zone, double latitude) {
+void SetBandLetter(std::string* zone, double latitude) {
   int number = 0;
-  if (zone.size() >= 3 && TryReadWhole(std::string_view(zone).substr(0, 2), number) &&
+  if (zone && zone->size() >= 3 && TryReadWhole(std::string_view(*zone).substr(0, 2), number) &&
       number > 0)
-    zone[2] = TransverseMercatorBandLetter(latitude);
+    (*zone)[2] = TransverseMercatorBandLetter(latitude);
 }
 
 // The forward projection of a north- and east-positive latitude and longitude
 // (degrees). Writes the outputs and answers 0, or 9000 when there is no result.
-int Project(const TransverseMercatorConstants& c, double lat, double lon, std::string& zone,
+int Project(const TransverseMercatorConstants& c, double lat, double lon, std::string* zone,
             std::string& northing, std::string& easting) {
   SetBandLetter(zone, lat);
   const double phi = lat * c.radiansFactor;
@@ -167,7 +170,7 @@ int Project(const TransverseMercatorConstants& c, double lat, double lon, std::s
 // The inverse projection. Writes the outputs and answers 0, or 9000 when
 // there is no result or it lies outside -90..90 / -180..180.
 int Unproject(const TransverseMercatorConstants& c, bool packed, const std::string& northing,
-              const std::string& easting, std::string& zone, std::string& latitude,
+              const std::string& easting, std::string* zone, std::string& latitude,
               std::string& longitude) {
   const double north = ReadReal(northing);
   const double east = ReadReal(easting);
@@ -239,7 +242,7 @@ void TransverseMercatorSetup(const std::string& options, const std::string& zone
                              TransverseMercatorConstants& constants, int& status) {
   status = kSetupFailure;
   TransverseMercatorConstants c;
-  if (Setup(options, zoneText, parameterText, nullptr, zone, c) != 0) return;
+  if (Setup(options, zoneText, parameterText, nullptr, &zone, c) != 0) return;
   constants = c;
   status = 0;
 }
@@ -254,7 +257,7 @@ void GeographicToTransverseMercator(const std::string& options, const std::strin
   status = kFailure;
   if (ShortInput(options, zoneText, parameterText, latitude, longitude)) return;
   TransverseMercatorConstants c;
-  const int setup = Setup(options, zoneText, parameterText, nullptr, zone, c);
+  const int setup = Setup(options, zoneText, parameterText, nullptr, &zone, c);
   if (setup != 0) {
     status = setup == kNoConstants ? kFailure : setup;
     return;
@@ -262,7 +265,7 @@ void GeographicToTransverseMercator(const std::string& options, const std::strin
   const bool packed = PackedNotation(options);
   const double lat = ReadAngle(latitude, LatitudeSignOf(c.HemisphereCode), packed);
   const double lon = ReadAngle(longitude, LongitudeSignOf(c.HemisphereCode), packed);
-  status = Project(c, lat, lon, zone, northing, easting);
+  status = Project(c, lat, lon, &zone, northing, easting);
 }
 
 void TransverseMercatorToGeographic(const std::string& options, const std::string& zoneText,
@@ -275,46 +278,45 @@ void TransverseMercatorToGeographic(const std::string& options, const std::strin
   status = kFailure;
   if (ShortInput(options, zoneText, parameterText, northing, easting)) return;
   TransverseMercatorConstants c;
-  const int setup = Setup(options, zoneText, parameterText, nullptr, zone, c);
+  const int setup = Setup(options, zoneText, parameterText, nullptr, &zone, c);
   if (setup != 0) {
     status = setup == kNoConstants ? kFailure : setup;
     return;
   }
-  status = Unproject(c, PackedNotation(options), northing, easting, zone, latitude, longitude);
+  status = Unproject(c, PackedNotation(options), northing, easting, &zone, latitude, longitude);
 }
 
 namespace detail {
 
-void ProjectWithFields(const std::string& options, const std::string& zoneText,
+void ProjectWithFields(const std::string& options, std::string_view zoneText,
                        const TransverseMercatorFields& fields, double latitude, double longitude,
-                       std::string& zone, std::string& northing, std::string& easting,
-                       int& status) {
+                       std::string& northing, std::string& easting, int& status) {
   northing = kInitialDistanceText;
   easting = kInitialDistanceText;
   status = kFailure;
   TransverseMercatorConstants c;
-  const int setup = Setup(options, zoneText, std::string(), &fields, zone, c);
+  const int setup = Setup(options, zoneText, {}, &fields, nullptr, c);
   if (setup != 0) {
     status = setup == kNoConstants ? kFailure : setup;
     return;
   }
-  status = Project(c, latitude, longitude, zone, northing, easting);
+  status = Project(c, latitude, longitude, nullptr, northing, easting);
 }
 
-void UnprojectWithFields(const std::string& options, const std::string& zoneText,
+void UnprojectWithFields(const std::string& options, std::string_view zoneText,
                          const TransverseMercatorFields& fields, const std::string& northing,
-                         const std::string& easting, std::string& zone, std::string& latitude,
+                         const std::string& easting, std::string& latitude,
                          std::string& longitude, int& status) {
   latitude = kInitialAngleText;
   longitude = kInitialAngleText;
   status = kFailure;
   TransverseMercatorConstants c;
-  const int setup = Setup(options, zoneText, std::string(), &fields, zone, c);
+  const int setup = Setup(options, zoneText, {}, &fields, nullptr, c);
   if (setup != 0) {
     status = setup == kNoConstants ? kFailure : setup;
     return;
   }
-  status = Unproject(c, PackedNotation(options), northing, easting, zone, latitude, longitude);
+  status = Unproject(c, PackedNotation(options), northing, easting, nullptr, latitude, longitude);
 }
 
 }  // namespace detail

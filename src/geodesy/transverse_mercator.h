@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace ostrel {
 
@@ -72,18 +73,17 @@ struct TransverseMercatorFields {
 };
 
 // GeographicToTransverseMercator for texts of the required lengths, with the
-// parameter fields given as numbers and the latitude and longitude already
-// read (north and east positive degrees).
-void ProjectWithFields(const std::string& options, const std::string& zoneText,
+// parameter fields given as numbers, the latitude and longitude already read
+// (north and east positive degrees), and no zone output.
+void ProjectWithFields(const std::string& options, std::string_view zoneText,
                        const TransverseMercatorFields& fields, double latitude, double longitude,
-                       std::string& zone, std::string& northing, std::string& easting,
-                       int& status);
+                       std::string& northing, std::string& easting, int& status);
 
 // TransverseMercatorToGeographic for texts of the required lengths, with the
-// parameter fields given as numbers.
-void UnprojectWithFields(const std::string& options, const std::string& zoneText,
+// parameter fields given as numbers and no zone output.
+void UnprojectWithFields(const std::string& options, std::string_view zoneText,
                          const TransverseMercatorFields& fields, const std::string& northing,
-                         const std::string& easting, std::string& zone, std::string& latitude,
+                         const std::string& easting, std::string& latitude,
                          std::string& longitude, int& status);
 
 }  // namespace detail

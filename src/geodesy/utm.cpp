@@ -35,6 +35,31 @@ detail::TransverseMercatorFields UtmFields(bool south) {
   return fields;
 }
 
+// The zone argument of the transverse Mercator routines: the UTM zone text
+// followed by the meridian placeholder, held without a heap copy when short.
+class ZoneArgument {
+ public:
+  explicit ZoneArgument(const std::string& zone) {
+    const std::string_view placeholder(kMeridianPlaceholder);
+    if (zone.size() + placeholder.size() <= sizeof buffer_) {
+      zone.copy(buffer_, zone.size());
+      placeholder.copy(buffer_ + zone.size(), placeholder.size());
+      view_ = std::string_view(buffer_, zone.size() + placeholder.size());
+    } else {
+      long_ = zone + kMeridianPlaceholder;
+      view_ = long_;
+    }
+  }
+  ZoneArgument(const ZoneArgument&) = delete;
+  ZoneArgument& operator=(const ZoneArgument&) = delete;
+  std::string_view text() const { return view_; }
+
+ private:
+  char buffer_[32];
+  std::string long_;
+  std::string_view view_;
+};
+
 // Whole degrees toward zero, held within a range where the zone and band
 // arithmetic cannot overflow (the results are limited afterwards anyway).
 long long TruncatedDegrees(double degrees) {
@@ -108,10 +133,10 @@ void GeographicToUtm(const std::string& options, const std::string& wantedZone,
   if (status >= kFailure) return;
   const bool south = static_cast<unsigned char>(zone[2]) < static_cast<unsigned char>('N');
   // The transverse Mercator routine with the UTM parameters; the texts it
-  // would read again were read above.
-  std::string used;
-  detail::ProjectWithFields(options, zone + kMeridianPlaceholder, UtmFields(south), lat, lon,
-                            used, northing, easting, status);
+  // would read again were read above, and its zone output is not used.
+  const ZoneArgument argument(zone);
+  detail::ProjectWithFields(options, argument.text(), UtmFields(south), lat, lon, northing,
+                            easting, status);
 }
 
 void UtmToGeographic(const std::string& options, const std::string& zoneText,
@@ -135,9 +160,9 @@ void UtmToGeographic(const std::string& options, const std::string& zoneText,
   if (number < 1 || number > 60) status = kBadZone;
   if (status >= kFailure) return;
   const bool south = zone[2] >= 'C' && zone[2] <= 'M';
-  std::string used;
-  detail::UnprojectWithFields(options, zone + kMeridianPlaceholder, UtmFields(south), northing,
-                              easting, used, latitude, longitude, status);
+  const ZoneArgument argument(zone);
+  detail::UnprojectWithFields(options, argument.text(), UtmFields(south), northing, easting,
+                              latitude, longitude, status);
   if (status < kFailure && zone[2] == ' ') {
     std::string computed;
     UtmZoneFromGeographic(options, latitude, longitude, status, computed);
