@@ -1,11 +1,9 @@
 // The latitude march of the township grid: township boundaries laid off
 // north from the 49th parallel, six section rows at a time, each row as high
 // as its extent in feet divided by the feet per degree of latitude at its
-// south edge. Rebuilt for every conversion; the boundaries are kept so that
-// a search can look back and forth.
+// south edge. The march of each system is the same on every call; it is
+// laid out once and kept, so a search can look back and forth at no cost.
 #pragma once
-
-#include <vector>
 
 namespace ostrel::township {
 
@@ -17,9 +15,9 @@ class TownshipMarch {
   int System() const { return system_; }
   // South boundary of township t (1 .. 246); township 0 and 1 both start
   // at 49.0.
-  double South(int township);
+  double South(int township) const;
   // Base line u (1 .. 63): the south boundary of township 4u - 3.
-  double BaseLine(int baseLine) { return South(4 * baseLine - 3); }
+  double BaseLine(int baseLine) const { return South(4 * baseLine - 3); }
 
   // One section row from its south edge: the row's height in degrees and
   // the feet per degree of latitude used for it.
@@ -27,7 +25,6 @@ class TownshipMarch {
 
  private:
   int system_;
-  std::vector<double> south_;  // south_[t - 1] = south boundary of township t
 };
 
 }  // namespace ostrel::township
