@@ -173,10 +173,13 @@ int FullNorthingIndex(int band, int rowIndex) {
 }
 
 // Allowed 100 km northing indices of bands C (2) to X (21), both inclusive.
+// Bands C, E and V reach one index further than the classic table (20, 28
+// and 71): the top of band C and the zone-edge corners of bands E and V next
+// to 64 S and 64 N lie there, and without it those points had no square.
 constexpr int kNorthingRange[20][2] = {
-    {11, 19}, {20, 29}, {29, 37}, {37, 46}, {46, 55}, {55, 64}, {64, 73},
+    {11, 20}, {20, 29}, {28, 37}, {37, 46}, {46, 55}, {55, 64}, {64, 73},
     {73, 82}, {82, 91}, {91, 100}, {0, 8},  {8, 17},  {17, 26}, {26, 35},
-    {35, 44}, {44, 53}, {53, 62}, {62, 70}, {70, 79}, {79, 93},
+    {35, 44}, {44, 53}, {53, 62}, {62, 71}, {70, 79}, {79, 93},
 };
 
 constexpr int kFirstBand = 2;   // C

@@ -256,11 +256,11 @@ const struct BandRange {
   char letter;
   int lowestDigit, highestDigit, lowestIndex, highestIndex;
 } kBands[] = {
-    {'C', 3, 6, 11, 19}, {'D', 3, 6, 20, 29}, {'E', 3, 6, 29, 37}, {'F', 2, 7, 37, 46},
+    {'C', 3, 6, 11, 20}, {'D', 3, 6, 20, 29}, {'E', 3, 6, 28, 37}, {'F', 2, 7, 37, 46},
     {'G', 2, 7, 46, 55}, {'H', 2, 7, 55, 64}, {'J', 1, 8, 64, 73}, {'K', 1, 8, 73, 82},
     {'L', 1, 8, 82, 91}, {'M', 1, 8, 91, 100}, {'N', 1, 8, 0, 8},  {'P', 1, 8, 8, 17},
     {'Q', 1, 8, 17, 26}, {'R', 1, 8, 26, 35}, {'S', 2, 7, 35, 44}, {'T', 2, 7, 44, 53},
-    {'U', 2, 7, 53, 62}, {'V', 3, 6, 62, 70}, {'W', 3, 6, 70, 79}, {'X', 3, 6, 79, 93},
+    {'U', 2, 7, 53, 62}, {'V', 3, 6, 62, 71}, {'W', 3, 6, 70, 79}, {'X', 3, 6, 79, 93},
 };
 
 TEST(CheckMilitaryIndices, BandRanges) {
@@ -511,29 +511,29 @@ TEST(MilitaryConversions, EveryBandEveryColumnSetBothDatums) {
   EXPECT_GT(corners, points * 6 * 95 / 100);
 }
 
-TEST(MilitaryConversions, BandEdgesBeyondTheBandTable) {
-  // The band table stops band C at northing index 19, starts band E at 29
-  // and stops band V at 70: the top tenth of a degree of band C, and the
-  // zone-edge corners of bands E and V next to 64 S and 64 N, have no square
-  // in their band.
+TEST(MilitaryConversions, BandEdgesNextTo72SAnd64) {
+  // The top tenth of a degree of band C, and the zone-edge corners of bands E
+  // and V next to 64 S and 64 N, lie one 100 km row beyond the classic band
+  // table; they still have their square, and it leads back to the point.
   for (const char* options : kDatums) {
     const struct {
       const char* lat;
       const char* lon;
-      int status;
+      const char* zone;
     } cases[] = {
-        {"  -72.050000", " -117.000000", 9006},
-        {"  -72.120000", " -117.000000", 0},
-        {"   63.999000", " -114.001000", 9006},
-        {"   63.999000", " -114.500000", 0},
-        {"  -63.999000", " -114.001000", 9006},
-        {"  -63.999000", " -114.500000", 0},
-        {"   63.999000", " -117.000000", 0},
+        {"  -72.050000", " -117.000000", "11C "}, {"  -72.120000", " -117.000000", "11C "},
+        {"   63.999000", " -114.001000", "11V "}, {"   63.999000", " -114.500000", "11V "},
+        {"  -63.999000", " -114.001000", "11E "}, {"  -63.999000", " -114.500000", "11E "},
+        {"   63.999000", " -117.000000", "11V "},
     };
     for (const auto& c : cases) {
       const Military m = ToMilitary(options, c.lat, c.lon, 5);
-      EXPECT_EQ(m.status, c.status) << options << c.lat << c.lon;
-      EXPECT_EQ(m.reference.empty(), c.status != 0);
+      ASSERT_EQ(m.status, 0) << options << c.lat << c.lon;
+      EXPECT_EQ(m.zone, c.zone);
+      const Geographic back = FromMilitary(options, m.reference, m.zone);
+      ASSERT_EQ(back.status, 0) << m.reference;
+      EXPECT_NEAR(ReadReal(back.latitude), ReadReal(c.lat), 2e-5) << m.reference;
+      EXPECT_NEAR(ReadReal(back.longitude), ReadReal(c.lon), 2e-5) << m.reference;
     }
   }
 }
