@@ -317,6 +317,35 @@ TEST(TownshipToGeographic, AnyInput) {
   }
 }
 
+// Range 33 of township 24 is the last west of the first meridian: the second
+// meridian's line (102.0045833333333, no correction on base line 7) cuts its
+// third section column and leaves the columns west of it wholly past.
+TEST(TownshipToGeographic, MeridianLine) {
+  struct Case {
+    const char* code;
+    int status;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"1W1024330300SE0S", 900},   // cut, the point east of the line
+           {"1W1024330300NW0S", 900},   // cut, the point moved to the line
+           {"1W1024330400NW0S", 7900},  // wholly past, the point on the line
+           {"1W1024330400NW0R", 7900},
+           {"1W1024330400SE0S", 9900},  // wholly past, the point beyond the line
+           {"1W1024330600CC0R", 9900},
+           {"1W1024330601CC0L", 9900},  // an LSD of a section wholly past
+           {"1W1024340100SE0S", 9000},  // the range lies past the line
+       }) {
+    EXPECT_EQ(Locate("NEDNAD27", c.code).status, c.status) << c.code;
+  }
+  // Area R goes onto the line, area S onto the line less the road allowance.
+  const std::string line = WriteDegrees(-102.0045833333333);
+  EXPECT_EQ(Locate("NEDNAD27", "1W1024330400NW0R").longitude, line);
+  const double sectionWest = ReadReal(Locate("NEDNAD27", "1W1024330400NW0S").longitude);
+  EXPECT_EQ(Locate("NEDNAD27", "1W1024330300NW0S").longitude, WriteDegrees(sectionWest));
+  EXPECT_GT(sectionWest, -102.0045833333333);
+  EXPECT_LT(sectionWest, -102.0045833333333 + 0.0005);
+}
+
 // The survey dispatcher sends a type-1 code here, with all its outputs.
 TEST(TownshipToGeographic, ReachedThroughTheSurveyDispatcher) {
   for (const char* code : {"1W5024011600SE0S", "1w2019051200cc3s", "1W4050101200SE0"}) {
