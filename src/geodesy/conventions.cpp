@@ -180,8 +180,67 @@ int ReadWhole(std::string_view text) {
   return v;
 }
 
+namespace {
+
+// "%.<decimals>f" of a value whose scaled magnitude is below 2^52, written
+// without the general formatter: the scaled value is split exactly into its
+// double and the rounding error of the product, which decides the rounding
+// as the exact decimal value would (a true tie goes to the even digit, as the
+// general formatter does). Answers the length written, or 0 when the value is
+// outside the quick range.
+std::size_t WriteFixedQuick(double value, int decimals, char* out) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  if (decimals < 0 || decimals > 9) return 0;
+  const double magnitude = std::fabs(value);
+  const double scale = kPowers[decimals];
+  const double product = magnitude * scale;
+  if (!(product < 4503599627370496.0)) return 0;  // 2^52; also not a number
+  const double whole = std::floor(product);
+  const double fraction = product - whole;  // exact
+  bool up = false;
+  if (fraction > 0.75) {
+    up = true;
+  } else if (fraction >= 0.25) {
+    const double distance = fraction - 0.5;  // exact in this range
+    if (distance != 0.0) {
+      up = distance > 0.0;  // the product's error is below its last place
+    } else {
+      // On the half-way point the product's rounding error decides.
+      const double error = std::fma(magnitude, scale, -product);  // exact remainder
+      if (error != 0.0)
+        up = error > 0.0;
+      else
+        up = std::fmod(whole, 2.0) != 0.0;  // a true tie: to the even digit
+    }
+  }
+  unsigned long long n = static_cast<unsigned long long>(whole) + (up ? 1 : 0);
+  char digits[32];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0 || count <= decimals);
+  std::size_t length = 0;
+  if (std::signbit(value)) out[length++] = '-';
+  for (int i = count - 1; i >= 0; --i) {
+    out[length++] = digits[i];
+    if (i == decimals && decimals > 0) out[length++] = '.';
+  }
+  return length;
+}
+
+}  // namespace
+
 std::string WriteFixed(double value, int decimals, int width) {
   char buffer[400];
+  const std::size_t quick = WriteFixedQuick(value, decimals, buffer);
+  if (quick != 0) {
+    const std::size_t pad =
+        width > 0 && quick < static_cast<std::size_t>(width) ? width - quick : 0;
+    std::string text(pad, ' ');
+    text.append(buffer, quick);
+    return text;
+  }
   const auto result =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);

@@ -1,0 +1,58 @@
+// The quick path of the fixed-point writer must write exactly what the
+// general formatter writes.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "geodesy/conventions.h"
+
+namespace ostrel {
+namespace {
+
+std::string General(double value, int decimals) {
+  char buffer[400];
+  const auto r =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return std::string(buffer, r.ptr);
+}
+
+TEST(WriteFixedQuick, SameTextAsTheGeneralFormatter) {
+  std::mt19937_64 random(20261215);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-12, 17);
+  for (int i = 0; i < 400000; ++i) {
+    const int decimals = static_cast<int>(random() % 10);
+    double value = unit(random) * std::pow(10.0, exponent(random));
+    switch (random() % 4) {
+      case 0:  // a value on or next to a decimal half-way point
+        value = (std::floor(value * std::pow(10.0, decimals)) + 0.5) / std::pow(10.0, decimals);
+        break;
+      case 1:
+        value = std::nextafter(value, 0.0);
+        break;
+      default:
+        break;
+    }
+    if (random() % 2) value = -value;
+    ASSERT_EQ(WriteFixed(value, decimals, 0), General(value, decimals))
+        << std::hexfloat << value << " " << decimals;
+  }
+  for (double value : {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.0625, 0.125, 1e-320, -1e-320,
+                       4503599627370495.5, 4503599627370496.0, 1e300, 123456789.5, 0.0005,
+                       -0.0004, 59.995, 10000000.0, 123456789.5}) {
+    for (int decimals : {0, 1, 2, 3, 6, 9}) {
+      EXPECT_EQ(WriteFixed(value, decimals, 0), General(value, decimals)) << value;
+    }
+  }
+  EXPECT_EQ(WriteDegrees(-114.5), " -114.500000");
+  EXPECT_EQ(WriteDistance(10000000.0), "10000000.000");
+  EXPECT_EQ(WriteDistance(123456789.5), "123456789.500");
+  EXPECT_EQ(WriteDistance(-0.0001), "      -0.000");
+}
+
+}  // namespace
+}  // namespace ostrel
