@@ -14,11 +14,13 @@ constexpr int kSetupFailure = 9004;
 // The setup's checks passed but the parallels give no cone.
 constexpr int kNoCone = -1;
 
-// Isometric latitude of a latitude (radians).
-double Isometric(double phi, double e) {
-  const double s = std::sin(phi);
+// Isometric latitude of a latitude whose sine is s.
+double IsometricOfSine(double s, double e) {
   return (std::log((1.0 + s) / (1.0 - s)) - e * std::log((1.0 + e * s) / (1.0 - e * s))) / 2.0;
 }
+
+// Isometric latitude of a latitude (radians).
+double Isometric(double phi, double e) { return IsometricOfSine(std::sin(phi), e); }
 
 int Setup(const std::string& options, const std::string& parameterText, LambertConstants& c) {
   if (options.size() < 8 || parameterText.size() < 72) return kSetupFailure;
@@ -40,10 +42,12 @@ int Setup(const std::string& options, const std::string& parameterText, LambertC
   const double phiS = (first > second ? second : first) * kDegToRad;
   const double e2 = datum->E2();
   const double e = std::sqrt(e2);
-  const double psiS = Isometric(phiS, e);
-  const double wS = std::sqrt(1.0 - (e * std::sin(phiS)) * (e * std::sin(phiS)));
-  const double psiN = Isometric(phiN, e);
-  const double wN = std::sqrt(1.0 - (e * std::sin(phiN)) * (e * std::sin(phiN)));
+  const double sinS = std::sin(phiS);
+  const double sinN = std::sin(phiN);
+  const double psiS = IsometricOfSine(sinS, e);
+  const double wS = std::sqrt(1.0 - (e * sinS) * (e * sinS));
+  const double psiN = IsometricOfSine(sinN, e);
+  const double wN = std::sqrt(1.0 - (e * sinN) * (e * sinN));
   const double psi0 = Isometric(phi0, e);
   c.n = std::log((std::cos(phiS) * wN) / (std::cos(phiN) * wS)) / (psiN - psiS);
   c.aF = datum->a * std::cos(phiS) * std::exp(c.n * psiS) / (wS * c.n);
