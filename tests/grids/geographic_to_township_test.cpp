@@ -75,8 +75,12 @@ TEST(GeographicToTownshipTest, WorkedExamples) {
     SCOPED_TRACE(std::string(c.latitude) + " " + c.longitude + " " + c.templ);
     const Result r = Convert(c.options, c.templ, c.latitude, c.longitude);
     EXPECT_EQ(r.code, c.code);
-    if (c.north) EXPECT_EQ(r.north, c.north);
-    if (c.east) EXPECT_EQ(r.east, c.east);
+    if (c.north) {
+      EXPECT_EQ(r.north, c.north);
+    }
+    if (c.east) {
+      EXPECT_EQ(r.east, c.east);
+    }
     EXPECT_EQ(r.status, c.status);
   }
 }
