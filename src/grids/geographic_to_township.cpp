@@ -186,6 +186,11 @@ bool TownshipSearch::Run() {
         adjacentBase = march.BaseLine(u - 1);
       }
       ++passes_;
+      // Flags and kinds start afresh with every pass.
+      clip_.sectionFlag = 0;
+      clip_.lsdFlag = 0;
+      clip_.sectionKind = kind_;
+      clip_.lsdKind = kind_;
 
       // Meridian check on the corrected meridians.
       LongitudeLine first1;
