@@ -380,37 +380,21 @@ bool TownshipSearch::Run() {
 
       // Township boundary corrections at the point's longitude.
       const double lambda = lon_;
-      const double span = east ? rangeEast - rangeWest : rangeWest - rangeEast;
-      const double x =
-          span != 0.0 ? (east ? lambda - rangeWest : lambda - rangeEast) / span : 0.0;
-      double ownCorrection = own[2] + (own[3] - own[2]) * x;
-      double otherCorrection = 0.0;
-      if (adjacent != AdjacentSide::kNone) {
-        const double w6Adjacent = 6.0 * extent / adjacentBaseFeet;
-        double pos[5];
-        if (!east) {
-          pos[2] = rangeEast + (w6Adjacent - w6) * (range - 1);
-          pos[3] = pos[2] + w6Adjacent;
-          pos[1] = pos[2] - w6Adjacent;
-          pos[4] = pos[3] + w6Adjacent;
-        } else {
-          pos[3] = rangeEast - (w6Adjacent - w6) * range;
-          pos[2] = pos[3] + w6Adjacent;
-          pos[1] = pos[2] + w6Adjacent;
-          pos[4] = pos[3] - w6Adjacent;
-        }
-        const bool northSide = adjacent == AdjacentSide::kNorth;
-        const int moved = northSide ? 2 : 3;
-        pos[moved] = MeridianLinePosition(label.letter, meridianLine, ra, pos[moved]);
-        pos[moved + 1] = MeridianLinePosition(label.letter, meridianLine, ra, pos[moved + 1]);
-        const int pivot = northSide ? 2 : 3;
-        const bool beyond = east ? lambda <= pos[pivot] : lambda >= pos[pivot];
-        const int i = beyond ? pivot : pivot - 1;
-        const double width = east ? pos[i] - pos[i + 1] : pos[i + 1] - pos[i];
-        const double fraction = width > 0.0 ? (lambda - pos[i]) / (pos[i + 1] - pos[i]) : 0.0;
-        otherCorrection = other[i] + (other[i + 1] - other[i]) * fraction;
-        if (t > 1) otherCorrection = (ownCorrection + otherCorrection) / 2.0;
-      }
+      RangeFrame frame;
+      frame.east = east;
+      frame.range = range;
+      frame.township = t;
+      frame.adjacent = adjacent;
+      frame.rangeEast = rangeEast;
+      frame.rangeWest = rangeWest;
+      frame.w6 = w6;
+      frame.w6Adjacent = 6.0 * extent / adjacentBaseFeet;
+      frame.labelLetter = label.letter;
+      frame.meridianLine = meridianLine;
+      frame.columnAllowance = ra;
+      const BoundaryCorrections bc = BoundaryCorrectionsAt(frame, lambda, own, other);
+      double ownCorrection = bc.own;
+      double otherCorrection = bc.other;
       const double sag = (rangeWest - lambda) * kSagFactor * (lambda - rangeEast) * ref.sinPhi *
                          ref.fLon / ref.fLat;
       ownCorrection += sag;

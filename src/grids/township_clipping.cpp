@@ -362,6 +362,41 @@ double MeridianLinePosition(char labelLetter, double line, double columnAllowanc
   return beyond ? line : position;
 }
 
+BoundaryCorrections BoundaryCorrectionsAt(const RangeFrame& f, double lambda, const double own[5],
+                                          const double other[5]) {
+  const bool east = f.east;
+  const double span = east ? f.rangeEast - f.rangeWest : f.rangeWest - f.rangeEast;
+  const double x =
+      span != 0.0 ? (east ? lambda - f.rangeWest : lambda - f.rangeEast) / span : 0.0;
+  BoundaryCorrections c;
+  c.own = own[2] + (own[3] - own[2]) * x;
+  if (f.adjacent == AdjacentSide::kNone) return c;
+  // Range lines r-1 .. r+2 on the adjacent base line.
+  double pos[5] = {0, 0, 0, 0, 0};
+  if (!east) {
+    pos[2] = f.rangeEast + (f.w6Adjacent - f.w6) * (f.range - 1);
+    pos[3] = pos[2] + f.w6Adjacent;
+    pos[1] = pos[2] - f.w6Adjacent;
+    pos[4] = pos[3] + f.w6Adjacent;
+  } else {
+    pos[3] = f.rangeEast - (f.w6Adjacent - f.w6) * f.range;
+    pos[2] = pos[3] + f.w6Adjacent;
+    pos[1] = pos[2] + f.w6Adjacent;
+    pos[4] = pos[3] - f.w6Adjacent;
+  }
+  const int pivot = f.adjacent == AdjacentSide::kNorth ? 2 : 3;
+  pos[pivot] = MeridianLinePosition(f.labelLetter, f.meridianLine, f.columnAllowance, pos[pivot]);
+  pos[pivot + 1] =
+      MeridianLinePosition(f.labelLetter, f.meridianLine, f.columnAllowance, pos[pivot + 1]);
+  const bool beyond = east ? lambda <= pos[pivot] : lambda >= pos[pivot];
+  const int i = beyond ? pivot : pivot - 1;
+  const double width = east ? pos[i] - pos[i + 1] : pos[i + 1] - pos[i];
+  const double fraction = width > 0.0 ? (lambda - pos[i]) / (pos[i + 1] - pos[i]) : 0.0;
+  c.other = other[i] + (other[i + 1] - other[i]) * fraction;
+  if (f.township > 1) c.other = (c.own + c.other) / 2.0;
+  return c;
+}
+
 bool ClipAtMeridian(ClipState& s, char labelLetter, double line) {
   const bool east = labelLetter == 'E';
   Line ln;
@@ -514,36 +549,21 @@ bool SpecialTownshipCornerPass(const MeridianLabel& label, const MeridianPair& m
   const bool westCorner = corner.size() == 2 && corner[1] == 'W';
   const bool northCorner = !corner.empty() && corner[0] == 'N';
   const double lambda = westCorner ? rangeWest : rangeEast;
-  const double span = east ? rangeEast - rangeWest : rangeWest - rangeEast;
-  const double x = span != 0.0 ? (east ? (lambda - rangeWest) : (lambda - rangeEast)) / span : 0.0;
-  double ownCorrection = o[2] + (o[3] - o[2]) * x;
-  double otherCorrection = 0.0;
-  if (adjacent != AdjacentSide::kNone) {
-    // Range lines r-1 .. r+2 on the adjacent base line.
-    double pos[5];
-    if (!east) {
-      pos[2] = rangeEast + (w6Adjacent - w6) * (range - 1);
-      pos[3] = pos[2] + w6Adjacent;
-      pos[1] = pos[2] - w6Adjacent;
-      pos[4] = pos[3] + w6Adjacent;
-    } else {
-      pos[3] = rangeEast - (w6Adjacent - w6) * range;
-      pos[2] = pos[3] + w6Adjacent;
-      pos[1] = pos[2] + w6Adjacent;
-      pos[4] = pos[3] - w6Adjacent;
-    }
-    const bool north = adjacent == AdjacentSide::kNorth;
-    const int first = north ? 2 : 3;
-    pos[first] = MeridianLinePosition(label.letter, line, ra, pos[first]);
-    pos[first + 1] = MeridianLinePosition(label.letter, line, ra, pos[first + 1]);
-    const int pivot = north ? 2 : 3;
-    const bool beyond = east ? lambda <= pos[pivot] : lambda >= pos[pivot];
-    const int i = beyond ? pivot : pivot - 1;
-    const double width = east ? pos[i] - pos[i + 1] : pos[i + 1] - pos[i];
-    const double fraction = width > 0.0 ? (lambda - pos[i]) / (pos[i + 1] - pos[i]) : 0.0;
-    otherCorrection = a[i] + (a[i + 1] - a[i]) * fraction;
-    if (township > 1) otherCorrection = (ownCorrection + otherCorrection) / 2.0;
-  }
+  RangeFrame frame;
+  frame.east = east;
+  frame.range = range;
+  frame.township = township;
+  frame.adjacent = adjacent;
+  frame.rangeEast = rangeEast;
+  frame.rangeWest = rangeWest;
+  frame.w6 = w6;
+  frame.w6Adjacent = w6Adjacent;
+  frame.labelLetter = label.letter;
+  frame.meridianLine = line;
+  frame.columnAllowance = ra;
+  const BoundaryCorrections bc = BoundaryCorrectionsAt(frame, lambda, o, a);
+  const double ownCorrection = bc.own;
+  const double otherCorrection = bc.other;
   // The bow of the boundary vanishes on the range lines.
   double south = march.South(township) + ownCorrection;
   double northBoundary = march.South(township + 1) + ownCorrection;

@@ -96,6 +96,29 @@ bool ClipRangeAtMeridian(char labelLetter, double line, double columnAllowance,
 double MeridianLinePosition(char labelLetter, double line, double columnAllowance,
                             double position);
 
+// The corrections of a township's boundaries at longitude lambda, before
+// the bow. own[1..4] and other[1..4] are the correction fields of range lines
+// r-1 .. r+2 on the township's own and on the adjacent base line.
+struct BoundaryCorrections {
+  double own = 0.0;    // interpolated between the range's own lines
+  double other = 0.0;  // the adjacent base line's, with the own one's mean above township 1
+};
+struct RangeFrame {
+  bool east = false;          // an 'E' meridian: ranges counted eastward
+  int range = 1;
+  int township = 1;
+  AdjacentSide adjacent = AdjacentSide::kNone;
+  double rangeEast = 0.0;     // the range's lines, degrees west positive
+  double rangeWest = 0.0;
+  double w6 = 0.0;            // six sections of the own base line, degrees
+  double w6Adjacent = 0.0;    // the same on the adjacent base line
+  char labelLetter = 'W';
+  double meridianLine = 0.0;  // the next meridian line
+  double columnAllowance = 0.0;
+};
+BoundaryCorrections BoundaryCorrectionsAt(const RangeFrame& f, double lambda, const double own[5],
+                                          const double other[5]);
+
 // The section, LSD and reference against the next meridian line: sets the
 // meridian flags (3 or -3 for 'W', 4 or -4 for 'E').
 bool ClipAtMeridian(ClipState& s, char labelLetter, double line);

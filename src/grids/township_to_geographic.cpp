@@ -259,36 +259,21 @@ bool MainPass(const std::string& code, const Description& d, const MeridianPair&
 
   // Township boundary corrections at the point's longitude, with the bow.
   const double lambda = s.referenceLongitude + eastDegrees;
-  const double span = east ? rangeEast - rangeWest : rangeWest - rangeEast;
-  const double x =
-      span != 0.0 ? (east ? lambda - rangeWest : lambda - rangeEast) / span : 0.0;
-  double own = c.own[2] + (c.own[3] - c.own[2]) * x;
-  double other = 0.0;
-  if (adjacent != AdjacentSide::kNone) {
-    // Range lines r-1 .. r+2 on the adjacent base line.
-    double pos[5] = {0, 0, 0, 0, 0};
-    if (!east) {
-      pos[2] = rangeEast + (w6Adjacent - w6) * (r - 1);
-      pos[3] = pos[2] + w6Adjacent;
-      pos[1] = pos[2] - w6Adjacent;
-      pos[4] = pos[3] + w6Adjacent;
-    } else {
-      pos[3] = rangeEast - (w6Adjacent - w6) * r;
-      pos[2] = pos[3] + w6Adjacent;
-      pos[1] = pos[2] + w6Adjacent;
-      pos[4] = pos[3] - w6Adjacent;
-    }
-    const bool north = adjacent == AdjacentSide::kNorth;
-    const int pivot = north ? 2 : 3;
-    pos[pivot] = township::MeridianLinePosition(letter, meridianLine, ra, pos[pivot]);
-    pos[pivot + 1] = township::MeridianLinePosition(letter, meridianLine, ra, pos[pivot + 1]);
-    const bool beyond = east ? lambda <= pos[pivot] : lambda >= pos[pivot];
-    const int i = beyond ? pivot : pivot - 1;
-    const double width = east ? pos[i] - pos[i + 1] : pos[i + 1] - pos[i];
-    const double fraction = width > 0.0 ? (lambda - pos[i]) / (pos[i + 1] - pos[i]) : 0.0;
-    other = c.other[i] + (c.other[i + 1] - c.other[i]) * fraction;
-    if (t > 1) other = (own + other) / 2.0;
-  }
+  township::RangeFrame frame;
+  frame.east = east;
+  frame.range = r;
+  frame.township = t;
+  frame.adjacent = adjacent;
+  frame.rangeEast = rangeEast;
+  frame.rangeWest = rangeWest;
+  frame.w6 = w6;
+  frame.w6Adjacent = w6Adjacent;
+  frame.labelLetter = letter;
+  frame.meridianLine = meridianLine;
+  frame.columnAllowance = ra;
+  const township::BoundaryCorrections bc = township::BoundaryCorrectionsAt(frame, lambda, c.own, c.other);
+  double own = bc.own;
+  double other = bc.other;
   const double sag = (rangeWest - lambda) * township::kSagFactor * (lambda - rangeEast) *
                      pointScales.sinPhi * pointScales.fLon / pointScales.fLat;
   own += sag;
