@@ -36,38 +36,6 @@ std::string Probe(const MeridianLabel& label, int township, int range,
   return code;
 }
 
-struct LongitudeLine {
-  double c1 = 0.0;  // range line r
-  double c2 = 0.0;  // range line r + 1
-  double m = 0.0;   // next meridian
-};
-
-bool ReadLongitudeLine(const std::string& probe, LongitudeLine& out) {
-  std::string line;
-  int status = 0;
-  TownshipLongitudeCorrections("NWD ", probe, line, status);
-  if (status > 0) return false;
-  out.c1 = ReadReal(Cut(line, 1, 12));
-  out.c2 = ReadReal(Cut(line, 13, 12));
-  out.m = ReadReal(Cut(line, 25, 12));
-  return true;
-}
-
-// own[1..4] and other[1..4]: range lines r - 1 .. r + 2.
-bool ReadLatitudeLines(const std::string& probe, double own[5], double other[5]) {
-  std::string ownLine;
-  std::string otherLine;
-  int status = 0;
-  TownshipLatitudeCorrections("NWD ", probe, ownLine, otherLine, status);
-  if (status > 0) return false;
-  own[0] = other[0] = 0.0;
-  for (std::size_t k = 1; k <= 4; ++k) {
-    own[k] = ReadReal(Cut(ownLine, 12 * (k - 1) + 1, 12));
-    other[k] = ReadReal(Cut(otherLine, 12 * (k - 1) + 1, 12));
-  }
-  return true;
-}
-
 // The survey system of a position when the template leaves it open.
 int ChosenSystem(double lat, double lon, const MeridianLabel& label) {
   if (lon > 95.12 && lon < 104.28 && lat < 51.66)
@@ -193,11 +161,11 @@ bool TownshipSearch::Run() {
       clip_.lsdKind = kind_;
 
       // Meridian check on the corrected meridians.
-      LongitudeLine first1;
-      if (!ReadLongitudeLine(Probe(label, t, 1, sectionPoint_, system), first1)) return Fail();
+      LongitudeCorrectionFields first1;
+      if (!ReadLongitudeCorrectionFields(Probe(label, t, 1, sectionPoint_, system), first1)) return Fail();
       if (passes_ < kPassLimit) {
-        const double base = meridian + first1.c1;
-        const double far = nextMeridian + first1.m;
+        const double base = meridian + first1.lineR;
+        const double far = nextMeridian + first1.nextMeridian;
         int move = 0;
         if (east) {
           if (lon_ >= base) move = 1;
@@ -275,35 +243,35 @@ bool TownshipSearch::Run() {
       const double estimate = std::fabs(lon_ - meridian) / w6;
       if (!(estimate < 1000.0)) return Fail();
       const int r0 = static_cast<int>(estimate) + 1;
-      LongitudeLine estimateLine;
-      if (!ReadLongitudeLine(Probe(label, t, r0, sectionPoint_, system), estimateLine)) return Fail();
+      LongitudeCorrectionFields estimateLine;
+      if (!ReadLongitudeCorrectionFields(Probe(label, t, r0, sectionPoint_, system), estimateLine)) return Fail();
       int range = r0;
       if (!east) {
-        const double edgeEast = meridian + (r0 - 1) * w6 + estimateLine.c1;
-        const double edgeWest = edgeEast + w6 + (estimateLine.c2 - estimateLine.c1);
+        const double edgeEast = meridian + (r0 - 1) * w6 + estimateLine.lineR;
+        const double edgeWest = edgeEast + w6 + (estimateLine.lineR1 - estimateLine.lineR);
         if (lon_ <= edgeEast) range = r0 > 1 ? r0 - 1 : 1;
         else if (lon_ > edgeWest) range = r0 + 1;
       } else {
-        const double edgeWest = meridian - (r0 - 1) * w6 + estimateLine.c1;
-        const double edgeEast = edgeWest - w6 + (estimateLine.c2 - estimateLine.c1);
+        const double edgeWest = meridian - (r0 - 1) * w6 + estimateLine.lineR;
+        const double edgeEast = edgeWest - w6 + (estimateLine.lineR1 - estimateLine.lineR);
         if (lon_ >= edgeWest) range = r0 > 1 ? r0 - 1 : 1;
         else if (lon_ < edgeEast) range = r0 + 1;
       }
       const std::string probe = Probe(label, t, range, sectionPoint_, system);
       double own[5];
       double other[5];
-      if (!ReadLatitudeLines(probe, own, other)) return Fail();
-      LongitudeLine line;
-      if (!ReadLongitudeLine(probe, line)) return Fail();
+      if (!ReadLatitudeCorrectionFields(probe, own, other)) return Fail();
+      LongitudeCorrectionFields line;
+      if (!ReadLongitudeCorrectionFields(probe, line)) return Fail();
 
-      const double dc = line.c2 - line.c1;
+      const double dc = line.lineR1 - line.lineR;
       double rangeEast, rangeWest, kappa;
       if (!east) {
-        rangeEast = meridian + (range - 1) * w6 + line.c1;
+        rangeEast = meridian + (range - 1) * w6 + line.lineR;
         rangeWest = rangeEast + w6 + dc;
         kappa = 1.0 + dc / w6;
       } else {
-        rangeEast = meridian - range * w6 + line.c2;
+        rangeEast = meridian - range * w6 + line.lineR1;
         rangeWest = rangeEast + w6 - dc;
         kappa = 1.0 - dc / w6;
       }
@@ -374,7 +342,7 @@ bool TownshipSearch::Run() {
         if (!ClipSixthColumn(s)) return Fail();
         if (s.area == 'R' && s.pointColumn == 3) s.referenceLongitude = s.columnWest;
       }
-      const double meridianLine = nextMeridian + line.m;
+      const double meridianLine = nextMeridian + line.nextMeridian;
       if (!ClipRangeAtMeridian(label.letter, meridianLine, ra, rangeEast, rangeWest)) return Fail();
       if (!ClipAtMeridian(s, label.letter, meridianLine)) return Fail();
 

@@ -498,23 +498,14 @@ bool SpecialTownshipCornerPass(const MeridianLabel& label, const MeridianPair& m
   probe += "0000";
   probe += corner;
   probe += "2R";
-  std::string own(48, ' ');
-  std::string other(48, ' ');
-  std::string lonLine(36, ' ');
-  int status = 0;
-  TownshipLatitudeCorrections("NWD ", probe, own, other, status);
-  if (status > 0) return false;
-  TownshipLongitudeCorrections("NWD ", probe, lonLine, status);
-  if (status > 0) return false;
-  double o[5] = {0, 0, 0, 0, 0};
-  double a[5] = {0, 0, 0, 0, 0};
-  for (int k = 1; k <= 4; ++k) {
-    o[k] = ReadReal(Cut(own, 12 * (k - 1) + 1, 12));
-    a[k] = ReadReal(Cut(other, 12 * (k - 1) + 1, 12));
-  }
-  const double c1 = ReadReal(Cut(lonLine, 1, 12));
-  const double c2 = ReadReal(Cut(lonLine, 13, 12));
-  const double m = ReadReal(Cut(lonLine, 25, 12));
+  double o[5];
+  double a[5];
+  LongitudeCorrectionFields lonLine;
+  if (!ReadLatitudeCorrectionFields(probe, o, a) || !ReadLongitudeCorrectionFields(probe, lonLine))
+    return false;
+  const double c1 = lonLine.lineR;
+  const double c2 = lonLine.lineR1;
+  const double m = lonLine.nextMeridian;
 
   TownshipMarch march(kSystem);
   const int u = BaseLineOf(township);

@@ -91,6 +91,31 @@ int NextMeridianTableEntry(const MeridianLabel& label, int baseLine) {
   return 0;
 }
 
+bool ReadLatitudeCorrectionFields(const std::string& code, double own[5], double other[5]) {
+  std::string ownLine;
+  std::string otherLine;
+  int status = 0;
+  TownshipLatitudeCorrections("NWD ", code, ownLine, otherLine, status);
+  if (status != 0) return false;
+  own[0] = other[0] = 0.0;
+  for (std::size_t k = 1; k <= 4; ++k) {
+    own[k] = ReadReal(Cut(ownLine, 12 * (k - 1) + 1, 12));
+    other[k] = ReadReal(Cut(otherLine, 12 * (k - 1) + 1, 12));
+  }
+  return true;
+}
+
+bool ReadLongitudeCorrectionFields(const std::string& code, LongitudeCorrectionFields& fields) {
+  std::string line;
+  int status = 0;
+  TownshipLongitudeCorrections("NWD ", code, line, status);
+  if (status != 0) return false;
+  fields.lineR = ReadReal(Cut(line, 1, 12));
+  fields.lineR1 = ReadReal(Cut(line, 13, 12));
+  fields.nextMeridian = ReadReal(Cut(line, 25, 12));
+  return true;
+}
+
 }  // namespace township
 
 namespace {

@@ -49,6 +49,18 @@ void TownshipLongitudeCorrections(const std::string& options, const std::string&
 
 namespace township {
 
+// The correction fields of a code read back as numbers, for the township
+// conversions. False when the correction routines reject the code.
+// own[1..4] and other[1..4]: range lines r-1 .. r+2 (index 0 unused).
+bool ReadLatitudeCorrectionFields(const std::string& code, double own[5], double other[5]);
+// Range line r, range line r+1 and the next meridian.
+struct LongitudeCorrectionFields {
+  double lineR = 0.0;
+  double lineR1 = 0.0;
+  double nextMeridian = 0.0;
+};
+bool ReadLongitudeCorrectionFields(const std::string& code, LongitudeCorrectionFields& fields);
+
 // ---------------------------------------------------------------------------
 // Figure of the earth and units (Clarke 1880 in feet: a = 20926202 ft,
 // 1/f = 293.465), used whatever datum the options name.

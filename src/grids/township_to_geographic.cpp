@@ -119,24 +119,20 @@ struct Corrections {
 
 bool ReadCorrections(const std::string& code, const Description& d, int township, int range,
                      int system, Corrections& c) {
-  const std::string probe = "1" + township::LabelText(d.label) + WriteZeroPadded(township, 3) +
-                            WriteZeroPadded(range, 2) + code.substr(8, 6) +
-                            WriteZeroPadded(system, 1) + code.substr(15, 1);
-  std::string own;
-  std::string other;
-  std::string line;
-  int status = 0;
-  TownshipLatitudeCorrections("NWD ", probe, own, other, status);
-  if (status >= 1) return false;
-  TownshipLongitudeCorrections("NWD ", probe, line, status);
-  if (status >= 1) return false;
-  for (int k = 1; k <= 4; ++k) {
-    c.own[k] = ReadReal(Cut(own, 12 * (k - 1) + 1, 12));
-    c.other[k] = ReadReal(Cut(other, 12 * (k - 1) + 1, 12));
-  }
-  c.lineR = ReadReal(Cut(line, 1, 12));
-  c.lineR1 = ReadReal(Cut(line, 13, 12));
-  c.nextMeridian = ReadReal(Cut(line, 25, 12));
+  std::string probe = "1";
+  probe += township::LabelText(d.label);
+  probe += WriteZeroPadded(township, 3);
+  probe += WriteZeroPadded(range, 2);
+  probe += code.substr(8, 6);
+  probe += WriteZeroPadded(system, 1);
+  probe += code.substr(15, 1);
+  township::LongitudeCorrectionFields line;
+  if (!township::ReadLatitudeCorrectionFields(probe, c.own, c.other) ||
+      !township::ReadLongitudeCorrectionFields(probe, line))
+    return false;
+  c.lineR = line.lineR;
+  c.lineR1 = line.lineR1;
+  c.nextMeridian = line.nextMeridian;
   return true;
 }
 

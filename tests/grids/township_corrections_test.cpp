@@ -348,8 +348,9 @@ TEST(TownshipCorrectionTables, DataShape) {
       EXPECT_LE(run.firstLine, run.lastLine) << where;
       EXPECT_GE(run.firstLine, firstLine) << where;
       EXPECT_LE(run.lastLine, lastLine) << where;
-      if (run.classes != ClassSet::kBoth)
+      if (run.classes != ClassSet::kBoth) {
         EXPECT_TRUE(byClass.count({label, run.baseLine})) << where;
+      }
       for (int k = run.firstLine; k <= run.lastLine; ++k) {
         const int value = township::RunValue(run, k);
         EXPECT_GE(value, low) << where;
