@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kLatitudeOutside = 9001;
 constexpr int kLongitudeOutside = 9002;
-constexpr int kBadInput = 9004;
+constexpr int kBadInput = kGridBadInput;
 constexpr int kBadReferencePoint = 9007;
 constexpr int kBadNorthEdge = 9016;
 constexpr int kBadNorthMinutes = 9017;
@@ -164,26 +164,18 @@ void FrontierToGeographic(const std::string& options, const std::string& code,
     return;
   }
 
-  status = 0;
-  latitude = WriteGridAngle(lat, sense.latSign, sense.packedDms);
-  longitude = WriteGridAngle(-lonWest, sense.lonSign, sense.packedDms);
+  FinishToGeographic(sense, lat, lonWest, latitude, longitude, status);
 }
 
 void GeographicToFrontier(const std::string& options, const std::string& templateCode,
                           const std::string& latitude, const std::string& longitude,
                           std::string& resultCode, std::string& northOffset,
                           std::string& eastOffset, int& status) {
-  status = kBadInput;
-  northOffset = kInitialDistanceText;
-  eastOffset = kInitialDistanceText;
-  resultCode.clear();
-  if (options.size() < 3 || templateCode.empty() || latitude.empty() || longitude.empty()) return;
-  resultCode = PadRight(UpperCase(templateCode), 16);
-
-  AngleSense sense;
-  if (!CheckSurveyOptions(options, sense)) return;
-  const double lat = ReadAngle(latitude, sense.latSign, sense.packedDms);
-  const double lonWest = -ReadAngle(longitude, sense.lonSign, sense.packedDms);
+  double lat = 0.0;
+  double lonWest = 0.0;
+  if (!StartFromGeographic(options, templateCode, latitude, longitude, PadRight(UpperCase(templateCode), 16), resultCode,
+                           northOffset, eastOffset, status, lat, lonWest))
+    return;
 
   if (resultCode[0] != '3') return;
   const std::string rawPoint = resultCode.substr(13, 2);

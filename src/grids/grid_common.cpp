@@ -38,4 +38,29 @@ int DigitsValue(std::string_view text) {
 
 int LetterIndex(char letter) { return letter >= 'A' && letter <= 'Z' ? letter - 'A' + 1 : 0; }
 
+bool StartFromGeographic(const std::string& options, const std::string& templateCode,
+                         const std::string& latitude, const std::string& longitude,
+                         std::string code, std::string& resultCode, std::string& northOffset,
+                         std::string& eastOffset, int& status, double& lat, double& lonWest) {
+  status = kGridBadInput;
+  northOffset = kInitialDistanceText;
+  eastOffset = kInitialDistanceText;
+  resultCode.clear();
+  if (options.size() < 3 || templateCode.empty() || latitude.empty() || longitude.empty())
+    return false;
+  resultCode = std::move(code);
+  AngleSense sense;
+  if (!CheckSurveyOptions(options, sense)) return false;
+  lat = ReadAngle(latitude, sense.latSign, sense.packedDms);
+  lonWest = -ReadAngle(longitude, sense.lonSign, sense.packedDms);
+  return true;
+}
+
+void FinishToGeographic(const AngleSense& sense, double lat, double lonWest, std::string& latitude,
+                        std::string& longitude, int& status) {
+  status = 0;
+  latitude = WriteGridAngle(lat, sense.latSign, sense.packedDms);
+  longitude = WriteGridAngle(-lonWest, sense.lonSign, sense.packedDms);
+}
+
 }  // namespace ostrel

@@ -28,6 +28,26 @@ double ReadGridOffset(const std::string& text);
 // and notation of the options; a zero is written without a minus sign.
 std::string WriteGridAngle(double degrees, double sign, bool packedDms);
 
+// Failure status of the grids' entry checks (options, code shape, template).
+inline constexpr int kGridBadInput = 9004;
+
+// The start of a conversion from geographic to a grid: the initial outputs;
+// then, when the options, template, latitude and longitude are present, the
+// result code := code and the options are checked, and the point is read as
+// latitude and longitude west positive. False: the call has failed with
+// kGridBadInput.
+bool StartFromGeographic(const std::string& options, const std::string& templateCode,
+                         const std::string& latitude, const std::string& longitude,
+                         std::string code, std::string& resultCode, std::string& northOffset,
+                         std::string& eastOffset, int& status, double& lat, double& lonWest);
+
+// The end of a successful conversion to geographic: status 0 and the point,
+// latitude and longitude west positive, written in the sense and notation of
+// the options.
+struct AngleSense;
+void FinishToGeographic(const AngleSense& sense, double lat, double lonWest, std::string& latitude,
+                        std::string& longitude, int& status);
+
 // True when every character of the text is a decimal digit (and it is not
 // empty); its value, which then fits an int for up to nine digits.
 bool AllDigits(std::string_view text);

@@ -9,7 +9,7 @@ namespace ostrel {
 
 namespace {
 
-constexpr int kBadInput = 9004;
+constexpr int kBadInput = kGridBadInput;
 constexpr int kLatitudeOutside = 9001;
 constexpr int kLongitudeOutside = 9002;
 constexpr const char* kFixedLabel = "CC  ";
@@ -49,26 +49,18 @@ void ThousandthGridToGeographic(const std::string& options, const std::string& c
   // Huge offsets near a pole of the digits' range leave no finite point.
   if (!std::isfinite(lat) || !std::isfinite(lonWest)) return;
 
-  status = 0;
-  latitude = WriteGridAngle(lat, sense.latSign, sense.packedDms);
-  longitude = WriteGridAngle(-lonWest, sense.lonSign, sense.packedDms);
+  FinishToGeographic(sense, lat, lonWest, latitude, longitude, status);
 }
 
 void GeographicToThousandthGrid(const std::string& options, const std::string& templateCode,
                                 const std::string& latitude, const std::string& longitude,
                                 std::string& resultCode, std::string& northOffset,
                                 std::string& eastOffset, int& status) {
-  status = kBadInput;
-  northOffset = kInitialDistanceText;
-  eastOffset = kInitialDistanceText;
-  resultCode.clear();
-  if (options.size() < 3 || templateCode.empty() || latitude.empty() || longitude.empty()) return;
-  resultCode = std::string("400000000000") + kFixedLabel;
-
-  AngleSense sense;
-  if (!CheckSurveyOptions(options, sense)) return;
-  const double lat = ReadAngle(latitude, sense.latSign, sense.packedDms);
-  const double lonWest = -ReadAngle(longitude, sense.lonSign, sense.packedDms);
+  double lat = 0.0;
+  double lonWest = 0.0;
+  if (!StartFromGeographic(options, templateCode, latitude, longitude, std::string("400000000000") + kFixedLabel, resultCode,
+                           northOffset, eastOffset, status, lat, lonWest))
+    return;
 
   if (lat < 40.0 || lat > 85.0) {
     status = kLatitudeOutside;
