@@ -7,14 +7,14 @@
 namespace ostrel::cli {
 
 std::vector<Routine> GridRoutines() {
-  const std::vector<std::string> toGeographicIn = {"options", "code", "north offset",
-                                                   "east offset"};
-  const std::vector<std::string> toGeographicOut = {"result code", "latitude", "longitude",
+  const std::vector<std::string> toGeographicIn = {"options", "code", "north_offset",
+                                                   "east_offset"};
+  const std::vector<std::string> toGeographicOut = {"result_code", "latitude", "longitude",
                                                     "status"};
-  const std::vector<std::string> fromGeographicIn = {"options", "template code", "latitude",
+  const std::vector<std::string> fromGeographicIn = {"options", "template", "latitude",
                                                      "longitude"};
-  const std::vector<std::string> fromGeographicOut = {"result code", "north offset",
-                                                      "east offset", "status"};
+  const std::vector<std::string> fromGeographicOut = {"result_code", "north_offset",
+                                                      "east_offset", "status"};
   return {
       Adapt("SurveyToGeographic", SurveyToGeographic, toGeographicIn, toGeographicOut),
       Adapt("GeographicToSurvey", GeographicToSurvey, fromGeographicIn, fromGeographicOut),

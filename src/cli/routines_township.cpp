@@ -8,11 +8,11 @@ namespace ostrel::cli {
 std::vector<Routine> TownshipRoutines() {
   return {
       Adapt("TownshipToGeographic", TownshipToGeographic,
-            {"options", "code", "north offset", "east offset"},
-            {"result code", "latitude", "longitude", "status"}),
+            {"options", "code", "north_offset", "east_offset"},
+            {"result_code", "latitude", "longitude", "status"}),
       Adapt("GeographicToTownship", GeographicToTownship,
             {"options", "template", "latitude", "longitude"},
-            {"result code", "north offset", "east offset", "status"}),
+            {"result_code", "north_offset", "east_offset", "status"}),
   };
 }
 

@@ -5,9 +5,9 @@ namespace ostrel::cli {
 
 std::vector<Routine> TownshipModelRoutines() {
   return {
-      Adapt("NormalizeTownshipCode", NormalizeTownshipCode, {"code"}, {"normalized code", "status"}),
+      Adapt("NormalizeTownshipCode", NormalizeTownshipCode, {"code"}, {"normalized_code", "status"}),
       Adapt("TownshipLatitudeCorrections", TownshipLatitudeCorrections, {"options", "code"},
-            {"own line", "other line", "status"}),
+            {"own_line", "other_line", "status"}),
       Adapt("TownshipLongitudeCorrections", TownshipLongitudeCorrections, {"options", "code"},
             {"line", "status"}),
   };
