@@ -62,10 +62,16 @@ TEST(EveryRoutine, AnyTextEndsInOutputsOrTheParseError) {
       }
       ++completed;
       ASSERT_EQ(outputs.size(), r.outputs.size()) << r.name;
+      // An output may carry an input text through (a zone text, say); a
+      // number the routine wrote never reads nan or inf.
+      std::string echoed;
+      for (const std::string& in : inputs) echoed += UpperCase(in) + "|";
       for (const std::string& out : outputs) {
         const std::string upper = UpperCase(out);
-        EXPECT_EQ(upper.find("NAN"), std::string::npos) << r.name << ": " << out;
-        EXPECT_EQ(upper.find("INF"), std::string::npos) << r.name << ": " << out;
+        for (const char* word : {"NAN", "INF"}) {
+          if (echoed.find(word) == std::string::npos)
+            EXPECT_EQ(upper.find(word), std::string::npos) << r.name << ": " << out;
+        }
       }
     }
     EXPECT_GT(completed, 0) << r.name;
