@@ -69,8 +69,9 @@ TEST(EveryRoutine, AnyTextEndsInOutputsOrTheParseError) {
       for (const std::string& out : outputs) {
         const std::string upper = UpperCase(out);
         for (const char* word : {"NAN", "INF"}) {
-          if (echoed.find(word) == std::string::npos)
+          if (echoed.find(word) == std::string::npos) {
             EXPECT_EQ(upper.find(word), std::string::npos) << r.name << ": " << out;
+          }
         }
       }
     }

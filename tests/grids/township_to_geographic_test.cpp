@@ -255,7 +255,9 @@ TEST(TownshipToGeographic, HugeOffsets) {
         EXPECT_EQ(text.find("nan"), std::string::npos) << offset;
         EXPECT_EQ(text.find("inf"), std::string::npos) << offset;
       }
-      if (got.status >= 9000) EXPECT_EQ(got.latitude, kInitialAngleText);
+      if (got.status >= 9000) {
+        EXPECT_EQ(got.latitude, kInitialAngleText);
+      }
     }
   }
 }
@@ -286,7 +288,9 @@ TEST(TownshipToGeographic, AnyInput) {
       EXPECT_EQ(got.latitude, kInitialAngleText) << code;
       EXPECT_EQ(got.longitude, kInitialAngleText) << code;
     }
-    if (code.size() != 16 || options.size() < 3) EXPECT_EQ(got.code, "");
+    if (code.size() != 16 || options.size() < 3) {
+      EXPECT_EQ(got.code, "");
+    }
   };
   // Every byte in every position of a few valid codes.
   for (const std::string& base : bases) {
