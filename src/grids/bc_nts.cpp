@@ -179,15 +179,8 @@ void BcNtsToGeographic(const std::string& options, const std::string& code,
 
   const double referenceLatitude = Angle(south, latMinutes, latHundredths);
   const double referenceLongitude = Angle(eastEdge, lonMinutes, lonHundredths);
-  const MetresPerDegree scale = Grs80MetresPerDegree(referenceLatitude);
-  const double lat = referenceLatitude + north / scale.latitude;
-  const double lonWest = referenceLongitude - east / scale.longitude;
-  if (!std::isfinite(lat) || !std::isfinite(lonWest)) {
-    status = kBadInput;
-    return;
-  }
-
-  FinishToGeographic(sense, lat, lonWest, latitude, longitude, status);
+  FinishToGeographic(sense, referenceLatitude, referenceLongitude, north, east, latitude, longitude,
+                     status);
 }
 
 void GeographicToBcNts(const std::string& options, const std::string& templateCode,
@@ -196,7 +189,8 @@ void GeographicToBcNts(const std::string& options, const std::string& templateCo
                        int& status) {
   double lat = 0.0;
   double lonWest = 0.0;
-  if (!StartFromGeographic(options, templateCode, latitude, longitude, PadRight(UpperCase(templateCode), 16), resultCode,
+  if (!StartFromGeographic(options, templateCode, latitude, longitude,
+                           PadRight(UpperCase(templateCode), 16), resultCode,
                            northOffset, eastOffset, status, lat, lonWest))
     return;
 
@@ -345,28 +339,14 @@ void GeographicToBcNts(const std::string& options, const std::string& templateCo
   double referenceLongitude = Angle(eastEdge, lonMinutes, lonHundredths);
 
   if (nearestCorner) {
-    // The reference is the south-east corner; move to a nearer one.
+    // The reference is the south-east corner of the cell; move to a nearer one.
     const double perHundredth = kSixtieth * kSixtieth * 0.01;
-    const double heightDegrees = static_cast<double>(cellHeight) * perHundredth;
-    const double widthDegrees = static_cast<double>(cellWidth) * perHundredth;
-    char corner[2] = {'S', 'E'};
-    if (std::fabs(lat - (referenceLatitude + heightDegrees)) < std::fabs(lat - referenceLatitude)) {
-      corner[0] = 'N';
-      referenceLatitude += heightDegrees;
-    }
-    if (std::fabs(lonWest - (referenceLongitude + widthDegrees)) <
-        std::fabs(lonWest - referenceLongitude)) {
-      corner[1] = 'W';
-      referenceLongitude += widthDegrees;
-    }
-    resultCode[12] = corner[0];
-    resultCode[13] = corner[1];
+    MoveToNearestCorner(lat, lonWest, static_cast<double>(cellHeight) * perHundredth,
+                        static_cast<double>(cellWidth) * perHundredth, referenceLatitude,
+                        referenceLongitude, resultCode, 12);
   }
-
-  const MetresPerDegree scale = Grs80MetresPerDegree(referenceLatitude);
-  northOffset = WriteDistance((lat - referenceLatitude) * scale.latitude);
-  eastOffset = WriteDistance((referenceLongitude - lonWest) * scale.longitude);
-  status = 0;
+  FinishFromGeographic(lat, lonWest, referenceLatitude, referenceLongitude, northOffset,
+                       eastOffset, status);
 }
 
 }  // namespace ostrel

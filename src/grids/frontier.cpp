@@ -156,15 +156,8 @@ void FrontierToGeographic(const std::string& options, const std::string& code,
   const double referenceLatitude = Angle(degree, minutes, latOffset % kMinute);
   const double referenceLongitude = Angle(lonDegree, lonMinutes, lonOffset % kMinute);
 
-  const MetresPerDegree scale = Grs80MetresPerDegree(referenceLatitude);
-  const double lat = referenceLatitude + north / scale.latitude;
-  const double lonWest = referenceLongitude - east / scale.longitude;
-  if (!std::isfinite(lat) || !std::isfinite(lonWest)) {
-    status = kBadInput;
-    return;
-  }
-
-  FinishToGeographic(sense, lat, lonWest, latitude, longitude, status);
+  FinishToGeographic(sense, referenceLatitude, referenceLongitude, north, east, latitude, longitude,
+                     status);
 }
 
 void GeographicToFrontier(const std::string& options, const std::string& templateCode,
@@ -173,7 +166,8 @@ void GeographicToFrontier(const std::string& options, const std::string& templat
                           std::string& eastOffset, int& status) {
   double lat = 0.0;
   double lonWest = 0.0;
-  if (!StartFromGeographic(options, templateCode, latitude, longitude, PadRight(UpperCase(templateCode), 16), resultCode,
+  if (!StartFromGeographic(options, templateCode, latitude, longitude,
+                           PadRight(UpperCase(templateCode), 16), resultCode,
                            northOffset, eastOffset, status, lat, lonWest))
     return;
 
@@ -273,26 +267,12 @@ void GeographicToFrontier(const std::string& options, const std::string& templat
     // The reference is the south-east corner of the cell; move to a nearer one.
     const double perUnit =
         static_cast<double>(static_cast<long double>(kSixtieth * kSixtieth) * 0.0001L);
-    const double heightDegrees = static_cast<double>(cellHeight) * perUnit;
-    const double widthDegrees = static_cast<double>(cellWidth) * perUnit;
-    char corner[2] = {'S', 'E'};
-    if (std::fabs(lat - (referenceLatitude + heightDegrees)) < std::fabs(lat - referenceLatitude)) {
-      corner[0] = 'N';
-      referenceLatitude += heightDegrees;
-    }
-    if (std::fabs(lonWest - (referenceLongitude + widthDegrees)) <
-        std::fabs(lonWest - referenceLongitude)) {
-      corner[1] = 'W';
-      referenceLongitude += widthDegrees;
-    }
-    resultCode[13] = corner[0];
-    resultCode[14] = corner[1];
+    MoveToNearestCorner(lat, lonWest, static_cast<double>(cellHeight) * perUnit,
+                        static_cast<double>(cellWidth) * perUnit, referenceLatitude,
+                        referenceLongitude, resultCode, 13);
   }
-
-  const MetresPerDegree scale = Grs80MetresPerDegree(referenceLatitude);
-  northOffset = WriteDistance((lat - referenceLatitude) * scale.latitude);
-  eastOffset = WriteDistance((referenceLongitude - lonWest) * scale.longitude);
-  status = 0;
+  FinishFromGeographic(lat, lonWest, referenceLatitude, referenceLongitude, northOffset,
+                       eastOffset, status);
 }
 
 }  // namespace ostrel

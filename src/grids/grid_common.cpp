@@ -56,11 +56,46 @@ bool StartFromGeographic(const std::string& options, const std::string& template
   return true;
 }
 
-void FinishToGeographic(const AngleSense& sense, double lat, double lonWest, std::string& latitude,
-                        std::string& longitude, int& status) {
+void FinishToGeographic(const AngleSense& sense, double referenceLatitude,
+                        double referenceLongitude, double north, double east,
+                        std::string& latitude, std::string& longitude, int& status) {
+  const MetresPerDegree scale = Grs80MetresPerDegree(referenceLatitude);
+  const double lat = referenceLatitude + north / scale.latitude;
+  const double lonWest = referenceLongitude - east / scale.longitude;
+  // Huge offsets leave no finite point.
+  if (!std::isfinite(lat) || !std::isfinite(lonWest)) {
+    status = kGridBadInput;
+    return;
+  }
   status = 0;
   latitude = WriteGridAngle(lat, sense.latSign, sense.packedDms);
   longitude = WriteGridAngle(-lonWest, sense.lonSign, sense.packedDms);
+}
+
+void FinishFromGeographic(double lat, double lonWest, double referenceLatitude,
+                          double referenceLongitude, std::string& northOffset,
+                          std::string& eastOffset, int& status) {
+  const MetresPerDegree scale = Grs80MetresPerDegree(referenceLatitude);
+  northOffset = WriteDistance((lat - referenceLatitude) * scale.latitude);
+  eastOffset = WriteDistance((referenceLongitude - lonWest) * scale.longitude);
+  status = 0;
+}
+
+void MoveToNearestCorner(double lat, double lonWest, double heightDegrees, double widthDegrees,
+                         double& referenceLatitude, double& referenceLongitude,
+                         std::string& code, std::size_t at) {
+  char corner[2] = {'S', 'E'};
+  if (std::fabs(lat - (referenceLatitude + heightDegrees)) < std::fabs(lat - referenceLatitude)) {
+    corner[0] = 'N';
+    referenceLatitude += heightDegrees;
+  }
+  if (std::fabs(lonWest - (referenceLongitude + widthDegrees)) <
+      std::fabs(lonWest - referenceLongitude)) {
+    corner[1] = 'W';
+    referenceLongitude += widthDegrees;
+  }
+  code[at] = corner[0];
+  code[at + 1] = corner[1];
 }
 
 }  // namespace ostrel

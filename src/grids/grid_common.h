@@ -41,12 +41,27 @@ bool StartFromGeographic(const std::string& options, const std::string& template
                          std::string code, std::string& resultCode, std::string& northOffset,
                          std::string& eastOffset, int& status, double& lat, double& lonWest);
 
-// The end of a successful conversion to geographic: status 0 and the point,
-// latitude and longitude west positive, written in the sense and notation of
-// the options.
+// The end of a conversion to geographic: the point at the offsets (metres,
+// GRS80 at the reference latitude) from the reference point, latitude and
+// longitude west positive, written in the sense and notation of the options
+// with status 0. A point that is not finite fails with kGridBadInput.
 struct AngleSense;
-void FinishToGeographic(const AngleSense& sense, double lat, double lonWest, std::string& latitude,
-                        std::string& longitude, int& status);
+void FinishToGeographic(const AngleSense& sense, double referenceLatitude,
+                        double referenceLongitude, double north, double east,
+                        std::string& latitude, std::string& longitude, int& status);
+
+// The end of a conversion from geographic: the point's offsets from the
+// reference point in metres (GRS80 at the reference latitude), status 0.
+void FinishFromGeographic(double lat, double lonWest, double referenceLatitude,
+                          double referenceLongitude, std::string& northOffset,
+                          std::string& eastOffset, int& status);
+
+// Nearest-corner mode: the reference starts at the cell's south-east corner
+// and moves to the nearer of its north and west corners; the corner's two
+// letters ("SE", "NE", "SW" or "NW") are written into code at position at.
+void MoveToNearestCorner(double lat, double lonWest, double heightDegrees, double widthDegrees,
+                         double& referenceLatitude, double& referenceLongitude,
+                         std::string& code, std::size_t at);
 
 // True when every character of the text is a decimal digit (and it is not
 // empty); its value, which then fits an int for up to nine digits.

@@ -43,13 +43,7 @@ void ThousandthGridToGeographic(const std::string& options, const std::string& c
   const double north = ReadGridOffset(northOffset);
   const double east = ReadGridOffset(eastOffset);
 
-  const MetresPerDegree scale = Grs80MetresPerDegree(cornerLatitude);
-  const double lat = cornerLatitude + north / scale.latitude;
-  const double lonWest = cornerLongitude - east / scale.longitude;
-  // Huge offsets near a pole of the digits' range leave no finite point.
-  if (!std::isfinite(lat) || !std::isfinite(lonWest)) return;
-
-  FinishToGeographic(sense, lat, lonWest, latitude, longitude, status);
+  FinishToGeographic(sense, cornerLatitude, cornerLongitude, north, east, latitude, longitude, status);
 }
 
 void GeographicToThousandthGrid(const std::string& options, const std::string& templateCode,
@@ -58,8 +52,9 @@ void GeographicToThousandthGrid(const std::string& options, const std::string& t
                                 std::string& eastOffset, int& status) {
   double lat = 0.0;
   double lonWest = 0.0;
-  if (!StartFromGeographic(options, templateCode, latitude, longitude, std::string("400000000000") + kFixedLabel, resultCode,
-                           northOffset, eastOffset, status, lat, lonWest))
+  if (!StartFromGeographic(options, templateCode, latitude, longitude,
+                           std::string("400000000000") + kFixedLabel, resultCode, northOffset,
+                           eastOffset, status, lat, lonWest))
     return;
 
   if (lat < 40.0 || lat > 85.0) {
@@ -81,10 +76,8 @@ void GeographicToThousandthGrid(const std::string& options, const std::string& t
   resultCode += WriteZeroPadded(f, 6);
   resultCode += kFixedLabel;
 
-  const MetresPerDegree scale = Grs80MetresPerDegree(cornerLatitude);
-  northOffset = WriteDistance((lat - cornerLatitude) * scale.latitude);
-  eastOffset = WriteDistance((cornerLongitude - lonWest) * scale.longitude);
-  status = 0;
+  FinishFromGeographic(lat, lonWest, cornerLatitude, cornerLongitude, northOffset, eastOffset,
+                       status);
 }
 
 }  // namespace ostrel
