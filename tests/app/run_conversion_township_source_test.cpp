@@ -47,6 +47,11 @@ TEST(TownshipSource, ToLatLong) {
        "51.037898", "114.070597"},
       {"NEDNAD27", "1W5024011600SE0S", "0.0", "0.0", false, false, false, "1W5024011600SE3S",
        "51.037898", "-114.070597"},
+      // The grid reads neither the datum nor the length beyond the letters.
+      {"NEDWGS84", "1W5024011600SE0S", "0.0", "0.0", false, true, false, "1W5024011600SE3S",
+       "51.037898", "114.070597"},
+      {"NEDNAD27X", "1W5024011600SE0S", "0.0", "0.0", false, true, false, "1W5024011600SE3S",
+       "51.037898", "114.070597"},
       {"NEDNAD27", "1W4050101200SE0S", "100", "-50", false, true, false, "1W4050101200SE3S",
        "53.293032", "111.321440"},
       {"NEDNAD27", "1W4050101200SE0S", "", "", false, true, true, "1W4050101200SE3S",
