@@ -65,6 +65,7 @@ TEST(FrontierToGeographic, WorkedExamples) {
       // Two grid areas per degree from 70 N; 69 50 N still has four.
       {"NED", "370101203001 SES", "370101203001 SES", "   70.000000", " -120.500000"},
       {"NED", "370001201501 SES", "370001201501 SES", "   69.833333", " -120.250000"},
+      {"NED", "370001204501 SES", "370001204501 SES", "   69.833333", " -120.750000"},
       // Lower case reads as upper case.
       {"ned", "360101201501 ses", "360101201501 SES", "   60.000000", " -120.250000"},
   };
@@ -147,6 +148,11 @@ TEST(GeographicToFrontier, CellsAndOffsets) {
       // its north-west corner at 50 00 15 N, 120 15 22.5 W.
       {"NED", "3            nw", "50.002", "-120.255", "350101201501ANWU", "    -240.996",
        "      89.612"},
+      // A blank point exactly in the middle of the unit or section keeps SE.
+      {"NED", "3              U", "50.0020833333333333", "-120.253125", "350101201501ASEU",
+       "     231.727", "    -224.049"},
+      {"NED", "3              S", "50.0083333333333333", "-120.2625", "350101201501FSES",
+       "     926.909", "    -896.197"},
   };
   for (const Case& c : cases) {
     const Reverse r = FromGeographic(c.options, c.templ, c.latitude, c.longitude);
