@@ -172,6 +172,8 @@ TEST(GeographicToBcNts, WorkedExamples) {
       // 40 N lies on the south edge of the southern row, 48 W on the east
       // edge of the eastern column: sheet 000, quarter A of unit 001.
       {"NED", "2           SE0U", "40", "-48", "2000A01A001ASE0U", "       0.000", "       0.000"},
+      // From the north edge the same point lies one unit height (30 seconds) south.
+      {"NED", "2           NE0U", "40", "-48", "2000A01A001ANE0U", "    -925.290", "       0.000"},
       // 84 N on the north edge of the top row, 56 W on the east edge of 120.
       {"NED", "2           NE0U", "84", "-56", "2120H16I091DNE0U", "       0.000", "       0.000"},
       // The south-west corner of the grid.
