@@ -1,4 +1,4 @@
-#include "cli/cli.h"
+#include "tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -12,43 +12,29 @@
 namespace ostrel::cli {
 namespace {
 
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Result Ostrel(std::vector<const char*> args, const std::string& input = "") {
-  args.insert(args.begin(), "ostrel");
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int code = RunCli(static_cast<int>(args.size()), args.data(), in, out, err);
-  return {code, out.str(), err.str()};
-}
-
 TEST(Call, PrintsOutputsExactly) {
-  EXPECT_EQ(Ostrel({"call", "DegreesToDms", "49.999999"}).out, "   500000.00\n");
-  EXPECT_EQ(Ostrel({"call", "DmsToDegrees", "-493015.5"}).out, "  -49.504306\n");
-  EXPECT_EQ(Ostrel({"call", "DmsToDegrees", ""}).out, "\n");
+  EXPECT_EQ(RunTool({"call", "DegreesToDms", "49.999999"}).out, "   500000.00\n");
+  EXPECT_EQ(RunTool({"call", "DmsToDegrees", "-493015.5"}).out, "  -49.504306\n");
+  EXPECT_EQ(RunTool({"call", "DmsToDegrees", ""}).out, "\n");
 }
 
 TEST(Call, ParseErrorsAndUsageErrors) {
-  Result r = Ostrel({"call", "DegreesToDms", "49,5"});
+  ToolRun r = RunTool({"call", "DegreesToDms", "49,5"});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "'49,5' is not a valid floating point value\n");
-  r = Ostrel({"call", "DegreesToDms", "3e9"});
+  r = RunTool({"call", "DegreesToDms", "3e9"});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err, "Range check error\n");
-  EXPECT_EQ(Ostrel({"call", "DegreesToDms"}).code, 2);
-  EXPECT_EQ(Ostrel({"call", "DegreesToDms", "1", "2"}).code, 2);
-  EXPECT_EQ(Ostrel({"call", "NoSuchRoutine"}).code, 2);
-  EXPECT_EQ(Ostrel({"frobnicate"}).code, 2);
-  EXPECT_EQ(Ostrel({}).code, 2);
+  EXPECT_EQ(RunTool({"call", "DegreesToDms"}).code, 2);
+  EXPECT_EQ(RunTool({"call", "DegreesToDms", "1", "2"}).code, 2);
+  EXPECT_EQ(RunTool({"call", "NoSuchRoutine"}).code, 2);
+  EXPECT_EQ(RunTool({"frobnicate"}).code, 2);
+  EXPECT_EQ(RunTool({}).code, 2);
 }
 
 TEST(Batch, KeepsEveryLineInOrder) {
-  const Result r = Ostrel({"batch", "DegreesToDms"}, "114.5\n49,5\n\n0.5\r\n1\t2\n");
+  const ToolRun r = RunTool({"batch", "DegreesToDms"}, "114.5\n49,5\n\n0.5\r\n1\t2\n");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out,
             "  1143000.00\n"
@@ -66,16 +52,16 @@ TEST(Batch, ReadsAFileAndReportsAMissingOne) {
     std::fputs("1143000\n9999", f);
     std::fclose(f);
   }
-  EXPECT_EQ(Ostrel({"batch", "DmsToDegrees", path.c_str()}).out, "  114.500000\n    1.677500\n");
+  EXPECT_EQ(RunTool({"batch", "DmsToDegrees", path.c_str()}).out, "  114.500000\n    1.677500\n");
   std::remove(path.c_str());
-  EXPECT_EQ(Ostrel({"batch", "DmsToDegrees", path.c_str()}).code, 2);
+  EXPECT_EQ(RunTool({"batch", "DmsToDegrees", path.c_str()}).code, 2);
 }
 
 TEST(Tool, HelpVersionAndList) {
-  EXPECT_EQ(Ostrel({"--help"}).code, 0);
-  EXPECT_NE(Ostrel({"--help"}).out.find("ostrel call ROUTINE"), std::string::npos);
-  EXPECT_EQ(Ostrel({"--version"}).out.rfind("ostrel ", 0), 0u);
-  EXPECT_NE(Ostrel({"list"}).out.find("DmsToDegrees dms -> degrees"), std::string::npos);
+  EXPECT_EQ(RunTool({"--help"}).code, 0);
+  EXPECT_NE(RunTool({"--help"}).out.find("ostrel call ROUTINE"), std::string::npos);
+  EXPECT_EQ(RunTool({"--version"}).out.rfind("ostrel ", 0), 0u);
+  EXPECT_NE(RunTool({"list"}).out.find("DmsToDegrees dms -> degrees"), std::string::npos);
 }
 
 TEST(Tool, TheInstalledProgramAnswers) {

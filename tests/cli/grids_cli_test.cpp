@@ -4,24 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli.h"
+#include "tool_run.h"
 
 namespace ostrel::cli {
 namespace {
-
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Result RunTool(std::vector<const char*> args, const std::string& input = "") {
-  args.insert(args.begin(), "ostrel");
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int code = RunCli(static_cast<int>(args.size()), args.data(), in, out, err);
-  return {code, out.str(), err.str()};
-}
 
 TEST(GridRoutinesCall, EveryRoutineByName) {
   struct Case {
@@ -49,14 +35,14 @@ TEST(GridRoutinesCall, EveryRoutineByName) {
       {{"call", "SurveyToGeographic", "NED", "", "", ""}, "\n\n\n9000\n"},
   };
   for (const Case& c : cases) {
-    const Result r = RunTool(c.args);
+    const ToolRun r = RunTool(c.args);
     EXPECT_EQ(r.code, 0) << c.args[1];
     EXPECT_EQ(r.out, c.out) << c.args[1];
   }
 }
 
 TEST(GridRoutinesBatch, OneLinePerInput) {
-  const Result r = RunTool({"batch", "GeographicToThousandthGrid"},
+  const ToolRun r = RunTool({"batch", "GeographicToThousandthGrid"},
                        "NED\t4\t49.1235\t-117.0457\nNED\t4\t49,1\t-117\nNED\t4\t30\t-117\n");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out,

@@ -11,17 +11,16 @@
 #include "geodesy/transverse_mercator.h"
 #include "geodesy/utm.h"
 
+#include "tool_run.h"
+
 namespace ostrel::cli {
 namespace {
 
 std::string Call(std::vector<const char*> args, int* code = nullptr,
                  const std::string& input = "") {
-  args.insert(args.begin(), "ostrel");
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int c = RunCli(static_cast<int>(args.size()), args.data(), in, out, err);
-  if (code) *code = c;
-  return out.str() + err.str();
+  const ToolRun run = RunTool(std::move(args), input);
+  if (code) *code = run.code;
+  return run.out + run.err;
 }
 
 const char* kTmZone = "00   -117.000000";

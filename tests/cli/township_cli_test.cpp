@@ -4,42 +4,25 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli.h"
+#include "tool_run.h"
 
 namespace ostrel::cli {
 namespace {
 
-struct ToolRun {
-  int exit = -1;
-  std::string out;
-  std::string err;
-};
-
-ToolRun Tool(std::vector<const char*> args, const std::string& input = "") {
-  args.insert(args.begin(), "ostrel");
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  ToolRun run;
-  run.exit = RunCli(static_cast<int>(args.size()), args.data(), in, out, err);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
-
 TEST(TownshipToGeographicTool, Call) {
   const ToolRun run =
-      Tool({"call", "TownshipToGeographic", "NWDNAD27", "1W4050101200SE0S", "100", "-50"});
-  EXPECT_EQ(run.exit, 0);
+      RunTool({"call", "TownshipToGeographic", "NWDNAD27", "1W4050101200SE0S", "100", "-50"});
+  EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.out, "1W4050101200SE3S\n   53.293032\n  111.321440\n0\n");
-  EXPECT_EQ(Tool({"call", "TownshipToGeographic", "NWD", "1W2019051200CC3S", "", ""}).out,
+  EXPECT_EQ(RunTool({"call", "TownshipToGeographic", "NWD", "1W2019051200CC3S", "", ""}).out,
             "1W2019051200CC3S\n    0.000000\n    0.000000\n9002\n");
-  const ToolRun bad = Tool({"call", "TownshipToGeographic", "NWD", "1W4050101200SE0S", "x", ""});
-  EXPECT_EQ(bad.exit, 1);
+  const ToolRun bad = RunTool({"call", "TownshipToGeographic", "NWD", "1W4050101200SE0S", "x", ""});
+  EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.err.find("'x' is not a valid floating point value"), std::string::npos);
 }
 
 TEST(TownshipToGeographicTool, Batch) {
-  EXPECT_EQ(Tool({"batch", "TownshipToGeographic"},
+  EXPECT_EQ(RunTool({"batch", "TownshipToGeographic"},
                  "NEDNAD27\t1W5024011600SE0S\t\t\n"
                  "NWD\t1W4050101200SE0S\tnorth\t0\n"
                  "NWD\t1W4024300100SE0S\t0\t0\n")

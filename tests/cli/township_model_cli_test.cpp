@@ -6,15 +6,13 @@
 
 #include "cli/cli.h"
 
+#include "tool_run.h"
+
 namespace ostrel::cli {
 namespace {
 
 std::string Tool(std::vector<const char*> args, const std::string& input = "") {
-  args.insert(args.begin(), "ostrel");
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  RunCli(static_cast<int>(args.size()), args.data(), in, out, err);
-  return out.str();
+  return RunTool(std::move(args), input).out;
 }
 
 TEST(TownshipModelTool, Call) {
