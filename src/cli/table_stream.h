@@ -33,6 +33,7 @@ struct TableOptions {
   std::string errorName = "error";
   unsigned threads = 0;   // 0: one worker per core
   bool progress = false;  // a progress line on the error stream
+  std::uint64_t totalBytes = 0;  // size of the input when known: the line becomes a bar
 };
 
 // The outcome of one row: exactly resultNames.size() values, or an error in
