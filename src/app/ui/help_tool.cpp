@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "app/file_places.h"
 #include "app/ui/error_report.h"
 #include "app/ui/window_settings.h"
 
@@ -15,7 +17,12 @@ const QString kSection = QStringLiteral("HELP_TOOL");
 }
 
 QString THelpTool::HelpFilePath() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/readtool.txt");
+  const QString exe = QCoreApplication::applicationFilePath();
+  const QString folder = QCoreApplication::applicationDirPath();
+  return QString::fromStdString(quorvel::HelpFilePath(
+      exe.toStdString(), QFileInfo::exists(folder + QStringLiteral("/readtool.txt")),
+      QFileInfo::exists(folder + QStringLiteral("/../share/quorvel/readtool.txt")),
+      QFileInfo(folder).isWritable()));
 }
 
 THelpTool::THelpTool(const QString& settingsPath, QWidget* parent)

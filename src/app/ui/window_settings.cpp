@@ -1,10 +1,12 @@
 #include "app/ui/window_settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QWidget>
 
+#include "app/file_places.h"
 #include "app/ui/error_report.h"
 #include "geodesy/conventions.h"
 
@@ -12,7 +14,9 @@ namespace quorvel::ui {
 
 QString WindowSettings::DefaultPath() {
   const QFileInfo exe(QCoreApplication::applicationFilePath());
-  return exe.path() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".INI");
+  return QString::fromStdString(quorvel::SettingsFilePath(
+      exe.absoluteFilePath().toStdString(), QFileInfo(exe.absolutePath()).isWritable(),
+      qEnvironmentVariable("XDG_CONFIG_HOME").toStdString(), QDir::homePath().toStdString()));
 }
 
 WindowSettings::WindowSettings(QString path) : path_(std::move(path)) {}

@@ -1,5 +1,6 @@
-// Window sizes kept between runs in an INI file beside the executable: one
-// section per window, keys HEIGHT and WIDTH.
+// Window sizes kept between runs in an INI file beside the executable, or in
+// the user's configuration folder for an installed copy: one section per
+// window, keys HEIGHT and WIDTH.
 #pragma once
 
 #include <QString>
@@ -10,7 +11,8 @@ namespace quorvel::ui {
 
 class WindowSettings {
  public:
-  // The executable's path with its extension replaced by ".INI".
+  // The executable's path with its extension replaced by ".INI" where that
+  // folder is writable, else the same name in the configuration folder.
   static QString DefaultPath();
 
   explicit WindowSettings(QString path = DefaultPath());
