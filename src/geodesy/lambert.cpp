@@ -9,8 +9,7 @@ namespace ostrel {
 
 namespace {
 
-constexpr int kFailure = 9000;
-constexpr int kSetupFailure = 9004;
+constexpr int kSetupFailure = kProjectionSetupFailure;
 // The setup's checks passed but the parallels give no cone.
 constexpr int kNoCone = -1;
 

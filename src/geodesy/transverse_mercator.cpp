@@ -13,8 +13,7 @@ namespace {
 
 using detail::TransverseMercatorFields;
 
-constexpr int kFailure = 9000;
-constexpr int kSetupFailure = 9004;
+constexpr int kSetupFailure = kProjectionSetupFailure;
 // The setup's checks passed but its constants are not finite numbers.
 constexpr int kNoConstants = -1;
 // Below this the oblique angle counts as no rotation, and a central meridian

@@ -11,13 +11,6 @@ namespace ostrel {
 
 namespace {
 
-constexpr int kFailure = 9000;
-constexpr int kOutsideBands = 9001;
-constexpr int kBadSense = 9002;
-constexpr int kBadNotation = 9003;
-constexpr int kBadDatum = 9004;
-constexpr int kBadZone = 9005;
-
 // The transverse Mercator setup takes the central meridian from the zone
 // number; this meridian text only fills the field.
 constexpr const char* kMeridianPlaceholder = "    0.000000";
@@ -80,9 +73,9 @@ void ZoneFromGeographic(const std::string& options, const std::string& latitude,
   if (!longitude.empty() && options.size() >= 3) {
     status = 0;
     const std::string upper = UpperCase(options);
-    if (upper[0] != 'N' && upper[0] != 'S') status = kBadSense;
-    if (upper[1] != 'E' && upper[1] != 'W') status = kBadSense;
-    if (upper[2] != 'D' && upper[2] != 'S') status = kBadNotation;
+    if (upper[0] != 'N' && upper[0] != 'S') status = kUtmBadSense;
+    if (upper[1] != 'E' && upper[1] != 'W') status = kUtmBadSense;
+    if (upper[2] != 'D' && upper[2] != 'S') status = kUtmBadNotation;
     const bool packed = upper[2] == 'S';
     lon = ReadAngle(longitude, upper[1] == 'W' ? -1.0 : 1.0, packed);
     number = TruncatedDegrees(lon) / 6 + 30 + (lon >= 0.0 ? 1 : 0);
@@ -150,14 +143,14 @@ void UtmToGeographic(const std::string& options, const std::string& zoneText,
   if (northing.empty() || easting.empty() || zoneText.empty() || options.size() != 8) return;
   status = 0;
   const std::string upper = UpperCase(options);
-  if (upper[0] != 'N' && upper[0] != 'S') status = kBadSense;
-  if (upper[1] != 'E' && upper[1] != 'W') status = kBadSense;
-  if (upper[2] != 'D' && upper[2] != 'S') status = kBadNotation;
+  if (upper[0] != 'N' && upper[0] != 'S') status = kUtmBadSense;
+  if (upper[1] != 'E' && upper[1] != 'W') status = kUtmBadSense;
+  if (upper[2] != 'D' && upper[2] != 'S') status = kUtmBadNotation;
   if (upper.find("NAD27") == std::string::npos && upper.find("NAD83") == std::string::npos)
-    status = kBadDatum;
+    status = kUtmBadDatum;
   int number = 0;
   zone = NormaliseUtmZone(zoneText, number);
-  if (number < 1 || number > 60) status = kBadZone;
+  if (number < 1 || number > 60) status = kUtmBadZone;
   if (status >= kFailure) return;
   const bool south = zone[2] >= 'C' && zone[2] <= 'M';
   const ZoneArgument argument(zone);

@@ -13,7 +13,6 @@ namespace {
 
 using namespace township;
 
-constexpr int kFailure = 9000;
 // Passes of the search that may still move the meridian, the township or
 // the rows, and the number of window shifts of the township march.
 constexpr int kPassLimit = 10;

@@ -17,7 +17,6 @@ using township::MeridianLabel;
 using township::MeridianPair;
 using township::TownshipMarch;
 
-constexpr int kFailure = 9000;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
