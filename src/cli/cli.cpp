@@ -80,8 +80,9 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   return fields;
 }
 
+// Output is buffered; a person typing lines sees each answer at once.
 int Batch(const Routine& r, std::istream& in, std::ostream& out, std::ostream& err,
-          bool showProgress) {
+          bool showProgress, bool interactive) {
   std::string line;
   unsigned long long count = 0;
   while (std::getline(in, line)) {
@@ -101,6 +102,7 @@ int Batch(const Routine& r, std::istream& in, std::ostream& out, std::ostream& e
         out << "error\t" << e.what() << "\n";
       }
     }
+    if (interactive) out.flush();
     if (showProgress && ++count % 100000 == 0) err << "\rostrel: " << count << " lines" << std::flush;
   }
   if (showProgress && count >= 100000) err << "\rostrel: " << count << " lines, done\n";
@@ -153,9 +155,9 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         err << "ostrel: cannot open '" << args[2] << "'\n";
         return 2;
       }
-      return Batch(*r, file, out, err, progress);
+      return Batch(*r, file, out, err, progress, false);
     }
-    return Batch(*r, in, out, err, progress);
+    return Batch(*r, in, out, err, progress, &in == &std::cin && isatty(STDIN_FILENO));
   }
   err << "ostrel: unknown command '" << command << "'\n" << kUsage;
   return 2;
