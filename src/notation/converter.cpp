@@ -540,7 +540,8 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         result.error = FailureWords(o.to, false, t.status);
         return result;
       }
-      v = {t.reference};
+      // The routine gives the zone apart from the square and digits.
+      v = {Trim(t.zone) + t.reference};
       break;
   }
   result.note = note;
