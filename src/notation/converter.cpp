@@ -102,7 +102,8 @@ bool TownshipPoint(const std::string& options, const TownshipLocation& l, int ls
     StepOutputs cout = c.Outputs();
     in.code = TownshipCode(l, lsd, kCorners[i], area);
     SystemToGeographic(System::Township, options, in, cout);
-    if (c.status >= kFailure || !ReadGeoTexts(c, corner[i])) return false;
+    // A corner of an area cut off altogether (7000) is no corner of a real cell.
+    if (c.status >= kFailure || c.status / 1000 == 7 || !ReadGeoTexts(c, corner[i])) return false;
     cornerStatus = c.status;
   }
   const double fy = (row - 1) / 2.0;     // 0 south, 1 north
@@ -433,6 +434,31 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
                             Cut(t.code, 13, 2));
         }
       }
+      bool nudged = false;
+      if (t.status >= kFailure && o.to == System::Township) {
+        // A point in the strip a cutting line leaves between cells (the road
+        // allowance beside a meridian) belongs to no cell the search finds:
+        // take the cell found a few metres away and measure from it.
+        in.templateCode.replace(12, 2, kNearestCorner);
+        static constexpr double kSteps[] = {5, 10, 20, 40, 80, 160};
+        static constexpr double kDirections[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+        for (double metres : kSteps) {
+          for (const auto& d : kDirections) {
+            const double feet = metres * township::kFeetPerMetre;
+            const double lat = at.latitude + d[0] * feet / township::FLat(at.latitude);
+            const double lon = at.longitude + d[1] * feet / township::FLon(at.latitude);
+            StepTexts near;
+            StepOutputs nearOut = near.Outputs();
+            GeographicToSystem(o.to, optionText_, in, WriteDegrees(lat), WriteDegrees(lon), nearOut);
+            if (near.status < kFailure) {
+              t = near;
+              nudged = true;
+              break;
+            }
+          }
+          if (nudged) break;
+        }
+      }
       if (t.status >= kFailure) {
         result.error = FailureWords(o.to, false, t.status);
         return result;
@@ -456,6 +482,21 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           l.wellEvent = r.township.wellEvent;
         }
         if (area_ == 'L') l.lsd = lsd;
+        if (nudged && area_ != 'Q') {
+          GeoPoint reference;
+          int status = 0;
+          std::string cellNote;
+          if (!TownshipPoint(optionText_, l, l.lsd, point, code[15], reference, status, cellNote)) {
+            result.error = FailureWords(System::Township, false, status);
+            return result;
+          }
+          double dn = 0, de = 0;
+          TownshipOffsets(at, reference, dn, de);
+          north = WriteMetres(dn);
+          east = WriteMetres(de);
+          AddNote(note, "the point lies between cells beside a cutting line: the nearest cell, "
+                        "offsets from its " + point + " point");
+        }
         if (area_ == 'Q') {
           l.quarter = QuarterOfLsd(lsd);
           // Offsets from the quarter's own point.
