@@ -49,15 +49,13 @@ TEST(Converter, SurveyGridsToLatLonAreTheRoutinesResults) {
       {System::Township, "SW-11-033-29W1", "1W1033291105SE0L"},
       {System::BcNts, "d-096-H/093-P-09", "2093P09H096DCC0Q"},
       {System::BcNts, "096-H/093-P-09", "2093P09H096 CC0U"},
-      {System::Frontier, "A-05 60-10-120-15", "3601012015ACCU"},
+      {System::Frontier, "A-05 60-10-120-15", "360101201505ACCU"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string code, lat, lon;
     int status = 0;
-    std::string fullCode = c.code;
-    if (c.from == System::Frontier) fullCode = "3601012015" "05" "A" "CC" "U";
-    SurveyToGeographic("NEDNAD83", fullCode, "", "", code, lat, lon, status);
+    SurveyToGeographic("NEDNAD83", c.code, "", "", code, lat, lon, status);
     ASSERT_LT(status, 9000);
     const std::vector<std::string> v = Values(Make(c.from, System::LatLon), c.text);
     ASSERT_EQ(v.size(), 3u);
