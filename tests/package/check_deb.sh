@@ -53,16 +53,17 @@ if [ "$code" -ne 124 ]; then
   exit 1
 fi
 # Run by a user who cannot write the program's folder (as on a real
-# install), the sizes land in that user's configuration folder.
+# install), the sizes land in that user's configuration folder. The window
+# stores a size when it changes, so the run starts it at another size.
 if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
   rm -f "$root/usr/bin/quorvel.INI"  # written above, by root
   chmod -R a+rX "$scratch"
   mkdir "$scratch/nobody-config"
   chown nobody "$scratch/nobody-config"
   set +e
-  su nobody -s /bin/sh -c "cd /tmp && QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME='$scratch/nobody-config' timeout 3 '$root/usr/bin/quorvel'" 2>/dev/null
+  su nobody -s /bin/sh -c "cd /tmp && QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME='$scratch/nobody-config' timeout 3 '$root/usr/bin/quorvel' -qwindowgeometry 640x500" 2>/dev/null
   set -e
-  grep -q "^WIDTH=" "$scratch/nobody-config/quorvel/quorvel.INI" || {
+  grep -q "^WIDTH=640" "$scratch/nobody-config/quorvel/quorvel.INI" || {
     echo "the installed window kept no settings in the configuration folder" >&2; exit 1; }
   test ! -e "$root/usr/bin/quorvel.INI"
 fi
