@@ -44,6 +44,8 @@ fuzz: fuzz-build
 
 bench: build
 	@for b in build/default/bin/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+	@echo "== bench/convert_vs_cs2cs.sh"; bench/convert_vs_cs2cs.sh
+	@echo "== bench/land_descriptions.sh"; bench/land_descriptions.sh
 
 package: build
 	cd build/default && cpack
