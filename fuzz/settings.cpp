@@ -1,7 +1,9 @@
 // The window's settings file: whatever the file holds, reading it and
-// applying the stored sizes leaves a window of a usable size, through the
-// same code the window uses (offscreen, no display).
+// applying the stored sizes leaves a window of a usable size, no larger than
+// the screen, through the same code the window uses (offscreen, no display).
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -44,9 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   window->resize(568, 480);
   for (const char* section : {"QUORVEL", "HELP_TOOL", "ABOUT"}) {
     settings.read(QString::fromLatin1(section), QStringLiteral("HEIGHT"));
-    settings.restoreSize(window, QString::fromLatin1(section));
+    quorvel::ui::WindowSizeKeeper(path, QString::fromLatin1(section)).restore(window);
     Require(window->width() > 0 && window->height() > 0, "a window of no size");
-    Require(window->width() <= 1 << 14 && window->height() <= 1 << 14, "a window of any size");
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    Require(window->width() <= screen.width() && window->height() <= screen.height(),
+            "a window larger than the screen");
   }
   return 0;
 }
