@@ -4,6 +4,8 @@
 #                             repository, ~/.cache/quorvel-fuzz by default)
 #                             from the seeds and what it found before
 #   run.sh smoke SECONDS      runs from the seeds only, leaving nothing behind
+# FUZZ_RUNS, when set, also stops each target after that many executions;
+# FUZZ_TARGETS, when set, names the targets to run (blank-separated).
 # A target that finds a crash or a broken property stops the run with its
 # input kept (the campaign's in $FUZZ_CORPUS, the smoke run's printed).
 set -eu
@@ -17,6 +19,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 for exe in "$bin"/fuzz_*; do
   target=${exe##*/fuzz_}
+  case " ${FUZZ_TARGETS:-$target} " in *" $target "*) ;; *) continue ;; esac
   seeds="$here/seeds/$target"
   dict="$here/dict/$target.dict"
   if [ "$mode" = campaign ]; then
@@ -30,6 +33,7 @@ for exe in "$bin"/fuzz_*; do
   fi
   set -- -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts" -timeout=10 -rss_limit_mb=4096
   [ -f "$dict" ] && set -- "$@" -dict="$dict"
+  [ -n "${FUZZ_RUNS:-}" ] && set -- "$@" -runs="$FUZZ_RUNS"
   log="$scratch/$target.log"
   if ! "$exe" "$@" "$corpus" "$seeds" >"$log" 2>&1; then
     tail -n 40 "$log" >&2
@@ -41,5 +45,6 @@ for exe in "$bin"/fuzz_*; do
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1)
-  echo "fuzz_$target: $runs runs in ${seconds}s, $cov"
+  took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log")
+  echo "fuzz_$target: $runs runs in ${took:-$seconds}s, $cov"
 done

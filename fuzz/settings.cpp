@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   folder = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
                ? new QTemporaryDir(QStringLiteral("/dev/shm/quorvel-fuzz-XXXXXX"))
                : new QTemporaryDir;
+  // Like every window of the program, it has a smallest layout.
   window = new QWidget;
+  window->setMinimumSize(320, 240);
   return 0;
 }
 
