@@ -318,19 +318,7 @@ TEST_F(FormTest, ClearReachesEveryPage) {
   messages_.clear();
 
   QTest::mouseClick(button("BitBtnClear"), Qt::LeftButton);
-  const QHash<QString, QString> starts = {
-      {"EditXoff", "0.0"},        {"EditYoff", "0.0"},        {"EditXOffBC", "0.0"},
-      {"EditYOffBC", "0.0"},      {"EditXOffCL", "0.0"},      {"EditYOffCL", "0.0"},
-      {"EditBase1", "0.0"},       {"EditOb1", "0.0"},         {"EditScale1", "0.9996"},
-      {"EditNOrg1", "0.0"},       {"EditEOrg1", "500000.0"},  {"EditBase2", "0.0"},
-      {"EditOb2", "0.0"},         {"EditScale2", "0.9996"},   {"EditNOrg2", "0.0"},
-      {"EditEOrg2", "500000.0"},  {"EditLamBase1", "0.0"},    {"EditLamNorg1", "0.0"},
-      {"EditLamEOrg1", "0.0"},    {"EditLamNLat1", "77.0"},   {"EditLamSLat1", "49.0"},
-      {"EditLamBase2", "0.0"},    {"EditLamNOrg2", "0.0"},    {"EditLamEOrg2", "0.0"},
-      {"EditLamNLat2", "77.0"},   {"EditLamSLat2", "49.0"},   {"EditPolyBase1", "0.0"},
-      {"EditPolyNOrg1", "0.0"},   {"EditPolyEOrg1", "0.0"},   {"EditPolyBase2", "0.0"},
-      {"EditPolyNOrg2", "0.0"},   {"EditPolyEOrg2", "0.0"},
-  };
+  const QHash<QString, QString> starts = FieldStartTexts();
   const QList<FieldEdit*> fields = form_->findChildren<FieldEdit*>();
   EXPECT_EQ(fields.size(), 104);  // 52 on each side
   for (FieldEdit* f : fields)
