@@ -79,12 +79,6 @@ int main(int argc, char** argv) {
   const Shots shots(outDir, settings.filePath(QStringLiteral("quorvel.INI")));
   bool ok = true;
 
-  if (qEnvironmentVariableIsSet("QUORVEL_LAYOUT_DEBUG")) {
-    auto form = shots.open(Page::TwpRge, Page::TwpRge);
-    for (auto* w : form->findChildren<QWidget*>())
-      if (w->minimumSizeHint().width() > 100 && !w->objectName().isEmpty())
-        std::printf("%s %d %d\n", w->objectName().toLatin1().constData(), w->minimumSizeHint().width(), w->minimumSizeHint().height());
-  }
   if (argc > 2 && QString::fromLatin1(argv[2]) == QStringLiteral("--pages")) {
     for (int i = 0; i < quorvel::kPageCount; ++i) {
       auto form = shots.open(static_cast<Page>(i), static_cast<Page>(i));
