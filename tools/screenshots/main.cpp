@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     Shots::type(*form, "EditRge", "1");
     Shots::type(*form, "EditMer", "5");
     Shots::choose(*form, "RadioGroupArea", 1);
+    Shots::choose(*form, "RadioGroupPt", 8);
     form->BitBtnFindClick();
     ok = shots.save(*form, QStringLiteral("twprge-to-latlong.png")) && ok;
   }
