@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "app/ui/about_box.h"
 #include "app/ui/error_report.h"
+#include "app/ui/help_tool.h"
 #include "app/ui/quorvel_form.h"
 #include "app/ui/widgets.h"
 
@@ -87,6 +89,15 @@ int main(int argc, char** argv) {
                                .toLower();
       ok = shots.save(*form, QStringLiteral("page-%1.png").arg(name)) && ok;
     }
+    quorvel::ui::TAboutBox about(settings.filePath(QStringLiteral("quorvel.INI")));
+    about.setVersion(QStringLiteral("Version 1.13"));
+    about.show();
+    QApplication::processEvents();
+    ok = about.grab().save(QDir(outDir).filePath(QStringLiteral("about.png"))) && ok;
+    quorvel::ui::THelpTool help(settings.filePath(QStringLiteral("quorvel.INI")));
+    help.show();
+    QApplication::processEvents();
+    ok = help.grab().save(QDir(outDir).filePath(QStringLiteral("help.png"))) && ok;
     return ok ? 0 : 1;
   }
 

@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/ui/app_icon.h"
+
 
 namespace quorvel::ui {
 
@@ -20,7 +22,8 @@ TAboutBox::TAboutBox(const QString& settingsPath, QWidget* parent)
   auto* panel = new QFrame(this);
   panel->setFrameShape(QFrame::StyledPanel);
   auto* icon = new QLabel(panel);
-  icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+  icon->setObjectName(QStringLiteral("ProgramIcon"));
+  icon->setPixmap(QuorvelIcon().pixmap(32, 32));
   auto* product = new QLabel(QStringLiteral("Quorvel"), panel);
   QFont bold = product->font();
   bold.setBold(true);

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "app/ui/app_icon.h"
+
 #include "geodesy/conventions.h"
 
 namespace quorvel::ui {
@@ -29,13 +31,14 @@ void SetErrorBoxHook(std::function<void(const QString&)> hook) { Hook() = std::m
 QuorvelApplication::QuorvelApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Quorvel"));
   setApplicationDisplayName(QStringLiteral("Quorvel"));
+  setWindowIcon(QuorvelIcon());
 }
 
 bool QuorvelApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const ostrel::ParseError& e) {
-    ShowErrorBox(activeWindow(), QString::fromLatin1(e.what()));
+    ShowErrorBox(activeWindow(), QString::fromUtf8(e.what()));
     return true;
   }
 }

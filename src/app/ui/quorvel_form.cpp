@@ -142,11 +142,7 @@ void TQuorvelForm::BuildBottomBar(QWidget* parent, QVBoxLayout* layout) {
     if (b.hint) button->setToolTip(QString::fromLatin1(b.hint));
     // A parse error stops the handler; the window reports it and goes on.
     connect(button, &QPushButton::clicked, this, [this, handler = b.handler] {
-      try {
-        (this->*handler)();
-      } catch (const ostrel::ParseError& e) {
-        ShowErrorBox(this, QString::fromLatin1(e.what()));
-      }
+      ReportParseErrors(this, [this, handler] { (this->*handler)(); });
     });
     bar->addWidget(button);
   }
