@@ -313,7 +313,8 @@ TEST_F(FormTest, ClearReachesEveryPage) {
   radio("RadioDMS")->setChecked(true);
   radio("RadioDMS2")->setChecked(true);
   combo("ComboBoxPrec")->setCurrentIndex(2);
-  combo("ComboBoxPrec2")->setCurrentIndex(5);
+  combo("ComboBoxPrec2")->setCurrentIndex(3);
+  combo("ComboBoxPrec2")->setEditText("7");  // typed over the item "3"
   find();
   messages_.clear();
 

@@ -40,7 +40,7 @@ TAboutBox::TAboutBox(const QString& settingsPath, QWidget* parent)
   top->addWidget(icon, 0, Qt::AlignTop);
   top->addLayout(texts, 1);
   auto* disclaimer = new QLabel(
-      QStringLiteral("This program accompanies a report that has not been edited.\n"
+      QStringLiteral("This program accompanies an unedited report.\n"
                      "Check its results before relying on them."),
       panel);
   disclaimer->setWordWrap(true);

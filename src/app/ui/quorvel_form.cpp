@@ -153,9 +153,17 @@ void TQuorvelForm::FormCreate() {
   sizes_.restore(this);
   comboBox1_->setCurrentIndex(0);
   comboBox2_->setCurrentIndex(0);
-  if (auto* prec = findChild<QComboBox*>(QStringLiteral("ComboBoxPrec"))) prec->setCurrentIndex(-1);
-  if (auto* prec = findChild<QComboBox*>(QStringLiteral("ComboBoxPrec2"))) prec->setCurrentIndex(3);
+  ShowPrecisionStart();
   ResetConversionState(state_);
+}
+
+void TQuorvelForm::ShowPrecisionStart() {
+  findChild<QComboBox*>(QStringLiteral("ComboBoxPrec"))->setCurrentIndex(-1);
+  // The destination box takes typing: a typed text is replaced even when
+  // the item chosen before it was already "3".
+  auto* destination = findChild<QComboBox*>(QStringLiteral("ComboBoxPrec2"));
+  destination->setCurrentIndex(3);
+  destination->setEditText(destination->itemText(3));
 }
 
 void TQuorvelForm::resizeEvent(QResizeEvent* e) {
@@ -278,8 +286,7 @@ void TQuorvelForm::BitBtnClearClick() {
   // The datum shown stays the datum used.
   ComboBox1Change();
   for (const char* name : kClearPolyconicZeros) field(name)->setText(QStringLiteral("0.0"));
-  if (auto* prec = findChild<QComboBox*>(QStringLiteral("ComboBoxPrec"))) prec->setCurrentIndex(-1);
-  if (auto* prec = findChild<QComboBox*>(QStringLiteral("ComboBoxPrec2"))) prec->setCurrentIndex(3);
+  ShowPrecisionStart();
 }
 
 void TQuorvelForm::BitBtnHelpClick() {
