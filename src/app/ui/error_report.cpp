@@ -29,8 +29,9 @@ void ShowErrorBox(QWidget* parent, const QString& text) {
 void SetErrorBoxHook(std::function<void(const QString&)> hook) { Hook() = std::move(hook); }
 
 QuorvelApplication::QuorvelApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // The title of the application, shown in the task bar. A display name is
+  // not set: the window system would add it to every window's caption.
   setApplicationName(QStringLiteral("Quorvel"));
-  setApplicationDisplayName(QStringLiteral("Quorvel"));
   setWindowIcon(QuorvelIcon());
 }
 
