@@ -70,10 +70,9 @@ TQuorvelForm::TQuorvelForm(const QString& settingsPath, QWidget* parent)
 }
 
 TQuorvelForm::~TQuorvelForm() {
-  // The fields outlive this object's members: a field losing the focus while
-  // the window is taken down must not reach a handler.
-  for (FieldEdit* f : std::as_const(fields_)) f->disconnect(this);
-  for (RadioGroup* g : std::as_const(groups_)) g->disconnect(this);
+  // The controls outlive this object's members: a field losing the focus
+  // while the window is taken down must not reach a handler.
+  for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
 }
 
 void TQuorvelForm::BuildTopBar(QWidget* parent, QVBoxLayout* layout) {
