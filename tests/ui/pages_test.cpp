@@ -279,6 +279,54 @@ TEST_F(FormTest, FindBetweenEverySystemAndLatLong) {
   EXPECT_TRUE(messages_.isEmpty()) << S(messages_.join('|'));
 }
 
+// An A-type township: the source box selects it, the destination template
+// takes the box at the click, and each result sets the destination box.
+TEST_F(FormTest, ATypeTownshipBothWays) {
+  showPages(Page::TwpRge, Page::LatLong);
+  type("EditMer", "2");
+  type("EditTwp", "19");
+  type("EditRge", "5");
+  type("EditSec", "1");
+  choose("RadioGroupArea", "Sec");
+  checkBox("CheckBoxAType")->setChecked(true);
+  EXPECT_EQ(form_->state().SourceTownshipCode, "1W2019050100CC3S");
+  find();
+  ASSERT_EQ(form_->statusText(), "Conversion OK");
+  EXPECT_EQ(text("EditALatD2"), "50.579851");
+  EXPECT_EQ(text("EditALonD2"), "102.570043");
+
+  showPages(Page::LatLong, Page::TwpRge);
+  type("EditALatD", text("EditALatD2"));
+  type("EditALonD", text("EditALonD2"));
+  choose("RadioGroupArea2", "Sec");
+  EXPECT_EQ(form_->state().DestTownshipTemplate, "1           CC3S");
+  find();
+  EXPECT_EQ(form_->statusText(), "Conversion OK");
+  EXPECT_EQ(text("EditMer2") + text("EditTwp2") + text("EditRge2") + text("EditSec2"),
+            "W2019"
+            "0501");
+  EXPECT_TRUE(checkBox("CheckBoxAType2")->isChecked());
+
+  // The source box alone leaves the template; the next click takes it.
+  checkBox("CheckBoxAType")->setChecked(false);
+  EXPECT_EQ(form_->state().DestTownshipTemplate, "1           CC3S");
+  choose("RadioGroupPt2", "SE");
+  EXPECT_EQ(form_->state().DestTownshipTemplate, "1           SE0S");
+  choose("RadioGroupPt2", "CC");
+  // An ordinary township unticks the destination box: a point inside section
+  // 16 of township 24, range 1, west of the fifth meridian.
+  type("EditALatD", "51.045");
+  type("EditALonD", "114.082");
+  find();
+  EXPECT_EQ(form_->statusText(), "Conversion OK");
+  EXPECT_EQ(text("EditMer2") + text("EditTwp2") + text("EditRge2") + text("EditSec2"),
+            "W5024"
+            "0116");
+  EXPECT_EQ(group("RadioGroupPt2")->itemText(), "CC");
+  EXPECT_FALSE(checkBox("CheckBoxAType2")->isChecked());
+  EXPECT_TRUE(messages_.isEmpty()) << S(messages_.join('|'));
+}
+
 TEST_F(FormTest, FailuresLeaveTheDestinationAsItWas) {
   showPages(Page::Utm, Page::LatLong);
   type("EditUtm", "61");
