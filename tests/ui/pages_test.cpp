@@ -114,6 +114,52 @@ TEST_F(FormTest, ExitRulesThroughKeyPresses) {
   EXPECT_TRUE(messages_.isEmpty());
 }
 
+TEST_F(FormTest, LettersTypedAsCapitalsWhereTheFieldWantsThem) {
+  const struct {
+    Page page;
+    const char* field;
+    bool upper;
+  } cases[] = {
+      {Page::TwpRge, "EditTwp", true},        {Page::TwpRge, "EditMer", true},
+      {Page::TwpRge, "EditSec", false},       {Page::BcNts, "EditQtr", true},
+      {Page::BcNts, "EditBC", true},          {Page::BcNts, "EditLQ", true},
+      {Page::BcNts, "EditPQ", false},         {Page::Frontier, "EditUnt", true},
+      {Page::Utm, "EditUtm", true},           {Page::Utm, "EditEast", false},
+      {Page::Mercator, "EditCMer1", true},    {Page::Mercator, "EditBase1", true},
+      {Page::Mercator, "EditOb1", false},     {Page::Lambert, "EditLamCMer1", true},
+      {Page::Lambert, "EditLamBase1", true},  {Page::Lambert, "EditLamNLat1", false},
+      {Page::PolyConic, "EditPolyCMer1", true}, {Page::PolyConic, "EditPolyBase1", true},
+      {Page::Military, "EditMilZn", true},    {Page::Military, "EditMilCode", true},
+  };
+  for (const auto& c : cases) {
+    showPages(c.page, c.page);
+    QLineEdit* e = edit(c.field);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("a1"));
+    EXPECT_EQ(e->text(), c.upper ? "A1" : "a1") << c.field;
+  }
+}
+
+TEST_F(FormTest, AltOnDestinationFieldsRunsTheirRules) {
+  showPages(Page::Frontier, Page::Frontier);
+  const struct {
+    const char* field;
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"EditGLon2", "95", "095"}, {"EditGLonM2", "5", "05"}, {"EditXOffCL2", " 7 ", "7"}};
+  for (const auto& c : cases) {
+    QLineEdit* e = edit(c.field);
+    e->setFocus();
+    QTest::keyClicks(e, QString::fromLatin1(c.typed));
+    QTest::keyClick(e, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(e->text(), c.shown) << c.field;
+  }
+  // Leaving an output field runs no rule.
+  type("EditGLat2", "7");
+  EXPECT_EQ(text("EditGLat2"), "7");
+}
+
 TEST_F(FormTest, MilitaryCodeCheckShowsItsPrecision) {
   showPages(Page::Military, Page::Military);
   QComboBox* precision = combo("ComboBoxPrec");
