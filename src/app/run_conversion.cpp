@@ -3,12 +3,7 @@
 #include "app/field_rules.h"
 #include "geodesy/angle_text.h"
 #include "geodesy/conventions.h"
-#include "grids/location_codes.h"
-#include "geodesy/lambert.h"
-#include "geodesy/military.h"
-#include "geodesy/polyconic.h"
-#include "geodesy/transverse_mercator.h"
-#include "geodesy/utm.h"
+#include "notation/conversion_steps.h"
 
 namespace quorvel {
 
@@ -22,71 +17,93 @@ void SetField(RunOutcome& outcome, const std::string& name, const std::string& t
   outcome.fields.emplace_back(name, text);
 }
 
+// The texts of the state a conversion step writes into; the military
+// reference goes to a text of the caller's.
+ostrel::StepOutputs StateOutputs(ConversionState& s, std::string& militaryCode) {
+  return ostrel::StepOutputs{s.ResultCode,  s.ResultZone, s.ResultLatitude, s.ResultLongitude,
+                             s.ResultNorth, s.ResultEast, militaryCode,     s.ResultStatus};
+}
+
+// The library system behind a page (the pages are in the same order).
+ostrel::System PageSystem(Page page) {
+  switch (page) {
+    case Page::TwpRge: return ostrel::System::Township;
+    case Page::BcNts: return ostrel::System::BcNts;
+    case Page::Frontier: return ostrel::System::Frontier;
+    case Page::LatLong: return ostrel::System::LatLon;
+    case Page::Utm: return ostrel::System::Utm;
+    case Page::Mercator: return ostrel::System::TransverseMercator;
+    case Page::Lambert: return ostrel::System::Lambert;
+    case Page::PolyConic: return ostrel::System::Polyconic;
+    case Page::Military: return ostrel::System::Military;
+  }
+  return ostrel::System::LatLon;
+}
+
+// The source page's texts, or false when the page is incomplete (nothing is
+// called then).
+bool SourceTexts(const ConversionState& s, const WindowValues& v, ostrel::SourceTexts& in) {
+  switch (v.sourcePage) {
+    case Page::LatLong:
+      in.latitude = s.SourceLatitudeText;
+      in.longitude = s.SourceLongitudeText;
+      return !s.SourceLatitudeText.empty();
+    case Page::Military:
+      in.reference = v.EditMilCode;
+      in.zone = v.EditMilZn;
+      return !v.EditMilZn.empty() && !v.EditMilCode.empty();
+    case Page::TwpRge:
+      in.code = s.SourceTownshipCode;
+      in.north = v.EditYoff;
+      in.east = v.EditXoff;
+      return !in.code.empty();
+    case Page::BcNts:
+      in.code = s.SourceBcNtsCode;
+      in.north = v.EditYOffBC;
+      in.east = v.EditXOffBC;
+      return !in.code.empty();
+    case Page::Frontier:
+      in.code = s.SourceFrontierCode;
+      in.north = v.EditYOffCL;
+      in.east = v.EditXOffCL;
+      return !in.code.empty();
+    case Page::Utm:
+      in.zone = v.EditUtm;
+      in.north = v.EditNorth;
+      in.east = v.EditEast;
+      return !v.EditUtm.empty() && !v.EditNorth.empty() && !v.EditEast.empty();
+    case Page::Mercator:
+      if (s.SourceMercatorParams.empty()) return false;
+      in.zone = CentralMeridianZoneText(v.EditCMer1, v.RGEWM1West);
+      in.parameters = s.SourceMercatorParams;
+      in.north = v.EditMNorth;
+      in.east = v.EditMEast;
+      return true;
+    case Page::Lambert:
+      in.parameters = s.SourceLambertParams;
+      in.north = v.EditLamNorth1;
+      in.east = v.EditLamEast1;
+      return !in.parameters.empty();
+    case Page::PolyConic:
+      in.parameters = s.SourcePolyconicParams;
+      in.north = v.EditPolyNorth1;
+      in.east = v.EditPolyEast1;
+      return !in.parameters.empty();
+  }
+  return false;
+}
+
 // Source step: fills ResultLatitude, ResultLongitude and ResultStatus (and
 // what else the page's routine returns). Leaves ResultLatitude empty when
 // the page is incomplete.
 void SourceStep(ConversionState& s, const WindowValues& v, RunOutcome& outcome) {
-  switch (v.sourcePage) {
-    case Page::LatLong:
-      if (!s.SourceLatitudeText.empty()) {
-        s.ResultLatitude = s.SourceLatitudeText;
-        s.ResultLongitude = s.SourceLongitudeText;
-      }
-      break;
-    case Page::Military:
-      if (!v.EditMilZn.empty() && !v.EditMilCode.empty()) {
-        ostrel::MilitaryToGeographic(s.ConversionOptions, v.EditMilCode, v.EditMilZn, "",
-                                     s.ResultZone, s.ResultLatitude, s.ResultLongitude,
-                                     s.ResultStatus);
-      }
-      break;
-    case Page::TwpRge:
-      if (!s.SourceTownshipCode.empty())
-        ostrel::SurveyToGeographic(s.ConversionOptions, s.SourceTownshipCode, v.EditYoff,
-                                   v.EditXoff, s.ResultCode, s.ResultLatitude, s.ResultLongitude,
-                                   s.ResultStatus);
-      break;
-    case Page::BcNts:
-      if (!s.SourceBcNtsCode.empty())
-        ostrel::SurveyToGeographic(s.ConversionOptions, s.SourceBcNtsCode, v.EditYOffBC,
-                                   v.EditXOffBC, s.ResultCode, s.ResultLatitude, s.ResultLongitude,
-                                   s.ResultStatus);
-      break;
-    case Page::Frontier:
-      if (!s.SourceFrontierCode.empty())
-        ostrel::SurveyToGeographic(s.ConversionOptions, s.SourceFrontierCode, v.EditYOffCL,
-                                   v.EditXOffCL, s.ResultCode, s.ResultLatitude, s.ResultLongitude,
-                                   s.ResultStatus);
-      break;
-    case Page::Utm:
-      if (!v.EditUtm.empty() && !v.EditNorth.empty() && !v.EditEast.empty()) {
-        ostrel::UtmToGeographic(s.ConversionOptions, v.EditUtm, v.EditNorth, v.EditEast,
-                                s.ResultZone, s.ResultLatitude, s.ResultLongitude,
-                                s.ResultStatus);
-        if (s.ResultStatus < kFailure)
-          SetField(outcome, "EditUtm", ostrel::Cut(s.ResultZone, 1, 4));
-      }
-      break;
-    case Page::Mercator:
-      if (!s.SourceMercatorParams.empty())
-        ostrel::TransverseMercatorToGeographic(
-            s.ConversionOptions, CentralMeridianZoneText(v.EditCMer1, v.RGEWM1West),
-            s.SourceMercatorParams, v.EditMNorth, v.EditMEast, s.ResultZone, s.ResultLatitude,
-            s.ResultLongitude, s.ResultStatus);
-      break;
-    case Page::Lambert:
-      if (!s.SourceLambertParams.empty())
-        ostrel::LambertToGeographic(s.ConversionOptions, s.SourceLambertParams, v.EditLamNorth1,
-                                    v.EditLamEast1, s.ResultLatitude, s.ResultLongitude,
-                                    s.ResultStatus);
-      break;
-    case Page::PolyConic:
-      if (!s.SourcePolyconicParams.empty())
-        ostrel::PolyconicToGeographic(s.ConversionOptions, s.SourcePolyconicParams,
-                                      v.EditPolyNorth1, v.EditPolyEast1, s.ResultLatitude,
-                                      s.ResultLongitude, s.ResultStatus);
-      break;
-  }
+  ostrel::SourceTexts in;
+  if (!SourceTexts(s, v, in)) return;
+  std::string militaryCode;
+  ostrel::StepOutputs out = StateOutputs(s, militaryCode);
+  ostrel::SystemToGeographic(PageSystem(v.sourcePage), s.ConversionOptions, in, out);
+  if (v.sourcePage == Page::Utm && s.ResultStatus < kFailure)
+    SetField(outcome, "EditUtm", ostrel::Cut(s.ResultZone, 1, 4));
 }
 
 void FillLatLongPage(const ConversionState& s, const WindowValues& v, RunOutcome& outcome) {
@@ -104,79 +121,73 @@ void FillLatLongPage(const ConversionState& s, const WindowValues& v, RunOutcome
 
 enum class DestResult { Success, Failure, Nothing };
 
-// A survey destination page: the page's template through GeographicToSurvey,
-// then its fields from the result code.
-DestResult SurveyDestination(ConversionState& s, const std::string& templateCode, Page page,
-                             RunOutcome& outcome) {
-  ostrel::GeographicToSurvey(s.ConversionOptions, templateCode, s.ResultLatitude,
-                             s.ResultLongitude, s.ResultCode, s.ResultNorth, s.ResultEast,
-                             s.ResultStatus);
-  if (s.ResultStatus >= kFailure) return DestResult::Failure;
-  FillSurveyPage(page, s, outcome);
-  return DestResult::Success;
+// The destination page's texts, or false when its parameter text is empty
+// (nothing is called then). Reads the Military precision, which may raise
+// the integer parse error.
+bool DestinationTexts(const ConversionState& s, const WindowValues& v,
+                      ostrel::DestinationTexts& in) {
+  switch (v.destPage) {
+    case Page::TwpRge: in.templateCode = s.DestTownshipTemplate; return true;
+    case Page::BcNts: in.templateCode = s.DestBcNtsTemplate; return true;
+    case Page::Frontier: in.templateCode = s.DestFrontierTemplate; return true;
+    case Page::LatLong: return true;
+    case Page::Utm: in.zone = v.EditUtm2; return true;
+    case Page::Mercator:
+      if (s.DestMercatorParams.empty()) return false;
+      in.zone = CentralMeridianZoneText(v.EditCMer2, v.RGEWM2West);
+      in.parameters = s.DestMercatorParams;
+      return true;
+    case Page::Lambert: in.parameters = s.DestLambertParams; return !in.parameters.empty();
+    case Page::PolyConic: in.parameters = s.DestPolyconicParams; return !in.parameters.empty();
+    case Page::Military:
+      in.precision = ostrel::ReadWhole(v.ComboBoxPrec2);
+      in.zone = v.EditMilZn2;
+      return true;
+  }
+  return false;
 }
 
 DestResult DestinationStep(ConversionState& s, const WindowValues& v, RunOutcome& outcome) {
+  ostrel::DestinationTexts in;
+  if (!DestinationTexts(s, v, in)) return DestResult::Nothing;
+  std::string militaryCode;
+  ostrel::StepOutputs out = StateOutputs(s, militaryCode);
+  // The military step reads the status the source step left.
+  ostrel::GeographicToSystem(PageSystem(v.destPage), s.ConversionOptions, in, s.ResultLatitude,
+                             s.ResultLongitude, out);
+  if (s.ResultStatus >= kFailure) return DestResult::Failure;
   switch (v.destPage) {
+    case Page::TwpRge:
+    case Page::BcNts:
+    case Page::Frontier:
+      FillSurveyPage(v.destPage, s, outcome);
+      break;
     case Page::LatLong:
       FillLatLongPage(s, v, outcome);
-      return DestResult::Success;
-    case Page::Military: {
-      // The status passed in is the one the source step left.
-      const int precision = ostrel::ReadWhole(v.ComboBoxPrec2);
-      std::string code;
-      ostrel::GeographicToMilitary(s.ConversionOptions, v.EditMilZn2, s.ResultLatitude,
-                                   s.ResultLongitude, precision, s.ResultZone, code,
-                                   s.ResultStatus);
-      if (s.ResultStatus >= kFailure) return DestResult::Failure;
-      SetField(outcome, "EditMilZn2", s.ResultZone);
-      SetField(outcome, "EditMilCode2", code);
-      return DestResult::Success;
-    }
-    case Page::TwpRge:
-      return SurveyDestination(s, s.DestTownshipTemplate, Page::TwpRge, outcome);
-    case Page::BcNts:
-      return SurveyDestination(s, s.DestBcNtsTemplate, Page::BcNts, outcome);
-    case Page::Frontier:
-      return SurveyDestination(s, s.DestFrontierTemplate, Page::Frontier, outcome);
+      break;
     case Page::Utm:
-      ostrel::GeographicToUtm(s.ConversionOptions, v.EditUtm2, s.ResultLatitude,
-                              s.ResultLongitude, s.ResultZone, s.ResultNorth, s.ResultEast,
-                              s.ResultStatus);
-      if (s.ResultStatus >= kFailure) return DestResult::Failure;
       SetField(outcome, "EditUtm2", s.ResultZone);
       SetField(outcome, "EditEast2", Trim(s.ResultEast));
       SetField(outcome, "EditNorth2", Trim(s.ResultNorth));
-      return DestResult::Success;
+      break;
     case Page::Mercator:
-      if (s.DestMercatorParams.empty()) return DestResult::Nothing;
-      ostrel::GeographicToTransverseMercator(
-          s.ConversionOptions, CentralMeridianZoneText(v.EditCMer2, v.RGEWM2West),
-          s.DestMercatorParams, s.ResultLatitude, s.ResultLongitude, s.ResultZone, s.ResultNorth,
-          s.ResultEast, s.ResultStatus);
-      if (s.ResultStatus >= kFailure) return DestResult::Failure;
       SetField(outcome, "EditMEast2", Trim(s.ResultEast));
       SetField(outcome, "EditMNorth2", Trim(s.ResultNorth));
-      return DestResult::Success;
+      break;
     case Page::Lambert:
-      if (s.DestLambertParams.empty()) return DestResult::Nothing;
-      ostrel::GeographicToLambert(s.ConversionOptions, s.DestLambertParams, s.ResultLatitude,
-                                  s.ResultLongitude, s.ResultNorth, s.ResultEast, s.ResultStatus);
-      if (s.ResultStatus >= kFailure) return DestResult::Failure;
       SetField(outcome, "EditLamEast2", Trim(s.ResultEast));
       SetField(outcome, "EditLamNorth2", Trim(s.ResultNorth));
-      return DestResult::Success;
+      break;
     case Page::PolyConic:
-      if (s.DestPolyconicParams.empty()) return DestResult::Nothing;
-      ostrel::GeographicToPolyconic(s.ConversionOptions, s.DestPolyconicParams, s.ResultLatitude,
-                                    s.ResultLongitude, s.ResultNorth, s.ResultEast,
-                                    s.ResultStatus);
-      if (s.ResultStatus >= kFailure) return DestResult::Failure;
       SetField(outcome, "EditPolyEast2", Trim(s.ResultEast));
       SetField(outcome, "EditPolyNorth2", Trim(s.ResultNorth));
-      return DestResult::Success;
+      break;
+    case Page::Military:
+      SetField(outcome, "EditMilZn2", s.ResultZone);
+      SetField(outcome, "EditMilCode2", militaryCode);
+      break;
   }
-  return DestResult::Nothing;
+  return DestResult::Success;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/convert_command.h"
 #include "cli/routine_table.h"
 #include "geodesy/conventions.h"
 
@@ -19,13 +20,18 @@ namespace ostrel::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: ostrel call ROUTINE [TEXT...]\n"
+    "Usage: ostrel convert --from SYSTEM --to SYSTEM [OPTION...] [VALUE...]\n"
+    "       ostrel call ROUTINE [TEXT...]\n"
     "       ostrel batch ROUTINE [FILE]\n"
     "       ostrel list\n"
     "       ostrel --help | --version\n"
     "\n"
     "Calls the routines of the Ostrel conversion library.\n"
     "\n"
+    "  convert  converts locations between any two systems in the notations\n"
+    "         people write (well locations, NTS cells, latitude and longitude,\n"
+    "         UTM, MGRS, ...), one value or a whole CSV/TSV table; see\n"
+    "         'ostrel convert --help'.\n"
     "  call   calls ROUTINE once with the given input texts (blanks kept as\n"
     "         typed) and prints each output on its own line, exactly as\n"
     "         returned, the status last.\n"
@@ -35,7 +41,8 @@ constexpr const char* kUsage =
     "         be converted gives 'error<TAB>message' and the run goes on.\n"
     "  list   prints every routine with its inputs and outputs.\n"
     "\n"
-    "Exit status: 0 done; 1 parse error in call; 2 usage error or unreadable file.\n";
+    "Exit status: 0 done; 1 parse error in call, or a value or row convert\n"
+    "could not convert; 2 usage error or unreadable file.\n";
 
 std::string Signature(const Routine& r) {
   std::string s = r.name + " ";
@@ -80,8 +87,9 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   return fields;
 }
 
+// Output is buffered; a person typing lines sees each answer at once.
 int Batch(const Routine& r, std::istream& in, std::ostream& out, std::ostream& err,
-          bool showProgress) {
+          bool showProgress, bool interactive) {
   std::string line;
   unsigned long long count = 0;
   while (std::getline(in, line)) {
@@ -101,6 +109,7 @@ int Batch(const Routine& r, std::istream& in, std::ostream& out, std::ostream& e
         out << "error\t" << e.what() << "\n";
       }
     }
+    if (interactive) out.flush();
     if (showProgress && ++count % 100000 == 0) err << "\rostrel: " << count << " lines" << std::flush;
   }
   if (showProgress && count >= 100000) err << "\rostrel: " << count << " lines, done\n";
@@ -126,6 +135,9 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     out << "ostrel " << OSTREL_VERSION << "\n";
     return 0;
   }
+  if (command == "convert")
+    return ConvertCommand(std::vector<std::string>(args.begin() + 1, args.end()), in, out, err,
+                          &err == &std::cerr && isatty(STDERR_FILENO));
   if (command == "list") {
     for (const Routine& r : AllRoutines()) out << Signature(r) << "\n";
     return 0;
@@ -153,9 +165,9 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         err << "ostrel: cannot open '" << args[2] << "'\n";
         return 2;
       }
-      return Batch(*r, file, out, err, progress);
+      return Batch(*r, file, out, err, progress, false);
     }
-    return Batch(*r, in, out, err, progress);
+    return Batch(*r, in, out, err, progress, &in == &std::cin && isatty(STDIN_FILENO));
   }
   err << "ostrel: unknown command '" << command << "'\n" << kUsage;
   return 2;

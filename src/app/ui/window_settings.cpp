@@ -1,6 +1,7 @@
 #include "app/ui/window_settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
@@ -9,6 +10,7 @@
 #include <QSettings>
 #include <QWidget>
 
+#include "app/file_places.h"
 #include "app/ui/error_report.h"
 #include "geodesy/conventions.h"
 
@@ -16,11 +18,18 @@ namespace quorvel::ui {
 
 QString ProgramFiles::SettingsPath() {
   const QFileInfo exe(QCoreApplication::applicationFilePath());
-  return exe.path() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".INI");
+  return QString::fromStdString(quorvel::SettingsFilePath(
+      exe.absoluteFilePath().toStdString(), QFileInfo(exe.absolutePath()).isWritable(),
+      qEnvironmentVariable("XDG_CONFIG_HOME").toStdString(), QDir::homePath().toStdString()));
 }
 
 QString ProgramFiles::HelpPath() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/readtool.txt");
+  const QString exe = QCoreApplication::applicationFilePath();
+  const QString folder = QCoreApplication::applicationDirPath();
+  return QString::fromStdString(quorvel::HelpFilePath(
+      exe.toStdString(), QFileInfo::exists(folder + QStringLiteral("/readtool.txt")),
+      QFileInfo::exists(folder + QStringLiteral("/../share/quorvel/readtool.txt")),
+      QFileInfo(folder).isWritable()));
 }
 
 WindowSettings::WindowSettings(QString path) : path_(std::move(path)) {}

@@ -1,5 +1,6 @@
-// Window sizes kept between runs in an INI file beside the executable: one
-// section per window, keys HEIGHT and WIDTH.
+// Window sizes kept between runs in an INI file beside the executable, or in
+// the user's configuration folder for an installed copy: one section per
+// window, keys HEIGHT and WIDTH.
 #pragma once
 
 #include <QSize>
@@ -11,7 +12,9 @@ namespace quorvel::ui {
 
 // Where the program's own files are found: the settings file is the
 // executable's path with ".INI" for its extension, the Help text is
-// "readtool.txt" in the executable's folder.
+// "readtool.txt" in the executable's folder. An installed copy, whose folder
+// the user cannot write, keeps the settings file in the user's configuration
+// folder and finds the Help text in its data folder (app/file_places.h).
 struct ProgramFiles {
   static QString SettingsPath();
   static QString HelpPath();

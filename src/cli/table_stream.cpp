@@ -1,0 +1,556 @@
+#include "cli/table_stream.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <istream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <thread>
+
+namespace ostrel::cli {
+
+namespace {
+
+// Lines travel in batches: one worker converts a whole batch, so the queues
+// see a few hundred hand-overs per million rows.
+constexpr std::size_t kBatchLines = 2048;
+constexpr std::size_t kReadBlock = 1 << 20;
+
+// ---------------------------------------------------------------------------
+// Fields of one line
+
+// Splits a line (without its line end) into fields. A field that starts with
+// a quote runs to the next lone quote, "" standing for one quote; a record is
+// always one line, so an unclosed quote ends with the line.
+void SplitFields(std::string_view line, char delimiter, std::vector<std::string>& fields) {
+  fields.clear();
+  std::size_t i = 0;
+  for (;;) {
+    std::string field;
+    if (i < line.size() && line[i] == '"') {
+      ++i;
+      for (;;) {
+        const std::size_t quote = line.find('"', i);
+        if (quote == std::string_view::npos) {
+          field.append(line.substr(i));
+          i = line.size();
+          break;
+        }
+        field.append(line.substr(i, quote - i));
+        i = quote + 1;
+        if (i < line.size() && line[i] == '"') {
+          field.push_back('"');
+          ++i;
+          continue;
+        }
+        break;
+      }
+      // Anything between the closing quote and the delimiter belongs to it.
+      const std::size_t next = line.find(delimiter, i);
+      field.append(line.substr(i, next == std::string_view::npos ? std::string_view::npos
+                                                                  : next - i));
+      i = next;
+    } else {
+      const std::size_t next = line.find(delimiter, i);
+      field.assign(line.substr(i, next == std::string_view::npos ? std::string_view::npos
+                                                                 : next - i));
+      i = next;
+    }
+    fields.push_back(std::move(field));
+    if (i == std::string_view::npos || i >= line.size()) break;
+    ++i;  // past the delimiter
+    if (i == line.size()) {
+      fields.emplace_back();  // a delimiter at the end opens one empty field
+      break;
+    }
+  }
+}
+
+// Appends a value as one field: quoted when it holds the delimiter, a quote
+// or a line end, so every row keeps its column count.
+void AppendField(std::string& out, std::string_view value, char delimiter) {
+  out.push_back(delimiter);
+  if (value.find_first_of(std::string{delimiter, '"', '\n', '\r'}) == std::string_view::npos) {
+    out.append(value);
+    return;
+  }
+  out.push_back('"');
+  for (char c : value) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool IsColumnNumber(std::string_view s) {
+  return !s.empty() && s.size() < 10 &&
+         std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The conversion of one batch
+
+struct Batch {
+  std::uint64_t sequence = 0;
+  std::uint64_t firstRow = 0;  // row number (1-based, header not counted) of the first line
+  std::string text;            // the lines, each with its line end
+  std::vector<std::size_t> ends;  // end of every line in text, line end excluded
+  std::vector<std::size_t> starts;
+  std::string output;
+  std::uint64_t failed = 0;
+};
+
+struct RowLayout {
+  char delimiter = ',';
+  std::vector<std::size_t> columns;  // 0-based input columns
+  std::size_t resultCount = 0;
+};
+
+void ConvertLine(std::string_view line, const RowLayout& layout, const RowConverter& convert,
+                 std::vector<std::string>& fields, std::vector<std::string_view>& inputs,
+                 RowResult& result, std::string& out, std::uint64_t& failed) {
+  std::string_view eol = "\n";
+  if (!line.empty() && line.back() == '\r') {
+    line.remove_suffix(1);
+    eol = "\r\n";
+  }
+  result.values.clear();
+  result.error.clear();
+  SplitFields(line, layout.delimiter, fields);
+  inputs.clear();
+  if (TrimBlanks(line).empty()) {
+    result.error = "empty line";
+  } else {
+    for (std::size_t c : layout.columns) {
+      if (c >= fields.size()) {
+        result.error = "the line has " + std::to_string(fields.size()) + " column" +
+                       (fields.size() == 1 ? "" : "s") + ", column " + std::to_string(c + 1) +
+                       " is missing";
+        break;
+      }
+      inputs.push_back(TrimBlanks(fields[c]));
+    }
+  }
+  if (result.error.empty()) {
+    try {
+      convert(inputs, result);
+    } catch (const std::exception& e) {
+      result.error = e.what();
+    } catch (...) {
+      result.error = "unexpected failure";
+    }
+    if (result.error.empty() && result.values.size() != layout.resultCount) {
+      result.error = "internal error: wrong number of results";
+    }
+  }
+  out.append(line);
+  const bool ok = result.error.empty();
+  for (std::size_t i = 0; i < layout.resultCount; ++i) {
+    AppendField(out, ok ? std::string_view(result.values[i]) : std::string_view(), layout.delimiter);
+  }
+  AppendField(out, result.error, layout.delimiter);
+  out.append(eol);
+  if (!ok) ++failed;
+}
+
+void ConvertBatch(Batch& batch, const RowLayout& layout, const RowConverter& convert) {
+  std::vector<std::string> fields;
+  std::vector<std::string_view> inputs;
+  RowResult result;
+  batch.output.clear();
+  batch.output.reserve(batch.text.size() * 2);
+  for (std::size_t i = 0; i < batch.ends.size(); ++i) {
+    const std::string_view line(batch.text.data() + batch.starts[i],
+                                batch.ends[i] - batch.starts[i]);
+    ConvertLine(line, layout, convert, fields, inputs, result, batch.output, batch.failed);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Reading lines in blocks
+
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in) : in_(in) {}
+
+  // The next line without its '\n' (a '\r' before it is kept); nullopt at the
+  // end. A last line without a line end is still a line.
+  std::optional<std::string_view> Next() {
+    for (;;) {
+      const std::size_t nl = buffer_.find('\n', pos_);
+      if (nl != std::string::npos) {
+        const std::string_view line(buffer_.data() + pos_, nl - pos_);
+        pos_ = nl + 1;
+        return line;
+      }
+      if (eof_) {
+        if (pos_ < buffer_.size()) {
+          const std::string_view line(buffer_.data() + pos_, buffer_.size() - pos_);
+          pos_ = buffer_.size();
+          return line;
+        }
+        return std::nullopt;
+      }
+      Fill();
+    }
+  }
+
+  std::uint64_t bytesRead() const { return bytes_; }
+
+ private:
+  void Fill() {
+    buffer_.erase(0, pos_);
+    pos_ = 0;
+    const std::size_t old = buffer_.size();
+    buffer_.resize(old + kReadBlock);
+    in_.read(buffer_.data() + old, kReadBlock);
+    const std::size_t got = static_cast<std::size_t>(in_.gcount());
+    buffer_.resize(old + got);
+    bytes_ += got;
+    if (got == 0 || !in_) eof_ = true;
+  }
+
+  std::istream& in_;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  bool eof_ = false;
+  std::uint64_t bytes_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Progress on the error stream
+
+class Progress {
+ public:
+  Progress(std::ostream& err, bool on, std::uint64_t totalBytes)
+      : err_(err), on_(on), total_(totalBytes), start_(Clock::now()), last_(start_) {}
+
+  void Update(std::uint64_t rows, std::uint64_t bytes) {
+    if (!on_) return;
+    const auto now = Clock::now();
+    if (now - last_ < std::chrono::milliseconds(200)) return;
+    last_ = now;
+    shown_ = true;
+    char line[160];
+    if (total_ > 0) {
+      const double share = std::min(1.0, double(bytes) / double(total_));
+      const int filled = static_cast<int>(share * 30);
+      std::snprintf(line, sizeof line, "\rostrel: [%.*s%.*s] %3d%%  %llu rows", filled,
+                    "##############################", 30 - filled,
+                    "                              ", static_cast<int>(share * 100),
+                    static_cast<unsigned long long>(rows));
+    } else {
+      std::snprintf(line, sizeof line, "\rostrel: %llu rows", static_cast<unsigned long long>(rows));
+    }
+    err_ << line << std::flush;
+  }
+
+  void Clear() {
+    if (shown_) err_ << "\r\033[K" << std::flush;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  std::ostream& err_;
+  bool on_;
+  std::uint64_t total_;
+  Clock::time_point start_, last_;
+  bool shown_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// The pipeline: this thread reads, workers convert, one writer writes in order.
+
+class Pipeline {
+ public:
+  Pipeline(const RowLayout& layout, const RowConverter& convert, std::ostream& out,
+           unsigned workers)
+      : layout_(layout), convert_(convert), out_(out) {
+    limit_ = std::max<std::size_t>(4, std::size_t(workers) * 3);
+    for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+    writer_ = std::thread([this] { Write(); });
+  }
+
+  ~Pipeline() { Finish(); }
+
+  // Hands a batch on; waits while too many batches are in flight.
+  void Submit(std::unique_ptr<Batch> batch) {
+    std::unique_lock lock(mutex_);
+    space_.wait(lock, [this] { return inFlight_ < limit_; });
+    ++inFlight_;
+    todo_.push_back(std::move(batch));
+    work_.notify_one();
+  }
+
+  void Finish() {
+    {
+      std::lock_guard lock(mutex_);
+      if (closing_) return;
+      closing_ = true;
+    }
+    work_.notify_all();
+    for (auto& t : workers_) t.join();
+    {
+      std::lock_guard lock(mutex_);
+      workersDone_ = true;
+    }
+    done_.notify_all();
+    writer_.join();
+  }
+
+  std::uint64_t rowsWritten() const { return rowsWritten_.load(); }
+  std::uint64_t failed() const { return failed_; }
+  bool writeFailed() const { return writeFailed_; }
+
+ private:
+  void Work() {
+    for (;;) {
+      std::unique_ptr<Batch> batch;
+      {
+        std::unique_lock lock(mutex_);
+        work_.wait(lock, [this] { return closing_ || !todo_.empty(); });
+        if (todo_.empty()) return;
+        batch = std::move(todo_.front());
+        todo_.pop_front();
+      }
+      ConvertBatch(*batch, layout_, convert_);
+      {
+        std::lock_guard lock(mutex_);
+        const std::uint64_t seq = batch->sequence;
+        converted_.emplace(seq, std::move(batch));
+      }
+      done_.notify_all();
+    }
+  }
+
+  void Write() {
+    std::uint64_t next = 0;
+    for (;;) {
+      std::unique_ptr<Batch> batch;
+      {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [&] {
+          return converted_.count(next) != 0 || (workersDone_ && converted_.empty());
+        });
+        auto it = converted_.find(next);
+        if (it == converted_.end()) return;
+        batch = std::move(it->second);
+        converted_.erase(it);
+      }
+      if (!writeFailed_) {
+        out_.write(batch->output.data(), static_cast<std::streamsize>(batch->output.size()));
+        if (!out_) writeFailed_ = true;
+      }
+      failed_ += batch->failed;
+      rowsWritten_ += batch->ends.size();
+      ++next;
+      {
+        std::lock_guard lock(mutex_);
+        --inFlight_;
+      }
+      space_.notify_one();
+    }
+  }
+
+  const RowLayout& layout_;
+  const RowConverter& convert_;
+  std::ostream& out_;
+  std::size_t limit_;
+  std::mutex mutex_;
+  std::condition_variable work_, done_, space_;
+  std::deque<std::unique_ptr<Batch>> todo_;
+  std::map<std::uint64_t, std::unique_ptr<Batch>> converted_;
+  std::size_t inFlight_ = 0;
+  bool closing_ = false;
+  bool workersDone_ = false;
+  std::vector<std::thread> workers_;
+  std::thread writer_;
+  std::atomic<std::uint64_t> rowsWritten_{0};
+  std::uint64_t failed_ = 0;  // writer thread only until Finish
+  bool writeFailed_ = false;  // writer thread only until Finish
+};
+
+// Resolves the input columns against the first line; empty on success, else
+// the message for a usage error.
+std::string ResolveColumns(const TableOptions& options, const std::vector<std::string>& header,
+                           bool hasHeader, std::vector<std::size_t>& columns) {
+  columns.clear();
+  if (options.columns.empty()) {
+    for (std::size_t i = 0; i < options.defaultColumnCount; ++i) columns.push_back(i);
+    return {};
+  }
+  for (const std::string& wanted : options.columns) {
+    const std::string_view name = TrimBlanks(wanted);
+    std::optional<std::size_t> found;
+    if (hasHeader) {
+      for (std::size_t i = 0; i < header.size() && !found; ++i) {
+        if (TrimBlanks(header[i]) == name) found = i;
+      }
+      for (std::size_t i = 0; i < header.size() && !found; ++i) {
+        if (SameName(TrimBlanks(header[i]), name)) found = i;
+      }
+    }
+    if (!found && IsColumnNumber(name)) {
+      const unsigned long n = std::stoul(std::string(name));
+      if (n == 0) return "column numbers start at 1";
+      found = n - 1;
+    }
+    if (!found) {
+      std::string msg = hasHeader ? "no column named '" + std::string(name) + "' in the header"
+                                  : "column '" + std::string(name) +
+                                        "' is not a number and the input has no header";
+      if (hasHeader) {
+        msg += " (columns:";
+        for (const auto& h : header) msg += " '" + std::string(TrimBlanks(h)) + "'";
+        msg += ")";
+      }
+      return msg;
+    }
+    columns.push_back(*found);
+  }
+  return {};
+}
+
+bool LooksLikeHeader(const std::vector<std::string>& fields,
+                     const std::vector<std::size_t>& columns) {
+  bool any = false;
+  for (std::size_t c : columns) {
+    if (c >= fields.size()) continue;
+    any = true;
+    if (std::any_of(fields[c].begin(), fields[c].end(),
+                    [](char ch) { return ch >= '0' && ch <= '9'; })) {
+      return false;
+    }
+  }
+  // A first line that lacks the input columns altogether is a data line (it
+  // fails with its own message).
+  return any;
+}
+
+}  // namespace
+
+int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
+                 const TableOptions& options, const RowConverter& convert,
+                 TableSummary& summary) {
+  summary = {};
+  LineReader reader(in);
+  std::optional<std::string_view> first = reader.Next();
+  Progress progress(err, options.progress, options.totalBytes);
+  const auto finish = [&](int code) {
+    progress.Clear();
+    err << "ostrel: " << summary.converted << " row" << (summary.converted == 1 ? "" : "s")
+        << " converted, " << summary.failed << " failed\n";
+    return code;
+  };
+  if (!first) return finish(0);
+
+  RowLayout layout;
+  layout.resultCount = options.resultNames.size();
+  std::string firstLine(*first);
+  const bool crlf = !firstLine.empty() && firstLine.back() == '\r';
+  if (crlf) firstLine.pop_back();
+  switch (options.format) {
+    case TableFormat::Csv: layout.delimiter = ','; break;
+    case TableFormat::Tsv: layout.delimiter = '\t'; break;
+    case TableFormat::Auto:
+      layout.delimiter = firstLine.find('\t') != std::string::npos ? '\t' : ',';
+      break;
+  }
+  std::vector<std::string> firstFields;
+  SplitFields(firstLine, layout.delimiter, firstFields);
+
+  // A byte order mark is not part of the first column's name.
+  if (!firstFields.empty() && firstFields[0].rfind("\xEF\xBB\xBF", 0) == 0) {
+    firstFields[0].erase(0, 3);
+  }
+  bool hasHeader = options.header == HeaderMode::Yes;
+  if (options.header == HeaderMode::Auto) {
+    std::vector<std::size_t> numbered;
+    hasHeader = ResolveColumns(options, firstFields, false, numbered).empty()
+                    ? LooksLikeHeader(firstFields, numbered)
+                    : true;  // a column chosen by name needs a header
+  }
+  const std::string problem = ResolveColumns(options, firstFields, hasHeader, layout.columns);
+  if (!problem.empty()) {
+    err << "ostrel: " << problem << "\n";
+    return 2;
+  }
+
+  const unsigned workers =
+      options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+  std::uint64_t failed = 0;
+  {
+    Pipeline pipeline(layout, convert, out, workers);
+    auto batch = std::make_unique<Batch>();
+    std::uint64_t sequence = 0;
+    std::uint64_t rows = 0;
+    const auto add = [&](std::string_view line) {
+      batch->starts.push_back(batch->text.size());
+      batch->text.append(line);
+      batch->ends.push_back(batch->text.size());
+      ++rows;
+      if (batch->ends.size() == kBatchLines) {
+        batch->sequence = sequence++;
+        pipeline.Submit(std::move(batch));
+        batch = std::make_unique<Batch>();
+        progress.Update(pipeline.rowsWritten(), reader.bytesRead());
+      }
+    };
+    if (hasHeader) {
+      std::string head = firstLine;
+      for (const std::string& name : options.resultNames) AppendField(head, name, layout.delimiter);
+      AppendField(head, options.errorName, layout.delimiter);
+      head += crlf ? "\r\n" : "\n";
+      out << head;
+    } else {
+      add(*first);
+    }
+    while (std::optional<std::string_view> line = reader.Next()) add(*line);
+    if (!batch->ends.empty()) {
+      batch->sequence = sequence++;
+      pipeline.Submit(std::move(batch));
+    }
+    pipeline.Finish();
+    summary.rows = rows;
+    failed = pipeline.failed();
+    if (pipeline.writeFailed()) {
+      progress.Clear();
+      err << "ostrel: cannot write the output\n";
+      return 2;
+    }
+  }
+  out.flush();
+  summary.failed = failed;
+  summary.converted = summary.rows - failed;
+  if (!out) {
+    progress.Clear();
+    err << "ostrel: cannot write the output\n";
+    return 2;
+  }
+  return finish(failed ? 1 : 0);
+}
+
+}  // namespace ostrel::cli

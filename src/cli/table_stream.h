@@ -1,0 +1,66 @@
+// Converts a table of rows (CSV or TSV, from a file or a pipe) through a row
+// converter, in constant memory and on several threads: a reader cuts the
+// input into batches of lines, workers convert them, and a writer puts every
+// line back in its input order with the result columns and an error column
+// appended. N lines in, N lines out, whatever the bytes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrel::cli {
+
+enum class TableFormat { Auto, Csv, Tsv };
+enum class HeaderMode { Auto, Yes, No };
+
+struct TableOptions {
+  // Auto: TSV when the first line holds a TAB, CSV otherwise.
+  TableFormat format = TableFormat::Auto;
+  // Auto: the first line is a header when a column is chosen by name, or when
+  // none of its input fields holds a digit (every notation the tool reads
+  // has digits, header names rarely do).
+  HeaderMode header = HeaderMode::Auto;
+  // The input columns, each a header name or a 1-based number; empty takes
+  // the first defaultColumnCount columns.
+  std::vector<std::string> columns;
+  std::size_t defaultColumnCount = 1;
+  // Names of the result columns, in order; the error column follows them.
+  std::vector<std::string> resultNames;
+  std::string errorName = "error";
+  unsigned threads = 0;   // 0: one worker per core
+  bool progress = false;  // a progress line on the error stream
+  std::uint64_t totalBytes = 0;  // size of the input when known: the line becomes a bar
+};
+
+// The outcome of one row: exactly resultNames.size() values, or an error in
+// words (the values are then ignored and written empty).
+struct RowResult {
+  std::vector<std::string> values;
+  std::string error;
+};
+
+// Converts the input fields of one row (as many as there are input columns,
+// unquoted). Runs on several threads at once, so it must only read shared
+// state. It may throw std::exception: the row then fails with what().
+using RowConverter =
+    std::function<void(const std::vector<std::string_view>& inputs, RowResult& result)>;
+
+struct TableSummary {
+  std::uint64_t rows = 0;       // data rows (the header not counted)
+  std::uint64_t converted = 0;
+  std::uint64_t failed = 0;
+};
+
+// Converts the whole input. Returns 0 when every row converted, 1 when any
+// row failed, 2 when the run could not start (a column name that is not in
+// the header, a column number out of range of every row is a row failure
+// instead); messages and the closing summary line go to err.
+int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
+                 const TableOptions& options, const RowConverter& convert,
+                 TableSummary& summary);
+
+}  // namespace ostrel::cli

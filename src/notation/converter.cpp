@@ -1,0 +1,596 @@
+#include "notation/converter.h"
+
+#include <cmath>
+#include <exception>
+
+#include "geodesy/conventions.h"
+#include "grids/township_model.h"
+#include "notation/angle_notation.h"
+#include "notation/conversion_steps.h"
+#include "notation/frontier_notation.h"
+#include "notation/grid_notation.h"
+#include "notation/nts_notation.h"
+#include "notation/status_words.h"
+#include "notation/text_parts.h"
+#include "notation/township_notation.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr const char* kNearestCorner = "  ";
+
+void AddNote(std::string& note, const std::string& words) {
+  if (words.empty()) return;
+  if (!note.empty()) note += "; ";
+  note += words;
+}
+
+// Every text a step may write, owned by one conversion.
+struct StepTexts {
+  std::string code, zone, latitude, longitude, north, east, reference;
+  int status = 0;
+  StepOutputs Outputs() { return StepOutputs{code, zone, latitude, longitude, north, east, reference, status}; }
+};
+
+// ---------------------------------------------------------------------------
+// Township cells: codes, quarters, and the cells cut by a line
+// ---------------------------------------------------------------------------
+
+std::string TownshipCode(const TownshipLocation& l, int lsd, const std::string& point, char area) {
+  return "1" + MeridianLabelOf(l) + WriteZeroPadded(l.township, 3) + WriteZeroPadded(l.range, 2) +
+         WriteZeroPadded(l.section, 2) + WriteZeroPadded(lsd, 2) + point + "0" + area;
+}
+
+// A point of a quarter section (row 1 south to 3 north, column 1 east to 3
+// west) as a corner of one of its four LSDs.
+void QuarterPoint(const std::string& quarter, int row, int column, int& lsd, std::string& point) {
+  const int baseRow = quarter[0] == 'N' ? 3 : 1;
+  const int baseColumn = quarter[1] == 'E' ? 1 : 3;
+  lsd = township::LsdNumber(baseRow + (row == 3 ? 1 : 0), baseColumn + (column == 3 ? 1 : 0));
+  point = std::string(1, row == 1 ? 'S' : 'N') + (column == 1 ? 'E' : 'W');
+}
+
+std::string QuarterOfLsd(int lsd) {
+  return std::string(1, township::LsdRow(lsd) >= 3 ? 'N' : 'S') +
+         (township::LsdColumn(lsd) <= 2 ? 'E' : 'W');
+}
+
+bool PointRowColumn(const std::string& point, int& row, int& column) {
+  township::ReferencePoint p;
+  if (!township::FindReferencePoint(point, p)) return false;
+  row = p.row;
+  column = p.column;
+  return true;
+}
+
+struct GeoPoint {
+  double latitude = 0;   // degrees north
+  double longitude = 0;  // degrees east
+};
+
+bool ReadGeoTexts(const StepTexts& t, GeoPoint& p) {
+  return ReadFiniteReal(t.latitude, p.latitude) && ReadFiniteReal(t.longitude, p.longitude);
+}
+
+// A township cell's reference point to latitude and longitude. When the
+// routine finds no point and the four corners of the area exist, the point
+// is placed on the part of the area that exists, from its corners (which
+// the routine moves onto the cutting line).
+bool TownshipPoint(const std::string& options, const TownshipLocation& l, int lsd,
+                   const std::string& point, char area, GeoPoint& at, int& status,
+                   std::string& note) {
+  SourceTexts in;
+  in.code = TownshipCode(l, lsd, point, area);
+  StepTexts t;
+  StepOutputs out = t.Outputs();
+  SystemToGeographic(System::Township, options, in, out);
+  if (t.status < kFailure && ReadGeoTexts(t, at)) {
+    status = t.status;
+    AddNote(note, TownshipNotes(t.status));
+    return true;
+  }
+  status = t.status;
+  int row = 2, column = 2;
+  if (!PointRowColumn(point, row, column)) return false;
+  static constexpr const char* kCorners[4] = {"SE", "SW", "NE", "NW"};
+  GeoPoint corner[4];
+  int cornerStatus = 0;
+  for (int i = 0; i < 4; ++i) {
+    StepTexts c;
+    StepOutputs cout = c.Outputs();
+    in.code = TownshipCode(l, lsd, kCorners[i], area);
+    SystemToGeographic(System::Township, options, in, cout);
+    // A corner of an area cut off altogether (7000) is no corner of a real cell.
+    if (c.status >= kFailure || c.status / 1000 == 7 || !ReadGeoTexts(c, corner[i])) return false;
+    cornerStatus = c.status;
+  }
+  const double fy = (row - 1) / 2.0;     // 0 south, 1 north
+  const double fx = (column - 1) / 2.0;  // 0 east, 1 west
+  auto blend = [&](double GeoPoint::*m) {
+    return (1 - fy) * ((1 - fx) * corner[0].*m + fx * corner[1].*m) +
+           fy * ((1 - fx) * corner[2].*m + fx * corner[3].*m);
+  };
+  at.latitude = blend(&GeoPoint::latitude);
+  at.longitude = blend(&GeoPoint::longitude);
+  status = cornerStatus;
+  AddNote(note, "cell cut by a line: " + point + " of the part that exists, from its corners");
+  AddNote(note, TownshipNotes(cornerStatus));
+  return true;
+}
+
+// Offsets in metres of a point from a reference on the township grid's figure.
+void TownshipOffsets(const GeoPoint& point, const GeoPoint& reference, double& north,
+                     double& east) {
+  north = (point.latitude - reference.latitude) * township::FLat(reference.latitude) /
+          township::kFeetPerMetre;
+  east = (point.longitude - reference.longitude) * township::FLon(reference.latitude) /
+         township::kFeetPerMetre;
+}
+
+std::string TrimmedMetres(const std::string& routineText) {
+  double v = 0;
+  return ReadFiniteReal(routineText, v) ? WriteMetres(v) : Trim(routineText);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Setting up a run
+// ---------------------------------------------------------------------------
+
+bool Converter::Make(const ConvertOptions& options, Converter& converter, std::string& error) {
+  Converter c;
+  c.options_ = options;
+  const std::string datum = UpperCase(options.datum);
+  if (datum != "NAD27" && datum != "NAD83") {
+    error = "datum '" + options.datum + "' is neither NAD27 nor NAD83";
+    return false;
+  }
+  c.optionText_ = "NED" + datum;
+  c.options_.point = UpperCase(options.point);
+  int row = 0, column = 0;
+  if (c.options_.point != kNearestCorner && !PointRowColumn(c.options_.point, row, column)) {
+    error = "reference point '" + options.point +
+            "' is not one of NW NC NE WC CC EC SW SC SE (or 'nearest')";
+    return false;
+  }
+  const char area = static_cast<char>(options.area >= 'a' && options.area <= 'z'
+                                          ? options.area - 'a' + 'A'
+                                          : options.area);
+  switch (options.to) {
+    case System::Township:
+      c.area_ = area ? area : 'L';
+      if (c.area_ != 'L' && c.area_ != 'Q' && c.area_ != 'S' && c.area_ != 'R') {
+        error = "area for dls is lsd, quarter, section or road";
+        return false;
+      }
+      // A quarter is found through its LSD; its own point comes after.
+      c.destinationTemplate_ = c.area_ == 'Q' ? std::string("1             0L")
+                                              : std::string("1           ") + c.options_.point +
+                                                    "0" + c.area_;
+      break;
+    case System::BcNts:
+      c.area_ = area ? area : 'Q';
+      if (c.area_ != 'Q' && c.area_ != 'U') {
+        error = "area for nts is quarter or unit";
+        return false;
+      }
+      c.destinationTemplate_ = std::string("2          ") + c.options_.point + "0" + c.area_;
+      break;
+    case System::Frontier:
+      c.area_ = area ? area : 'U';
+      if (c.area_ != 'U' && c.area_ != 'S') {
+        error = "area for frontier is unit or section";
+        return false;
+      }
+      c.destinationTemplate_ = std::string("3            ") + c.options_.point + c.area_;
+      break;
+    default:
+      break;
+  }
+  if (options.precision < 0 || options.precision > 5) {
+    error = "precision " + std::to_string(options.precision) + " is not 0 to 5";
+    return false;
+  }
+  std::string zoneText;
+  if (!options.zone.empty()) {
+    int zone = 0;
+    char band = 0;
+    if (!ReadUtmZone(options.zone, zone, band, error)) return false;
+    zoneText = UtmZoneText(zone, band);
+  }
+  // What each side of the run reads besides the value itself.
+  auto prepare = [&](System system, std::string& zone, std::string& parameters) {
+    switch (system) {
+      case System::Utm:
+      case System::Military:
+        zone = zoneText;
+        return true;
+      case System::TransverseMercator:
+        return TransverseMercatorTexts(options.projection, zone, parameters, error);
+      case System::Lambert:
+        return LambertText(options.projection, parameters, error);
+      case System::Polyconic:
+        return PolyconicText(options.projection, parameters, error);
+      default:
+        return true;
+    }
+  };
+  if (!prepare(options.from, c.sourceZone_, c.sourceParameters_)) return false;
+  if (!prepare(options.to, c.destinationZone_, c.destinationParameters_)) return false;
+  // The UTM source reads its zone from the value.
+  if (options.from == System::Utm) c.sourceZone_.clear();
+  converter = std::move(c);
+  return true;
+}
+
+std::vector<std::string> Converter::ResultNames() const {
+  std::vector<std::string> names;
+  switch (options_.to) {
+    case System::Township:
+    case System::BcNts:
+    case System::Frontier:
+      names = {SystemName(options_.to), "ref_point", "north_m", "east_m"};
+      break;
+    case System::LatLon: names = {"latitude", "longitude"}; break;
+    case System::Utm: names = {"utm_zone", "easting", "northing"}; break;
+    case System::TransverseMercator:
+    case System::Lambert:
+    case System::Polyconic: names = {"easting", "northing"}; break;
+    case System::Military: names = {"mgrs"}; break;
+  }
+  names.push_back("note");
+  return names;
+}
+
+std::size_t Converter::InputFieldCount() const {
+  switch (options_.from) {
+    case System::LatLon:
+    case System::TransverseMercator:
+    case System::Lambert:
+    case System::Polyconic: return 2;
+    case System::Utm: return 3;
+    default: return 1;
+  }
+}
+
+ConvertResult Converter::Convert(std::string_view text) const {
+  return Convert(std::vector<std::string_view>{text});
+}
+
+// ---------------------------------------------------------------------------
+// One conversion
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// What the source side read, kept for the destination side.
+struct Reading {
+  SourceTexts texts;
+  TownshipLocation township;
+  bool isTownship = false;
+};
+
+bool ReadSource(System from, const std::vector<std::string_view>& f, std::size_t count,
+                const std::string& zone, const std::string& parameters, Reading& r,
+                std::string& error) {
+  SourceTexts& in = r.texts;
+  const bool whole = f.size() == 1;
+  if (!whole && f.size() != count) {
+    error = "expected " + std::to_string(count) + " input fields, got " + std::to_string(f.size());
+    return false;
+  }
+  for (std::string_view field : f)
+    if (Trim(field).empty()) {
+      error = "empty input";
+      return false;
+    }
+  switch (from) {
+    case System::Township: {
+      if (!ReadTownship(f[0], r.township, error)) return false;
+      r.isTownship = true;
+      return true;
+    }
+    case System::BcNts: {
+      NtsLocation l;
+      if (!ReadNts(f[0], l, error)) return false;
+      in.code = "2" + WriteZeroPadded(l.primary, 3) + l.lettered + WriteZeroPadded(l.sixteenth, 2) +
+                l.block + WriteZeroPadded(l.unit, 3) + (l.quarter ? l.quarter : ' ') + "CC0" +
+                (l.quarter ? 'Q' : 'U');
+      return true;
+    }
+    case System::Frontier: {
+      FrontierLocation l;
+      if (!ReadFrontier(f[0], l, error)) return false;
+      in.code = "3" + WriteZeroPadded(l.latitude, 2) + WriteZeroPadded(l.latitudeMinutes, 2) +
+                WriteZeroPadded(l.longitude, 3) + WriteZeroPadded(l.longitudeMinutes, 2) +
+                WriteZeroPadded(l.section % 100, 2) + (l.unit ? l.unit : ' ') + "CC" +
+                (l.unit ? 'U' : 'S');
+      return true;
+    }
+    case System::LatLon: {
+      double lat = 0, lon = 0;
+      if (!(whole ? ReadLatLon(f[0], lat, lon, error) : ReadLatLon(f[0], f[1], lat, lon, error)))
+        return false;
+      in.latitude = WriteDegrees(lat);
+      in.longitude = WriteDegrees(lon);
+      return true;
+    }
+    case System::Utm: {
+      UtmPosition p;
+      if (!(whole ? ReadUtm(f[0], p, error) : ReadUtm(f[0], f[1], f[2], p, error))) return false;
+      in.zone = UtmZoneText(p.zone, p.band);
+      in.north = WriteDistance(p.northing);
+      in.east = WriteDistance(p.easting);
+      return true;
+    }
+    case System::TransverseMercator:
+    case System::Lambert:
+    case System::Polyconic: {
+      double e = 0, n = 0;
+      if (!(whole ? ReadEastingNorthing(f[0], e, n, error)
+                  : ReadEastingNorthing(f[0], f[1], e, n, error)))
+        return false;
+      in.zone = zone;
+      in.parameters = parameters;
+      in.north = WriteDistance(n);
+      in.east = WriteDistance(e);
+      return true;
+    }
+    case System::Military: {
+      if (!whole) {
+        error = "a military grid reference is one field";
+        return false;
+      }
+      if (!ReadMilitary(f[0], in.reference, error)) return false;
+      in.zone = zone;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) const try {
+  ConvertResult result;
+  const ConvertOptions& o = options_;
+  Reading r;
+  if (fields.empty()) {
+    result.error = "empty input";
+    return result;
+  }
+  if (!ReadSource(o.from, fields, InputFieldCount(), sourceZone_, sourceParameters_, r,
+                  result.error))
+    return result;
+
+  // Source step.
+  GeoPoint at;
+  int sourceStatus = 0;
+  std::string note;
+  if (r.isTownship) {
+    const TownshipLocation& l = r.township;
+    int lsd = l.lsd;
+    std::string point = "CC";
+    char area = lsd ? 'L' : (o.area == 'R' || o.area == 'r' ? 'R' : 'S');
+    if (!l.quarter.empty()) {
+      QuarterPoint(l.quarter, 2, 2, lsd, point);
+      area = 'L';
+    }
+    if (!TownshipPoint(optionText_, l, lsd, point, area, at, sourceStatus, note)) {
+      result.error = FailureWords(System::Township, true, sourceStatus);
+      return result;
+    }
+  } else {
+    StepTexts t;
+    StepOutputs out = t.Outputs();
+    SystemToGeographic(o.from, optionText_, r.texts, out);
+    if (t.status >= kFailure) {
+      result.error = FailureWords(o.from, true, t.status);
+      return result;
+    }
+    if (!ReadGeoTexts(t, at)) {
+      result.error = "no latitude and longitude for this value";
+      return result;
+    }
+    sourceStatus = t.status;
+  }
+  const std::string latitude = WriteDegrees(at.latitude);
+  const std::string longitude = WriteDegrees(at.longitude);
+
+  // Destination step.
+  DestinationTexts in;
+  in.templateCode = destinationTemplate_;
+  in.zone = destinationZone_;
+  in.parameters = destinationParameters_;
+  in.precision = o.precision;
+  StepTexts t;
+  t.status = sourceStatus < kFailure ? 0 : sourceStatus;
+  StepOutputs out = t.Outputs();
+  std::vector<std::string>& v = result.values;
+  switch (o.to) {
+    case System::LatLon:
+      if (o.dms)
+        v = {WriteDms(at.latitude, AngleKind::Latitude), WriteDms(at.longitude, AngleKind::Longitude)};
+      else
+        v = {WriteDecimalDegrees(at.latitude), WriteDecimalDegrees(at.longitude)};
+      break;
+    case System::Township:
+    case System::BcNts:
+    case System::Frontier: {
+      GeographicToSystem(o.to, optionText_, in, latitude, longitude, out);
+      const std::string asked = o.point;
+      if (t.status >= kFailure && o.to == System::Township && asked != kNearestCorner) {
+        // The point's own cell, measured from the nearest corner that exists.
+        StepTexts nearest;
+        StepOutputs nearestOut = nearest.Outputs();
+        in.templateCode.replace(12, 2, kNearestCorner);
+        GeographicToSystem(o.to, optionText_, in, latitude, longitude, nearestOut);
+        if (nearest.status < kFailure) {
+          t = nearest;
+          AddNote(note, "reference point " + asked + " lies beyond the cut: offsets from the nearest corner " +
+                            Cut(t.code, 13, 2));
+        }
+      }
+      bool nudged = false;
+      if (t.status >= kFailure && o.to == System::Township) {
+        // A point in the strip a cutting line leaves between cells (the road
+        // allowance beside a meridian) belongs to no cell the search finds:
+        // take the cell found a few metres away and measure from it.
+        in.templateCode.replace(12, 2, kNearestCorner);
+        static constexpr double kSteps[] = {5, 10, 20, 40, 80, 160};
+        static constexpr double kDirections[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+        for (double metres : kSteps) {
+          for (const auto& d : kDirections) {
+            const double feet = metres * township::kFeetPerMetre;
+            const double lat = at.latitude + d[0] * feet / township::FLat(at.latitude);
+            const double lon = at.longitude + d[1] * feet / township::FLon(at.latitude);
+            StepTexts near;
+            StepOutputs nearOut = near.Outputs();
+            GeographicToSystem(o.to, optionText_, in, WriteDegrees(lat), WriteDegrees(lon), nearOut);
+            if (near.status < kFailure) {
+              t = near;
+              nudged = true;
+              break;
+            }
+          }
+          if (nudged) break;
+        }
+      }
+      if (t.status >= kFailure) {
+        result.error = FailureWords(o.to, false, t.status);
+        return result;
+      }
+      const std::string& code = t.code;
+      std::string north = TrimmedMetres(t.north), east = TrimmedMetres(t.east);
+      std::string point = Cut(code, o.to == System::Frontier ? 14 : 13, 2);
+      std::string location;
+      if (o.to == System::Township) {
+        AddNote(note, TownshipNotes(t.status));
+        TownshipLocation l;
+        l.meridianSide = code[1];
+        l.meridian = township::MeridianNumber(code[2]);
+        ReadSmallNumber(Cut(code, 4, 3), l.township);
+        ReadSmallNumber(Cut(code, 7, 2), l.range);
+        ReadSmallNumber(Cut(code, 9, 2), l.section);
+        int lsd = 0;
+        ReadSmallNumber(Cut(code, 11, 2), lsd);
+        if (r.isTownship) {
+          l.wellPrefix = r.township.wellPrefix;
+          l.wellEvent = r.township.wellEvent;
+        }
+        if (area_ == 'L') l.lsd = lsd;
+        if (nudged && area_ != 'Q') {
+          GeoPoint reference;
+          int status = 0;
+          std::string cellNote;
+          if (!TownshipPoint(optionText_, l, l.lsd, point, code[15], reference, status, cellNote)) {
+            result.error = FailureWords(System::Township, false, status);
+            return result;
+          }
+          double dn = 0, de = 0;
+          TownshipOffsets(at, reference, dn, de);
+          north = WriteMetres(dn);
+          east = WriteMetres(de);
+          AddNote(note, "the point lies between cells beside a cutting line: the nearest cell, "
+                        "offsets from its " + point + " point");
+        }
+        if (area_ == 'Q') {
+          l.quarter = QuarterOfLsd(lsd);
+          // Offsets from the quarter's own point.
+          int row = 2, column = 2;
+          if (asked != kNearestCorner) PointRowColumn(asked, row, column);
+          int cornerLsd = 0;
+          std::string cornerPoint;
+          QuarterPoint(l.quarter, row, column, cornerLsd, cornerPoint);
+          GeoPoint reference;
+          int status = 0;
+          std::string quarterNote;
+          if (!TownshipPoint(optionText_, l, cornerLsd, cornerPoint, 'L', reference, status,
+                             quarterNote)) {
+            result.error = FailureWords(System::Township, false, status);
+            return result;
+          }
+          if (asked == kNearestCorner) {
+            double dn = 0, de = 0;
+            TownshipOffsets(at, reference, dn, de);
+            row = dn >= 0 ? 3 : 1;
+            column = de >= 0 ? 1 : 3;
+            QuarterPoint(l.quarter, row, column, cornerLsd, cornerPoint);
+            if (!TownshipPoint(optionText_, l, cornerLsd, cornerPoint, 'L', reference, status,
+                               quarterNote)) {
+              result.error = FailureWords(System::Township, false, status);
+              return result;
+            }
+          }
+          point = township::ReferencePointCode(row, column);
+          double dn = 0, de = 0;
+          TownshipOffsets(at, reference, dn, de);
+          north = WriteMetres(dn);
+          east = WriteMetres(de);
+        }
+        location = WriteTownship(l);
+      } else if (o.to == System::BcNts) {
+        NtsLocation l;
+        ReadSmallNumber(Cut(code, 2, 3), l.primary);
+        l.lettered = code[4];
+        ReadSmallNumber(Cut(code, 6, 2), l.sixteenth);
+        l.block = code[7];
+        ReadSmallNumber(Cut(code, 9, 3), l.unit);
+        if (area_ == 'Q') l.quarter = code[11];
+        location = WriteNts(l);
+      } else {
+        FrontierLocation l;
+        ReadSmallNumber(Cut(code, 2, 2), l.latitude);
+        ReadSmallNumber(Cut(code, 4, 2), l.latitudeMinutes);
+        ReadSmallNumber(Cut(code, 6, 3), l.longitude);
+        ReadSmallNumber(Cut(code, 9, 2), l.longitudeMinutes);
+        ReadSmallNumber(Cut(code, 11, 2), l.section);
+        if (l.section == 0) l.section = 100;
+        if (area_ == 'U') l.unit = code[12];
+        location = WriteFrontier(l);
+      }
+      v = {location, point, north, east};
+      break;
+    }
+    case System::Utm:
+    case System::TransverseMercator:
+    case System::Lambert:
+    case System::Polyconic: {
+      GeographicToSystem(o.to, optionText_, in, latitude, longitude, out);
+      if (t.status >= kFailure) {
+        result.error = FailureWords(o.to, false, t.status);
+        return result;
+      }
+      double n = 0, e = 0;
+      if (!ReadFiniteReal(t.north, n) || !ReadFiniteReal(t.east, e)) {
+        result.error = FailureWords(o.to, false, kFailure);
+        return result;
+      }
+      if (o.to == System::Utm)
+        v = {Trim(t.zone), WriteMetres(e), WriteMetres(n)};
+      else
+        v = {WriteMetres(e), WriteMetres(n)};
+      break;
+    }
+    case System::Military:
+      GeographicToSystem(o.to, optionText_, in, latitude, longitude, out);
+      if (t.status >= kFailure || t.reference.empty()) {
+        result.error = FailureWords(o.to, false, t.status);
+        return result;
+      }
+      // The routine gives the zone apart from the square and digits.
+      v = {Trim(t.zone) + t.reference};
+      break;
+  }
+  result.note = note;
+  result.values.push_back(note);
+  return result;
+} catch (const std::exception& e) {
+  ConvertResult failed;
+  failed.error = e.what();
+  return failed;
+}
+
+}  // namespace ostrel

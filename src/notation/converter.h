@@ -1,0 +1,77 @@
+// Any system to any other, in the notations people write: a location read
+// from its text, carried to latitude and longitude and on to the
+// destination by the two conversion steps, and written back as text with a
+// note on what the grid says about the place.
+//
+// Where a survey cell is cut by a line (a meridian, a correction line, an
+// irregular township) the reference point asked for may lie beyond the cut,
+// and the routines then find no point. A place in a real cell still gets an
+// answer here: to latitude and longitude, the matching point of the part of
+// the cell that exists, from its corners; from latitude and longitude, the
+// cell holding the point, with its offsets from the nearest corner that
+// exists. The note says so.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "notation/projection_parameters.h"
+#include "notation/system.h"
+
+namespace ostrel {
+
+struct ConvertOptions {
+  System from = System::LatLon;
+  System to = System::LatLon;
+  std::string datum = "NAD83";   // "NAD27" or "NAD83"
+  // Reference point of a survey result ("CC", "NE", ...; two blanks for the
+  // nearest corner); the centre by default.
+  std::string point = "CC";
+  // Area of a survey result: township 'L' LSD, 'Q' quarter section, 'S'
+  // section, 'R' section with road allowance; BC/NTS 'Q' quarter unit, 'U'
+  // unit; Frontier 'U' unit, 'S' section. 0: the finest (L, Q, U).
+  char area = 0;
+  std::string zone;              // UTM or military zone wanted ("11", "11U"); empty: the point's own
+  int precision = 5;             // military grid digits per half, 0 to 5
+  bool dms = false;              // latitude and longitude written in degrees, minutes, seconds
+  ProjectionParameters projection;  // transverse Mercator, Lambert, polyconic
+};
+
+struct ConvertResult {
+  std::vector<std::string> values;  // the destination's columns (ResultNames), empty on failure
+  std::string note;                 // what the grid says about the place, or empty
+  std::string error;                // why the value could not be converted, or empty
+  bool ok() const { return error.empty(); }
+};
+
+class Converter {
+ public:
+  // Checks the options and prepares what every conversion of the run reads
+  // (option text, templates, projection texts). False with a message.
+  static bool Make(const ConvertOptions& options, Converter& converter, std::string& error);
+
+  // Names of the destination's columns: "dls", "north_offset_m", ...
+  std::vector<std::string> ResultNames() const;
+  // How many input fields a value usually spans: 2 for latlon and the
+  // projections (latitude and longitude, easting and northing), 3 for utm
+  // (zone, easting, northing), 1 otherwise.
+  std::size_t InputFieldCount() const;
+
+  // Converts one value given as one text or as its fields. Safe to call
+  // from several threads at once.
+  ConvertResult Convert(const std::vector<std::string_view>& fields) const;
+  ConvertResult Convert(std::string_view text) const;
+
+  const ConvertOptions& options() const { return options_; }
+
+ private:
+  ConvertOptions options_;
+  std::string optionText_;          // "NEDNAD83"
+  std::string sourceZone_, sourceParameters_;
+  std::string destinationZone_, destinationParameters_;
+  std::string destinationTemplate_;
+  char area_ = 0;                   // the destination's area letter in its code
+};
+
+}  // namespace ostrel

@@ -1,0 +1,102 @@
+#include "notation/grid_notation.h"
+
+#include <vector>
+
+#include "geodesy/conventions.h"
+#include "notation/text_parts.h"
+
+namespace ostrel {
+
+bool ReadUtmZone(std::string_view text, int& zone, char& band, std::string& error) {
+  const std::string t = UpperCase(Trim(text));
+  std::size_t digits = 0;
+  while (digits < t.size() && IsDigit(t[digits])) ++digits;
+  int number = 0;
+  const bool ok = digits >= 1 && digits <= 2 && ReadSmallNumber(t.substr(0, digits), number) &&
+                  number >= 1 && number <= 60 &&
+                  (t.size() == digits ||
+                   (t.size() == digits + 1 && t[digits] >= 'C' && t[digits] <= 'X' &&
+                    t[digits] != 'I' && t[digits] != 'O'));
+  if (!ok) {
+    error = "not a UTM zone: '" + std::string(text) + "' (expected 1 to 60, with or without a band letter C to X)";
+    return false;
+  }
+  zone = number;
+  band = t.size() > digits ? t[digits] : 0;
+  return true;
+}
+
+std::string UtmZoneText(int zone, char band) {
+  return WriteZeroPadded(zone, 2) + (band ? band : ' ') + " ";
+}
+
+bool ReadEastingNorthing(std::string_view easting, std::string_view northing, double& e,
+                         double& n, std::string& error) {
+  double a = 0, b = 0;
+  if (!ReadFiniteReal(easting, a)) {
+    error = "easting '" + std::string(easting) + "' is not a number";
+    return false;
+  }
+  if (!ReadFiniteReal(northing, b)) {
+    error = "northing '" + std::string(northing) + "' is not a number";
+    return false;
+  }
+  e = a;
+  n = b;
+  return true;
+}
+
+bool ReadEastingNorthing(std::string_view text, double& easting, double& northing,
+                         std::string& error) {
+  const std::vector<std::string> parts = SplitParts(text, " \t,");
+  if (parts.size() != 2) {
+    error = "not an easting and northing: '" + std::string(text) + "' (expected two numbers)";
+    return false;
+  }
+  return ReadEastingNorthing(parts[0], parts[1], easting, northing, error);
+}
+
+bool ReadUtm(std::string_view zone, std::string_view easting, std::string_view northing,
+             UtmPosition& position, std::string& error) {
+  UtmPosition p;
+  if (!ReadUtmZone(zone, p.zone, p.band, error)) return false;
+  if (!ReadEastingNorthing(easting, northing, p.easting, p.northing, error)) return false;
+  position = p;
+  return true;
+}
+
+bool ReadUtm(std::string_view text, UtmPosition& position, std::string& error) {
+  const std::vector<std::string> parts = SplitParts(text, " \t,");
+  if (parts.size() != 3) {
+    error = "not a UTM position: '" + std::string(text) +
+            "' (expected zone, easting and northing, as in 11U 590662.444 6183612.264)";
+    return false;
+  }
+  return ReadUtm(parts[0], parts[1], parts[2], position, error);
+}
+
+bool ReadMilitary(std::string_view text, std::string& reference, std::string& error) {
+  std::string r;
+  for (char c : text) {
+    if (c == ' ' || c == '\t') continue;
+    if (!IsDigit(c) && !IsLetter(c)) {
+      error = "not a military grid reference: '" + std::string(text) + "'";
+      return false;
+    }
+    r += c;
+  }
+  if (r.empty()) {
+    error = "not a military grid reference: empty";
+    return false;
+  }
+  reference = UpperCase(r);
+  return true;
+}
+
+std::string WriteMetres(double metres) {
+  std::string text = Trim(WriteFixed(metres, 3, 1));
+  if (text == "-0.000") text = "0.000";
+  return text;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,192 @@
+// ostrel convert: values on the command line, tables in and out, exit
+// statuses and the summary line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "cli/tool_run.h"
+
+namespace ostrel::cli {
+namespace {
+
+TEST(ConvertTool, ValuesOnTheCommandLineGiveOneLineEach) {
+  const ToolRun run = RunTool({"convert", "--from", "dls", "--to", "latlon", "NE-11-33-29-W1",
+                               "06-12-034-05W5", "no such place", "04-33-023-29W4"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out,
+            "51.820639\t-101.454993\n"
+            "51.902534\t-114.583525\n"
+            "error\tnot a township location: 'no such place' (expected LSD-SEC-TWP-RGE-W<m>, "
+            "SEC-TWP-RGE-W<m> or QQ-SEC-TWP-RGE-W<m>)\n"
+            "50.995926\t-113.999267\tcell cut by a line: CC of the part that exists, from its "
+            "corners; cut by a meridian\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(ConvertTool, WorkedExamplesBetweenSystems) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* out;
+  };
+  const Case cases[] = {
+      {{"convert", "--from", "latlon", "--to", "dls", "51.902534, -114.583525"},
+       "06-12-034-05W5\tCC\t-0.047\t0.020\n"},
+      {{"convert", "--from", "ll", "--to", "dls", "--area", "quarter", "51.820639 -101.454993"},
+       "NE-11-033-29W1\tCC\t0.000\t0.000\n"},
+      {{"convert", "--from", "dls", "--to", "utm", "06-12-034-05W5"},
+       "11U\t666240.635\t5752957.384\n"},
+      {{"convert", "--from", "dls", "--to", "mgrs", "--precision", "2", "06-12-034-05W5"},
+       "11UPH6652\n"},
+      {{"convert", "--from", "latlon", "--to", "latlon", "--dms", "51.037898 -114.070597"},
+       "51\xC2\xB0" "02'16.43\"N\t114\xC2\xB0" "04'14.15\"W\n"},
+      {{"convert", "--from", "utm", "--to", "latlon", "--datum", "NAD83", "11U 666240.635 5752957.384"},
+       "51.902534\t-114.583525\n"},
+      {{"convert", "--from=latlon", "--to=tm", "--lon_0=-115", "--k=0.9992", "--x_0=500000", "51 -114"},
+       "570140.783\t5648039.762\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.code, 0) << c.args.back() << run.err;
+    EXPECT_EQ(run.out, c.out) << c.args.back();
+  }
+}
+
+TEST(ConvertTool, DatumChangesTheProjectionsNotTheGrid) {
+  const ToolRun nad83 = RunTool({"convert", "--from", "dls", "--to", "utm", "06-12-034-05W5"});
+  const ToolRun nad27 =
+      RunTool({"convert", "--from", "dls", "--to", "utm", "--datum", "nad27", "06-12-034-05W5"});
+  EXPECT_EQ(nad27.code, 0);
+  EXPECT_NE(nad83.out, nad27.out);
+  const ToolRun grid27 =
+      RunTool({"convert", "--from", "dls", "--to", "latlon", "--datum", "NAD27", "06-12-034-05W5"});
+  EXPECT_EQ(grid27.out, "51.902534\t-114.583525\n");
+}
+
+TEST(ConvertTool, TableWithHeaderPassesEveryColumnThroughAndFlagsTheBadRow) {
+  const std::string input =
+      "name,well,depth\r\n"
+      "A,100/06-12-034-05W5/00,10\r\n"
+      "B,garbage,11\r\n"
+      "C,NE-11-33-29-W1,12\r\n";
+  const ToolRun run = RunTool({"convert", "--from", "dls", "--to", "latlon", "--column", "well"}, input);
+  EXPECT_EQ(run.code, 1);
+  // Windows line ends stay Windows line ends.
+  EXPECT_EQ(run.out,
+            "name,well,depth,latitude,longitude,note,error\r\n"
+            "A,100/06-12-034-05W5/00,10,51.902534,-114.583525,,\r\n"
+            "B,garbage,11,,,,\"not a township location: 'garbage' (expected LSD-SEC-TWP-RGE-W<m>, "
+            "SEC-TWP-RGE-W<m> or QQ-SEC-TWP-RGE-W<m>)\"\r\n"
+            "C,NE-11-33-29-W1,12,51.820639,-101.454993,,\r\n");
+  EXPECT_EQ(run.err, "ostrel: 2 rows converted, 1 failed\n");
+}
+
+TEST(ConvertTool, TsvWithoutHeaderLatLonSpanningTwoColumns) {
+  const std::string input = "x\t51.902534\t-114.583525\nb\tnorth\t-114\ny\t51.820639\t-101.454993";
+  const ToolRun run = RunTool(
+      {"convert", "--from", "latlon", "--to", "dls", "--column", "2,3", "--no-header"}, input);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out,
+            "x\t51.902534\t-114.583525\t06-12-034-05W5\tCC\t-0.047\t0.020\t\t\n"
+            "b\tnorth\t-114\t\t\t\t\t\tnot a latitude: 'north'\n"
+            "y\t51.820639\t-101.454993\t16-11-033-29W1\tCC\t-201.166\t-201.025\t\t\n");
+  EXPECT_EQ(run.err, "ostrel: 2 rows converted, 1 failed\n");
+}
+
+TEST(ConvertTool, ManyRowsOnSeveralWorkersKeepTheirOrder) {
+  std::string input = "lat,lon\n";
+  std::string expected = "lat,lon,utm_zone,easting,northing,note,error\n";
+  for (int i = 0; i < 5000; ++i) {
+    const std::string lat = std::to_string(49 + (i % 1000) * 0.01);
+    // Every 97th row is bad.
+    const std::string lon = i % 97 == 0 ? "west" : "-114.5";
+    input += lat + "," + lon + "\n";
+  }
+  const ToolRun run = RunTool({"convert", "--from", "latlon", "--to", "utm", "--threads", "4"}, input);
+  EXPECT_EQ(run.code, 1);
+  // N rows in, N rows out, each with its own input in front, in order.
+  std::size_t lines = 0, at = 0, failed = 0;
+  int i = -1;
+  while (at < run.out.size()) {
+    const std::size_t end = run.out.find('\n', at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string line = run.out.substr(at, end - at);
+    if (i >= 0) {
+      const std::string lat = std::to_string(49 + (i % 1000) * 0.01);
+      EXPECT_EQ(line.rfind(lat + ",", 0), 0u) << line;
+      if (i % 97 == 0) {
+        ++failed;
+        EXPECT_NE(line.find("not a longitude"), std::string::npos) << line;
+      } else {
+        EXPECT_NE(line.find(",-114.5,11"), std::string::npos) << line;
+      }
+    }
+    ++i;
+    ++lines;
+    at = end + 1;
+  }
+  EXPECT_EQ(lines, 5001u);
+  EXPECT_EQ(failed, 52u);
+  EXPECT_EQ(run.err, "ostrel: 4948 rows converted, 52 failed\n");
+}
+
+TEST(ConvertTool, FilesInAndOut) {
+  const std::string in = ::testing::TempDir() + "convert_in.csv";
+  const std::string out = ::testing::TempDir() + "convert_out.csv";
+  std::ofstream(in) << "a-12-B/92-P-3\n";
+  const ToolRun run = RunTool({"convert", "--from", "nts", "--to", "latlon", "--input", in.c_str(),
+                               "--output", out.c_str()});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  std::ifstream result(out);
+  std::string line;
+  std::getline(result, line);
+  EXPECT_EQ(line, "a-12-B/92-P-3,51.010417,-121.140625,,");
+  std::remove(in.c_str());
+  std::remove(out.c_str());
+}
+
+TEST(ConvertTool, BadOptionsAndUnreadableFilesExitWithTwo) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"convert", "--to", "latlon", "x"}, "ostrel convert: convert needs --from and --to\n"},
+      {{"convert", "--from", "wgs", "--to", "latlon"},
+       "ostrel convert: unknown system 'wgs' (dls, nts, frontier, latlon, utm, tm, lambert, "
+       "polyconic, mgrs)\n"},
+      {{"convert", "--from", "dls", "--to", "latlon", "--frob", "1"},
+       "ostrel convert: unknown option '--frob'\n"},
+      {{"convert", "--from", "dls", "--to", "latlon", "--datum", "WGS84", "x"},
+       "ostrel convert: datum 'WGS84' is neither NAD27 nor NAD83\n"},
+      {{"convert", "--from", "latlon", "--to", "lambert", "--lon_0", "-96", "1 2"},
+       "ostrel convert: lambert needs --lat_1\n"},
+      {{"convert", "--from", "latlon", "--to", "tm", "--lon_0", "west", "1 2"},
+       "ostrel convert: --lon_0 needs a number, got 'west'\n"},
+      {{"convert", "--from", "dls", "--to", "latlon", "--input", "/nonexistent/wells.csv"},
+       "ostrel convert: cannot open '/nonexistent/wells.csv'\n"},
+      {{"convert", "--from", "dls", "--to", "latlon", "--precision"},
+       "ostrel convert: option --precision needs a value\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.code, 2) << c.err;
+    // An option error also points to the help; a file error does not need to.
+    EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(ConvertTool, HelpNamesTheNotationsTheDatumAndTheAccuracy) {
+  const ToolRun run = RunTool({"convert", "--help"});
+  EXPECT_EQ(run.code, 0);
+  for (const char* words : {"100/06-12-034-05W5/00", "d-096-H/093-P-09", "A-05 60-10-120-15",
+                            "default NAD83", "740 m", "not a surveyed one", "11UNF1234567890",
+                            "--lat_0", "Exit status"})
+    EXPECT_NE(run.out.find(words), std::string::npos) << words;
+}
+
+}  // namespace
+}  // namespace ostrel::cli

@@ -1,0 +1,210 @@
+#include "cli/table_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace ostrel::cli {
+namespace {
+
+// A converter of two columns: their sum and their difference, or an error
+// when either is not a whole number.
+void SumAndDifference(const std::vector<std::string_view>& in, RowResult& r) {
+  long a = 0, b = 0;
+  for (int i = 0; i < 2; ++i) {
+    const std::string s(in.at(i));
+    std::size_t used = 0;
+    try {
+      (i ? b : a) = std::stol(s, &used);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+    if (s.empty() || used != s.size()) {
+      r.error = "'" + s + "' is not a number";
+      return;
+    }
+  }
+  r.values = {std::to_string(a + b), std::to_string(a - b)};
+}
+
+struct TableRun {
+  int code;
+  std::string out, err;
+  TableSummary summary;
+};
+
+TableRun Convert(const std::string& input, TableOptions options = {},
+            const RowConverter& convert = SumAndDifference) {
+  if (options.resultNames.empty()) options.resultNames = {"sum", "difference"};
+  if (options.columns.empty()) options.defaultColumnCount = 2;
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  TableRun run;
+  run.code = ConvertTable(in, out, err, options, convert, run.summary);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+std::size_t Lines(const std::string& s) { return std::count(s.begin(), s.end(), '\n'); }
+
+TEST(TableStream, CsvWithHeaderKeepsEveryColumnAndFlagsTheBadRowInPlace) {
+  const TableRun run = Convert(
+      "a,b,well\n"
+      "5,3,first\n"
+      "x,3,second\n"
+      "10,4,third\n");
+  EXPECT_EQ(run.out,
+            "a,b,well,sum,difference,error\n"
+            "5,3,first,8,2,\n"
+            "x,3,second,,,'x' is not a number\n"
+            "10,4,third,14,6,\n");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "ostrel: 2 rows converted, 1 failed\n");
+  EXPECT_EQ(run.summary.rows, 3u);
+}
+
+TEST(TableStream, TsvWithoutHeaderIsDetected) {
+  const TableRun run = Convert("1\t2\tx,y\n3\t4\n");
+  EXPECT_EQ(run.out, "1\t2\tx,y\t3\t-1\t\n3\t4\t7\t-1\t\n");
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.err, "ostrel: 2 rows converted, 0 failed\n");
+}
+
+TEST(TableStream, ColumnsByNameOrNumberInAnyOrder) {
+  TableOptions byName;
+  byName.columns = {"Second", "first"};  // names match without regard to case
+  EXPECT_EQ(Convert("id,first,second\nA,10,1\n", byName).out,
+            "id,first,second,sum,difference,error\nA,10,1,11,-9,\n");
+
+  TableOptions byNumber;
+  byNumber.columns = {"3", "2"};
+  EXPECT_EQ(Convert("A,10,1\n", byNumber).out, "A,10,1,11,-9,\n");
+
+  // A byte order mark does not hide the first name.
+  TableOptions first;
+  first.columns = {"x", "y"};
+  EXPECT_EQ(Convert("\xEF\xBB\xBFx,y\n1,2\n", first).out, "\xEF\xBB\xBFx,y,sum,difference,error\n1,2,3,-1,\n");
+}
+
+TEST(TableStream, ColumnsThatCannotBeFoundStopTheRun) {
+  struct Case {
+    std::string input;
+    std::vector<std::string> columns;
+    HeaderMode header;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a,b\n1,2\n", {"a", "c"}, HeaderMode::Auto, "no column named 'c' in the header (columns: 'a' 'b')"},
+      {"1,2\n", {"lat", "lon"}, HeaderMode::No, "column 'lat' is not a number and the input has no header"},
+      {"1,2\n", {"0", "1"}, HeaderMode::No, "column numbers start at 1"},
+  };
+  for (const Case& c : cases) {
+    TableOptions options;
+    options.columns = c.columns;
+    options.header = c.header;
+    const TableRun run = Convert(c.input, options);
+    EXPECT_EQ(run.code, 2) << c.input;
+    EXPECT_EQ(run.err, "ostrel: " + c.message + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(TableStream, HeaderDecisionCanBeForced) {
+  TableOptions yes;
+  yes.header = HeaderMode::Yes;
+  EXPECT_EQ(Convert("1,2\n3,4\n", yes).out, "1,2,sum,difference,error\n3,4,7,-1,\n");
+  TableOptions no;
+  no.header = HeaderMode::No;
+  EXPECT_EQ(Convert("lat,lon\n", no).out, "lat,lon,,,'lat' is not a number\n");
+}
+
+TEST(TableStream, QuotesLineEndsAndOddLines) {
+  struct Case {
+    std::string input, output;
+  };
+  const Case cases[] = {
+      // Quoted inputs are read without their quotes; the line passes through as it was.
+      {"\"1\",\"2\",\"a, \"\"b\"\"\"\n", "\"1\",\"2\",\"a, \"\"b\"\"\",3,-1,\n"},
+      // Windows line ends stay Windows line ends.
+      {"1,2\r\n3,4\r\n", "1,2,3,-1,\r\n3,4,7,-1,\r\n"},
+      // A last line without a line end is a line; the output ends with one.
+      {"1,2\n3,4", "1,2,3,-1,\n3,4,7,-1,\n"},
+      // Too few columns, an empty line and blanks around inputs.
+      {"1,2\n7\n\n 1 , 1 \n", "1,2,3,-1,\n7,,,\"the line has 1 column, column 2 is missing\"\n,,,empty line\n 1 , 1 ,2,0,\n"},
+      // An unclosed quote ends with its line; the next line is its own row.
+      {"\"1,2\n3,4\n", "\"1,2,,,\"the line has 1 column, column 2 is missing\"\n3,4,7,-1,\n"},
+      // Bytes that are not UTF-8 pass through untouched.
+      {"1,2,\xff\xfe\n", "1,2,\xff\xfe,3,-1,\n"},
+  };
+  for (const Case& c : cases) {
+    const TableRun run = Convert(c.input);
+    EXPECT_EQ(run.out, c.output) << c.input;
+  }
+}
+
+TEST(TableStream, ResultsHoldingDelimitersOrQuotesAreQuoted) {
+  const auto convert = [](const std::vector<std::string_view>&, RowResult& r) {
+    r.values = {"a,b", "say \"x\""};
+  };
+  EXPECT_EQ(Convert("1,2\n", {}, convert).out, "1,2,\"a,b\",\"say \"\"x\"\"\",\n");
+}
+
+TEST(TableStream, AThrowingConverterFailsItsRowOnly) {
+  const auto convert = [](const std::vector<std::string_view>& in, RowResult& r) {
+    if (in[0] == "2") throw std::runtime_error("'2' is not a valid floating point value");
+    r.values = {"ok", "ok"};
+  };
+  const TableRun run = Convert("1,1\n2,2\n3,3\n", {}, convert);
+  EXPECT_EQ(run.out, "1,1,ok,ok,\n2,2,,,'2' is not a valid floating point value\n3,3,ok,ok,\n");
+  EXPECT_EQ(run.code, 1);
+}
+
+TEST(TableStream, ManyRowsOnSeveralWorkersKeepTheirOrder) {
+  std::string input;
+  std::string expected;
+  for (int i = 0; i < 30000; ++i) {
+    input += std::to_string(i) + "," + std::to_string(i % 7) + "\n";
+    expected += std::to_string(i) + "," + std::to_string(i % 7) + "," +
+                std::to_string(i + i % 7) + "," + std::to_string(i - i % 7) + ",\n";
+  }
+  TableOptions options;
+  options.threads = 4;
+  const TableRun run = Convert(input, options);
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.summary.converted, 30000u);
+}
+
+TEST(TableStream, AnyBytesGiveOneOutputLinePerInputLine) {
+  std::mt19937 random(7);
+  const std::string alphabet = "0123456789,,\t\"\"\r -x\xff";
+  for (int round = 0; round < 200; ++round) {
+    std::string input;
+    const int lines = 1 + static_cast<int>(random() % 40);
+    for (int l = 0; l < lines; ++l) {
+      const int length = static_cast<int>(random() % 12);
+      for (int k = 0; k < length; ++k) input += alphabet[random() % alphabet.size()];
+      input += '\n';
+    }
+    TableOptions options;
+    options.header = HeaderMode::No;
+    options.threads = 2;
+    const TableRun run = Convert(input, options);
+    EXPECT_EQ(Lines(run.out), Lines(input)) << input;
+    EXPECT_EQ(run.summary.rows, Lines(input));
+    EXPECT_EQ(run.summary.converted + run.summary.failed, run.summary.rows);
+  }
+}
+
+TEST(TableStream, EmptyInputIsNoRows) {
+  const TableRun run = Convert("");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.err, "ostrel: 0 rows converted, 0 failed\n");
+}
+
+}  // namespace
+}  // namespace ostrel::cli

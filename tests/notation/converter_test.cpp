@@ -1,0 +1,307 @@
+// The any-to-any path against the routines it is built on, and the cells
+// cut by a line that still convert.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geodesy/conventions.h"
+#include "geodesy/military.h"
+#include "geodesy/transverse_mercator.h"
+#include "geodesy/utm.h"
+#include "grids/location_codes.h"
+#include "notation/converter.h"
+
+namespace ostrel {
+namespace {
+
+Converter Make(System from, System to, ConvertOptions o = {}) {
+  o.from = from;
+  o.to = to;
+  Converter c;
+  std::string error;
+  EXPECT_TRUE(Converter::Make(o, c, error)) << error;
+  return c;
+}
+
+std::vector<std::string> Values(const Converter& c, std::string_view text) {
+  const ConvertResult r = c.Convert(text);
+  EXPECT_TRUE(r.ok()) << text << ": " << r.error;
+  return r.values;
+}
+
+// A routine's angle text as the notation layer writes it.
+std::string Degrees(const std::string& routineText) { return Trim(routineText); }
+
+TEST(Converter, SurveyGridsToLatLonAreTheRoutinesResults) {
+  struct Case {
+    System from;
+    const char* text;
+    const char* code;  // the location code the text stands for
+  };
+  const Case cases[] = {
+      {System::Township, "06-12-034-05W5", "1W5034051206CC0L"},
+      {System::Township, "100/06-12-034-05W5/02", "1W5034051206CC0L"},
+      {System::Township, "12-034-05W5", "1W5034051200CC0S"},
+      // A quarter's centre is the shared corner of its four LSDs.
+      {System::Township, "NE-11-033-29W1", "1W1033291109NW0L"},
+      {System::Township, "SW-11-033-29W1", "1W1033291105SE0L"},
+      {System::BcNts, "d-096-H/093-P-09", "2093P09H096DCC0Q"},
+      {System::BcNts, "096-H/093-P-09", "2093P09H096 CC0U"},
+      {System::Frontier, "A-05 60-10-120-15", "360101201505ACCU"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string code, lat, lon;
+    int status = 0;
+    SurveyToGeographic("NEDNAD83", c.code, "", "", code, lat, lon, status);
+    ASSERT_LT(status, 9000);
+    const std::vector<std::string> v = Values(Make(c.from, System::LatLon), c.text);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0], Degrees(lat));
+    EXPECT_EQ(v[1], Degrees(lon));
+  }
+}
+
+TEST(Converter, LatLonToSurveyGridsAreTheRoutinesResults) {
+  struct Case {
+    System to;
+    const char* templateCode;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {System::Township, "1           CC0L", "06-12-034-05W5"},
+      {System::BcNts, "2           CC0Q", "b-087-H/082-O-15"},
+  };
+  const double lat = 51.902534, lon = -114.583525;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    std::string code, north, east;
+    int status = 0;
+    GeographicToSurvey("NEDNAD83", c.templateCode, WriteDegrees(lat), WriteDegrees(lon), code,
+                       north, east, status);
+    ASSERT_LT(status, 9000);
+    const std::vector<std::string> v = Values(Make(System::LatLon, c.to), "51.902534 -114.583525");
+    ASSERT_EQ(v.size(), 5u);
+    EXPECT_EQ(v[0], c.expected);
+    EXPECT_EQ(v[1], "CC");
+    EXPECT_EQ(v[2], Trim(north));
+    EXPECT_EQ(v[3], Trim(east));
+    EXPECT_EQ(v[4], "");
+  }
+}
+
+TEST(Converter, ProjectionsAreTheRoutinesResultsOnBothDatums) {
+  for (const char* datum : {"NAD27", "NAD83"}) {
+    SCOPED_TRACE(datum);
+    const std::string options = std::string("NED") + datum;
+    ConvertOptions o;
+    o.datum = datum;
+    std::string zone, north, east, lat, lon;
+    int status = 0;
+    GeographicToUtm(options, "", "   51.000000", " -114.000000", zone, north, east, status);
+    ASSERT_EQ(status, 0);
+    std::vector<std::string> v = Values(Make(System::LatLon, System::Utm, o), "51 -114");
+    EXPECT_EQ(v, (std::vector<std::string>{"11U", Trim(east), Trim(north), ""}));
+    // And back, from the three fields as a table gives them.
+    status = 0;
+    UtmToGeographic(options, "11U ", north, east, zone, lat, lon, status);
+    ASSERT_EQ(status, 0);
+    const Converter back = Make(System::Utm, System::LatLon, o);
+    const ConvertResult r = back.Convert(std::vector<std::string_view>{"11U", Trim(east), Trim(north)});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.values[0], Trim(lat));
+    EXPECT_EQ(r.values[1], Trim(lon));
+
+    // Transverse Mercator with the parameter texts the layer builds.
+    o.projection.lon_0 = -115;
+    o.projection.k = 0.9992;
+    o.projection.x_0 = 500000;
+    GeographicToTransverseMercator(options, "00  -115.0000000",
+                                   " 0.000000000 0.000000000 0.999200000 0.000000000500000.00000",
+                                   "   51.000000", " -114.000000", zone, north, east, status);
+    ASSERT_EQ(status, 0);
+    v = Values(Make(System::LatLon, System::TransverseMercator, o), "51 -114");
+    EXPECT_EQ(v, (std::vector<std::string>{Trim(east), Trim(north), ""}));
+  }
+}
+
+TEST(Converter, MilitaryCarriesItsZone) {
+  std::string zone, reference;
+  int status = 0;
+  GeographicToMilitary("NEDNAD83", "", "   51.902534", " -114.583525", 5, zone, reference, status);
+  ASSERT_EQ(status, 0);
+  ConvertOptions o;
+  EXPECT_EQ(Values(Make(System::Township, System::Military, o), "06-12-034-05W5")[0],
+            Trim(zone) + reference);
+  o.precision = 2;
+  EXPECT_EQ(Values(Make(System::Township, System::Military, o), "06-12-034-05W5")[0].size(), 9u);
+  // The reference read back gives the south-west corner of its square.
+  const std::vector<std::string> v =
+      Values(Make(System::Military, System::LatLon), Trim(zone) + " " + reference);
+  EXPECT_NEAR(std::stod(v[0]), 51.902534, 2e-5);
+  EXPECT_NEAR(std::stod(v[1]), -114.583525, 2e-5);
+}
+
+TEST(Converter, RoundTripsThroughEverySystem) {
+  ConvertOptions o;
+  o.projection.lon_0 = -96;
+  o.projection.lat_1 = 49;
+  o.projection.lat_2 = 77;
+  o.projection.lat_0 = 49;
+  o.projection.x_0 = 1000000;
+  // Near the central meridian, where the transverse Mercator series hold.
+  const char* start = "52.123456 -97.654321";
+  for (System s : {System::Utm, System::TransverseMercator, System::Lambert, System::Polyconic}) {
+    SCOPED_TRACE(SystemName(s));
+    const std::vector<std::string> there = Values(Make(System::LatLon, s, o), start);
+    std::vector<std::string_view> fields(there.begin(), there.end() - 1);  // without the note
+    const ConvertResult back = Make(s, System::LatLon, o).Convert(fields);
+    ASSERT_TRUE(back.ok()) << back.error;
+    EXPECT_NEAR(std::stod(back.values[0]), 52.123456, 2e-6);
+    EXPECT_NEAR(std::stod(back.values[1]), -97.654321, 2e-6);
+  }
+  // A survey cell's reference point comes back to the same cell at offsets 0.
+  for (const char* text : {"06-12-034-05W5", "NE-11-033-29W1", "12-034-05W5"}) {
+    SCOPED_TRACE(text);
+    ConvertOptions area;
+    area.area = text[0] == 'N' ? 'Q' : (std::string(text).size() == 11 ? 'S' : 'L');
+    const std::vector<std::string> ll = Values(Make(System::Township, System::LatLon), text);
+    const std::vector<std::string> v =
+        Values(Make(System::LatLon, System::Township, area), ll[0] + " " + ll[1]);
+    EXPECT_EQ(v[0], text);
+    EXPECT_LT(std::fabs(std::stod(v[2])), 0.2);
+    EXPECT_LT(std::fabs(std::stod(v[3])), 0.2);
+  }
+}
+
+TEST(Converter, ChainEqualsTheTwoHalves) {
+  // dls -> utm is dls -> latlon followed by latlon -> utm.
+  const std::vector<std::string> ll = Values(Make(System::Township, System::LatLon), "NE-11-33-29-W1");
+  const std::vector<std::string> direct = Values(Make(System::Township, System::Utm), "NE-11-33-29-W1");
+  const std::vector<std::string> halves =
+      Values(Make(System::LatLon, System::Utm), ll[0] + " " + ll[1]);
+  EXPECT_EQ(direct, halves);
+}
+
+// Calgary: 51.0 N 114.0 W lies in an LSD cut by the fifth meridian, whose
+// centre lies beyond the cut; the routine fails there with 9900.
+TEST(Converter, CutCellFromLatLonMeasuresFromTheNearestCornerThatExists) {
+  std::string code, north, east;
+  int status = 0;
+  GeographicToSurvey("NEDNAD83", "1           CC0L", "   51.000000", " -114.000000", code, north,
+                     east, status);
+  ASSERT_EQ(status, 9900);
+  GeographicToSurvey("NEDNAD83", "1             0L", "   51.000000", " -114.000000", code, north,
+                     east, status);
+  ASSERT_EQ(status, 900);
+  const ConvertResult r = Make(System::LatLon, System::Township).Convert("51.0 -114.0");
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.values, (std::vector<std::string>{
+                          "05-33-023-29W4", "NW", Trim(north), Trim(east),
+                          "reference point CC lies beyond the cut: offsets from the nearest corner "
+                          "NW; cut by a meridian"}));
+}
+
+TEST(Converter, CutCellToLatLonIsTheCentreOfThePartThatExists) {
+  std::string code, lat, lon;
+  int status = 0;
+  SurveyToGeographic("NEDNAD83", "1W4023293304CC0L", "", "", code, lat, lon, status);
+  ASSERT_EQ(status, 9900);
+  double sumLat = 0, sumLon = 0;
+  for (const char* corner : {"NE", "NW", "SE", "SW"}) {
+    SurveyToGeographic("NEDNAD83", std::string("1W4023293304") + corner + "0L", "", "", code, lat,
+                       lon, status);
+    ASSERT_EQ(status, 900) << corner;
+    sumLat += ReadReal(lat);
+    sumLon += ReadReal(lon);
+  }
+  const ConvertResult r = Make(System::Township, System::LatLon).Convert("04-33-023-29W4");
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.values[0], Trim(WriteDegrees(sumLat / 4)));
+  EXPECT_EQ(r.values[1], Trim(WriteDegrees(sumLon / 4)));
+  EXPECT_EQ(r.note, "cell cut by a line: CC of the part that exists, from its corners; cut by a meridian");
+  // And that point goes back to the same LSD.
+  const std::vector<std::string> v =
+      Values(Make(System::LatLon, System::Township), r.values[0] + " " + r.values[1]);
+  EXPECT_EQ(v[0], "04-33-023-29W4");
+}
+
+TEST(Converter, EveryPointBesideTheMeridiansFindsItsCell) {
+  // Points within about 170 m of the second to sixth meridians, 49 to 60 N.
+  const double meridians[] = {102.0045833333333, 106.0028055555556, 110.005, 114.0021388888889,
+                              118.0};
+  const Converter c = Make(System::LatLon, System::Township);
+  int count = 0;
+  for (double m : meridians)
+    for (double lat = 49.013; lat < 60.0; lat += 0.137)
+      for (double d = -0.0025; d <= 0.0025; d += 0.00037) {
+        const std::string text = WriteDegrees(lat) + " " + WriteDegrees(-(m + d));
+        const ConvertResult r = c.Convert(text);
+        EXPECT_TRUE(r.ok()) << text << ": " << r.error;
+        ++count;
+      }
+  EXPECT_GT(count, 5000);
+}
+
+TEST(Converter, FailuresSayWhyInWords) {
+  struct Case {
+    System from, to;
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {System::Township, System::LatLon, "06-12-034-30W4",
+       "no such place on the township grid: the location does not exist or its reference point "
+       "lies beyond a cutting line (status 9000)"},
+      {System::LatLon, System::Township, "45 -100", "outside the township grid (status 9000)"},
+      {System::LatLon, System::BcNts, "39 -120", "latitude outside the BC/NTS grid (40 to 84 N) (status 9001)"},
+      {System::BcNts, System::LatLon, "a-012-B/121-P-03",
+       "no such NTS map sheet number (0 to 120, 340, 560, 780, 910) (status 9012)"},
+      {System::Frontier, System::LatLon, "A-05 60-15-120-15",
+       "grid area latitude minutes not 00, 10, 20, 30, 40 or 50 (status 9017)"},
+      {System::LatLon, System::Utm, "85 -114", "latitude outside the UTM range (80 S to 84 N) (status 9001)"},
+      {System::Utm, System::LatLon, "11U", "not a UTM position: '11U' (expected zone, easting and "
+                                           "northing, as in 11U 590662.444 6183612.264)"},
+      {System::Township, System::LatLon, "", "empty input"},
+  };
+  for (const Case& c : cases) {
+    const ConvertResult r = Make(c.from, c.to).Convert(c.text);
+    EXPECT_FALSE(r.ok()) << c.text;
+    EXPECT_EQ(r.error, c.error) << c.text;
+    EXPECT_TRUE(r.values.empty());
+  }
+}
+
+TEST(Converter, BadOptionsAreRefused) {
+  struct Case {
+    ConvertOptions options;
+    const char* error;
+  };
+  std::vector<Case> cases(6);
+  cases[0].options.datum = "WGS84";
+  cases[0].error = "datum 'WGS84' is neither NAD27 nor NAD83";
+  cases[1].options.point = "XX";
+  cases[1].options.to = System::Township;
+  cases[1].error = "reference point 'XX' is not one of NW NC NE WC CC EC SW SC SE (or 'nearest')";
+  cases[2].options.to = System::BcNts;
+  cases[2].options.area = 'S';
+  cases[2].error = "area for nts is quarter or unit";
+  cases[3].options.precision = 6;
+  cases[3].error = "precision 6 is not 0 to 5";
+  cases[4].options.zone = "61";
+  cases[4].error = "not a UTM zone: '61' (expected 1 to 60, with or without a band letter C to X)";
+  cases[5].options.to = System::Lambert;
+  cases[5].options.projection.lon_0 = -96;
+  cases[5].error = "lambert needs --lat_1";
+  for (const Case& c : cases) {
+    Converter converter;
+    std::string error;
+    EXPECT_FALSE(Converter::Make(c.options, converter, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace ostrel
