@@ -34,7 +34,7 @@ test-sanitize: deps
 fuzz-build:
 	@scripts/install-deps fuzz
 	cmake --preset fuzz
-	cmake --build --preset fuzz
+	cmake --build --preset fuzz --target fuzz_targets
 
 test-fuzz: fuzz-build
 	fuzz/run.sh smoke $(FUZZ_SMOKE_SECONDS)
