@@ -24,7 +24,7 @@ bool IsMark(std::string_view text, std::size_t at, std::size_t& length) {
 
 bool Fail(std::string_view text, AngleKind kind, const std::string& why, std::string& error) {
   error = std::string("not a ") + (kind == AngleKind::Latitude ? "latitude" : "longitude") +
-          ": '" + std::string(text) + "'" + (why.empty() ? "" : " (" + why + ")");
+          ": '" + Shown(text) + "'" + (why.empty() ? "" : " (" + why + ")");
   return false;
 }
 
@@ -131,7 +131,7 @@ bool ReadLatLon(std::string_view latitudeText, std::string_view longitudeText, d
 bool ReadLatLon(std::string_view text, double& latitude, double& longitude, std::string& error) {
   const std::string t = UpperCase(Trim(text));
   const auto fail = [&] {
-    error = "not a latitude and longitude: '" + std::string(text) +
+    error = "not a latitude and longitude: '" + Shown(text) +
             "' (expected two angles such as 51.037898 -114.070597 or 51.0379N 114.0706W)";
     return false;
   };
