@@ -129,9 +129,14 @@ void TownshipOffsets(const GeoPoint& point, const GeoPoint& reference, double& n
          township::kFeetPerMetre;
 }
 
-std::string TrimmedMetres(const std::string& routineText) {
-  double v = 0;
-  return ReadFiniteReal(routineText, v) ? WriteMetres(v) : Trim(routineText);
+// A routine's fixed-point text without its blanks, a negative zero written
+// as zero.
+std::string TrimmedNumber(const std::string& routineText) {
+  std::string text = Trim(routineText);
+  if (!text.empty() && text[0] == '-' &&
+      text.find_first_not_of("0.", 1) == std::string::npos)
+    text.erase(0, 1);
+  return text;
 }
 
 }  // namespace
@@ -368,6 +373,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
 
   // Source step.
   GeoPoint at;
+  std::string latitude, longitude;
   int sourceStatus = 0;
   std::string note;
   if (r.isTownship) {
@@ -396,9 +402,15 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       return result;
     }
     sourceStatus = t.status;
+    latitude = std::move(t.latitude);
+    longitude = std::move(t.longitude);
   }
-  const std::string latitude = WriteDegrees(at.latitude);
-  const std::string longitude = WriteDegrees(at.longitude);
+  // The destination reads the texts the source step wrote (the township
+  // source may have placed the point itself).
+  if (latitude.empty()) {
+    latitude = WriteDegrees(at.latitude);
+    longitude = WriteDegrees(at.longitude);
+  }
 
   // Destination step.
   DestinationTexts in;
@@ -415,7 +427,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       if (o.dms)
         v = {WriteDms(at.latitude, AngleKind::Latitude), WriteDms(at.longitude, AngleKind::Longitude)};
       else
-        v = {WriteDecimalDegrees(at.latitude), WriteDecimalDegrees(at.longitude)};
+        v = {TrimmedNumber(latitude), TrimmedNumber(longitude)};
       break;
     case System::Township:
     case System::BcNts:
@@ -464,7 +476,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         return result;
       }
       const std::string& code = t.code;
-      std::string north = TrimmedMetres(t.north), east = TrimmedMetres(t.east);
+      std::string north = TrimmedNumber(t.north), east = TrimmedNumber(t.east);
       std::string point = Cut(code, o.to == System::Frontier ? 14 : 13, 2);
       std::string location;
       if (o.to == System::Township) {
@@ -564,15 +576,10 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         result.error = FailureWords(o.to, false, t.status);
         return result;
       }
-      double n = 0, e = 0;
-      if (!ReadFiniteReal(t.north, n) || !ReadFiniteReal(t.east, e)) {
-        result.error = FailureWords(o.to, false, kFailure);
-        return result;
-      }
       if (o.to == System::Utm)
-        v = {Trim(t.zone), WriteMetres(e), WriteMetres(n)};
+        v = {Trim(t.zone), TrimmedNumber(t.east), TrimmedNumber(t.north)};
       else
-        v = {WriteMetres(e), WriteMetres(n)};
+        v = {TrimmedNumber(t.east), TrimmedNumber(t.north)};
       break;
     }
     case System::Military:
