@@ -172,9 +172,9 @@ bool Converter::Make(const ConvertOptions& options, Converter& converter, std::s
         return false;
       }
       // A quarter is found through its LSD; its own point comes after.
-      c.destinationTemplate_ = c.area_ == 'Q' ? std::string("1             0L")
-                                              : std::string("1           ") + c.options_.point +
-                                                    "0" + c.area_;
+      c.destinationTemplate_ = "1" + std::string(11, ' ') +
+                               (c.area_ == 'Q' ? std::string(kNearestCorner) : c.options_.point) +
+                               "0" + (c.area_ == 'Q' ? 'L' : c.area_);
       break;
     case System::BcNts:
       c.area_ = area ? area : 'Q';
@@ -182,7 +182,7 @@ bool Converter::Make(const ConvertOptions& options, Converter& converter, std::s
         error = "area for nts is quarter or unit";
         return false;
       }
-      c.destinationTemplate_ = std::string("2          ") + c.options_.point + "0" + c.area_;
+      c.destinationTemplate_ = "2" + std::string(11, ' ') + c.options_.point + "0" + c.area_;
       break;
     case System::Frontier:
       c.area_ = area ? area : 'U';
@@ -190,7 +190,7 @@ bool Converter::Make(const ConvertOptions& options, Converter& converter, std::s
         error = "area for frontier is unit or section";
         return false;
       }
-      c.destinationTemplate_ = std::string("3            ") + c.options_.point + c.area_;
+      c.destinationTemplate_ = "3" + std::string(12, ' ') + c.options_.point + c.area_;
       break;
     default:
       break;

@@ -176,6 +176,36 @@ TEST(Converter, RoundTripsThroughEverySystem) {
   }
 }
 
+TEST(Converter, SurveyToSurveyAtTheAreaAndPointAsked) {
+  struct Case {
+    System system;
+    char area;
+    const char* point;
+    const char* text;
+    std::vector<std::string> expected;  // location, point, north, east
+  };
+  const Case cases[] = {
+      {System::BcNts, 0, "CC", "d-096-H/093-P-09", {"d-096-H/093-P-09", "CC", "-0.037", "0.000"}},
+      {System::BcNts, 'U', "CC", "d-096-H/093-P-09", {"096-H/093-P-09", "CC", "231.912", "196.673"}},
+      {System::Frontier, 0, "CC", "A-05 60-10-120-15", {"A-05 60-10-120-15", "CC", "0.000", "0.014"}},
+      {System::Frontier, 'S', "CC", "A-05 60-10-120-15", {"05 60-10-120-15", "CC", "-696.335", "652.440"}},
+      {System::Township, 'S', "CC", "100/06-12-034-05W5/02", {"100/12-034-05W5/02", "CC", "-201.215", "-200.662"}},
+      // LSD 6 lies in the upper east part of the south-west quarter.
+      {System::Township, 'Q', "NE", "06-12-034-05W5", {"SW-12-034-05W5", "NE", "-201.061", "-200.635"}},
+      {System::Township, 'Q', "  ", "06-12-034-05W5", {"SW-12-034-05W5", "NE", "-201.061", "-200.635"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ConvertOptions o;
+    o.area = c.area;
+    o.point = c.point;
+    std::vector<std::string> v = Values(Make(c.system, c.system, o), c.text);
+    ASSERT_EQ(v.size(), 5u);
+    v.pop_back();
+    EXPECT_EQ(v, c.expected);
+  }
+}
+
 TEST(Converter, ChainEqualsTheTwoHalves) {
   // dls -> utm is dls -> latlon followed by latlon -> utm.
   const std::vector<std::string> ll = Values(Make(System::Township, System::LatLon), "NE-11-33-29-W1");
