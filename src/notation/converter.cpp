@@ -78,11 +78,16 @@ bool ReadGeoTexts(const StepTexts& t, GeoPoint& p) {
 // routine finds no point and the four corners of the area exist, the point
 // is placed on the part of the area that exists, from its corners (which
 // the routine moves onto the cutting line).
+// The offsets in metres (north, east) move the point, on the grid's figure.
 bool TownshipPoint(const std::string& options, const TownshipLocation& l, int lsd,
                    const std::string& point, char area, GeoPoint& at, int& status,
-                   std::string& note) {
+                   std::string& note, double north = 0, double east = 0) {
   SourceTexts in;
   in.code = TownshipCode(l, lsd, point, area);
+  if (north != 0 || east != 0) {
+    in.north = WriteDistance(north);
+    in.east = WriteDistance(east);
+  }
   StepTexts t;
   StepOutputs out = t.Outputs();
   SystemToGeographic(System::Township, options, in, out);
@@ -114,6 +119,8 @@ bool TownshipPoint(const std::string& options, const TownshipLocation& l, int ls
   };
   at.latitude = blend(&GeoPoint::latitude);
   at.longitude = blend(&GeoPoint::longitude);
+  at.longitude += east * township::kFeetPerMetre / township::FLon(at.latitude);
+  at.latitude += north * township::kFeetPerMetre / township::FLat(at.latitude);
   status = cornerStatus;
   AddNote(note, "cell cut by a line: " + point + " of the part that exists, from its corners");
   AddNote(note, TownshipNotes(cornerStatus));
@@ -276,14 +283,46 @@ struct Reading {
   SourceTexts texts;
   TownshipLocation township;
   bool isTownship = false;
+  // A survey location's reference point and offsets, when given as fields.
+  std::string point = "CC";
+  double north = 0;
+  double east = 0;
 };
+
+// The optional fields after a survey location: north and east offsets in
+// metres, or the reference point and the two offsets (the columns the
+// conversion to a survey grid writes).
+bool ReadSurveyFields(const std::vector<std::string_view>& f, Reading& r, std::string& error) {
+  if (f.size() == 1) return true;
+  if (f.size() != 3 && f.size() != 4) {
+    error = "expected a location, optionally with its reference point and north and east "
+            "offsets; got " + std::to_string(f.size()) + " fields";
+    return false;
+  }
+  std::size_t at = 1;
+  if (f.size() == 4) {
+    r.point = UpperCase(Trim(f[at++]));
+    int row = 0, column = 0;
+    if (!PointRowColumn(r.point, row, column)) {
+      error = "reference point '" + Shown(f[1]) + "' is not one of NW NC NE WC CC EC SW SC SE";
+      return false;
+    }
+  }
+  if (!ReadFiniteReal(f[at], r.north) || !ReadFiniteReal(f[at + 1], r.east)) {
+    error = "offsets '" + Shown(f[at]) + "' and '" + Shown(f[at + 1]) + "' are not numbers of metres";
+    return false;
+  }
+  r.texts.north = WriteDistance(r.north);
+  r.texts.east = WriteDistance(r.east);
+  return true;
+}
 
 bool ReadSource(System from, const std::vector<std::string_view>& f, std::size_t count,
                 const std::string& zone, const std::string& parameters, Reading& r,
                 std::string& error) {
   SourceTexts& in = r.texts;
   const bool whole = f.size() == 1;
-  if (!whole && f.size() != count) {
+  if (!whole && !IsSurveyGrid(from) && f.size() != count) {
     error = "expected " + std::to_string(count) + " input fields, got " + std::to_string(f.size());
     return false;
   }
@@ -294,24 +333,24 @@ bool ReadSource(System from, const std::vector<std::string_view>& f, std::size_t
     }
   switch (from) {
     case System::Township: {
-      if (!ReadTownship(f[0], r.township, error)) return false;
+      if (!ReadTownship(f[0], r.township, error) || !ReadSurveyFields(f, r, error)) return false;
       r.isTownship = true;
       return true;
     }
     case System::BcNts: {
       NtsLocation l;
-      if (!ReadNts(f[0], l, error)) return false;
+      if (!ReadNts(f[0], l, error) || !ReadSurveyFields(f, r, error)) return false;
       in.code = "2" + WriteZeroPadded(l.primary, 3) + l.lettered + WriteZeroPadded(l.sixteenth, 2) +
-                l.block + WriteZeroPadded(l.unit, 3) + (l.quarter ? l.quarter : ' ') + "CC0" +
-                (l.quarter ? 'Q' : 'U');
+                l.block + WriteZeroPadded(l.unit, 3) + (l.quarter ? l.quarter : ' ') + r.point +
+                "0" + (l.quarter ? 'Q' : 'U');
       return true;
     }
     case System::Frontier: {
       FrontierLocation l;
-      if (!ReadFrontier(f[0], l, error)) return false;
+      if (!ReadFrontier(f[0], l, error) || !ReadSurveyFields(f, r, error)) return false;
       in.code = "3" + WriteZeroPadded(l.latitude, 2) + WriteZeroPadded(l.latitudeMinutes, 2) +
                 WriteZeroPadded(l.longitude, 3) + WriteZeroPadded(l.longitudeMinutes, 2) +
-                WriteZeroPadded(l.section % 100, 2) + (l.unit ? l.unit : ' ') + "CC" +
+                WriteZeroPadded(l.section % 100, 2) + (l.unit ? l.unit : ' ') + r.point +
                 (l.unit ? 'U' : 'S');
       return true;
     }
@@ -379,13 +418,16 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
   if (r.isTownship) {
     const TownshipLocation& l = r.township;
     int lsd = l.lsd;
-    std::string point = "CC";
+    std::string point = r.point;
     char area = lsd ? 'L' : (o.area == 'R' || o.area == 'r' ? 'R' : 'S');
     if (!l.quarter.empty()) {
-      QuarterPoint(l.quarter, 2, 2, lsd, point);
+      int row = 2, column = 2;
+      PointRowColumn(r.point, row, column);
+      QuarterPoint(l.quarter, row, column, lsd, point);
       area = 'L';
     }
-    if (!TownshipPoint(optionText_, l, lsd, point, area, at, sourceStatus, note)) {
+    if (!TownshipPoint(optionText_, l, lsd, point, area, at, sourceStatus, note, r.north,
+                       r.east)) {
       result.error = FailureWords(System::Township, true, sourceStatus);
       return result;
     }

@@ -206,6 +206,42 @@ TEST(Converter, SurveyToSurveyAtTheAreaAndPointAsked) {
   }
 }
 
+TEST(Converter, SurveyResultsReadBackWithTheirPointAndOffsets) {
+  // A survey result's four columns (location, point, north, east) lead back
+  // to the point they came from, cut cells included.
+  struct Case {
+    System system;
+    const char* point;
+    const char* latlon;
+  };
+  const Case cases[] = {
+      {System::Township, "CC", "51.903534 -114.581525"},
+      {System::Township, "SW", "51.903534 -114.581525"},
+      {System::Township, "CC", "51.0 -114.0"},      // measured from the nearest corner
+      {System::BcNts, "NE", "55.664 -120.06"},
+      {System::Frontier, "CC", "60.07 -120.25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(SystemName(c.system)) + " " + c.latlon);
+    ConvertOptions o;
+    o.point = c.point;
+    const std::vector<std::string> v = Values(Make(System::LatLon, c.system, o), c.latlon);
+    ASSERT_EQ(v.size(), 5u);
+    const ConvertResult back = Make(c.system, System::LatLon)
+                                   .Convert(std::vector<std::string_view>{v[0], v[1], v[2], v[3]});
+    ASSERT_TRUE(back.ok()) << back.error;
+    const std::string start = c.latlon;
+    const double lat = std::stod(start.substr(0, start.find(' ')));
+    const double lon = std::stod(start.substr(start.find(' ') + 1));
+    // Within the 1 mm of the printed offsets and the 1e-6 degree of the printed point.
+    EXPECT_NEAR(std::stod(back.values[0]), lat, 2e-6);
+    EXPECT_NEAR(std::stod(back.values[1]), lon, 2e-6);
+  }
+  const ConvertResult bad = Make(System::Township, System::LatLon)
+                                .Convert(std::vector<std::string_view>{"06-12-034-05W5", "XX", "1", "2"});
+  EXPECT_EQ(bad.error, "reference point 'XX' is not one of NW NC NE WC CC EC SW SC SE");
+}
+
 TEST(Converter, ChainEqualsTheTwoHalves) {
   // dls -> utm is dls -> latlon followed by latlon -> utm.
   const std::vector<std::string> ll = Values(Make(System::Township, System::LatLon), "NE-11-33-29-W1");
