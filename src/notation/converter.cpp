@@ -38,9 +38,24 @@ struct StepTexts {
 // Township cells: codes, quarters, and the cells cut by a line
 // ---------------------------------------------------------------------------
 
+// Appends a number of 0 to 999 as the given count of digits.
+void AppendDigits(std::string& text, int value, int digits) {
+  char buffer[3];
+  for (int i = digits - 1; i >= 0; --i, value /= 10) buffer[i] = static_cast<char>('0' + value % 10);
+  text.append(buffer, static_cast<std::size_t>(digits));
+}
+
 std::string TownshipCode(const TownshipLocation& l, int lsd, const std::string& point, char area) {
-  return "1" + MeridianLabelOf(l) + WriteZeroPadded(l.township, 3) + WriteZeroPadded(l.range, 2) +
-         WriteZeroPadded(l.section, 2) + WriteZeroPadded(lsd, 2) + point + "0" + area;
+  std::string code = "1" + MeridianLabelOf(l);
+  code.reserve(16);
+  AppendDigits(code, l.township, 3);
+  AppendDigits(code, l.range, 2);
+  AppendDigits(code, l.section, 2);
+  AppendDigits(code, lsd, 2);
+  code += point;
+  code += '0';
+  code += area;
+  return code;
 }
 
 // A point of a quarter section (row 1 south to 3 north, column 1 east to 3
@@ -81,7 +96,8 @@ bool ReadGeoTexts(const StepTexts& t, GeoPoint& p) {
 // The offsets in metres (north, east) move the point, on the grid's figure.
 bool TownshipPoint(const std::string& options, const TownshipLocation& l, int lsd,
                    const std::string& point, char area, GeoPoint& at, int& status,
-                   std::string& note, double north = 0, double east = 0) {
+                   std::string& note, double north = 0, double east = 0,
+                   std::string* latitude = nullptr, std::string* longitude = nullptr) {
   SourceTexts in;
   in.code = TownshipCode(l, lsd, point, area);
   if (north != 0 || east != 0) {
@@ -94,6 +110,8 @@ bool TownshipPoint(const std::string& options, const TownshipLocation& l, int ls
   if (t.status < kFailure && ReadGeoTexts(t, at)) {
     status = t.status;
     AddNote(note, TownshipNotes(t.status));
+    if (latitude) *latitude = std::move(t.latitude);
+    if (longitude) *longitude = std::move(t.longitude);
     return true;
   }
   status = t.status;
@@ -427,7 +445,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       area = 'L';
     }
     if (!TownshipPoint(optionText_, l, lsd, point, area, at, sourceStatus, note, r.north,
-                       r.east)) {
+                       r.east, &latitude, &longitude)) {
       result.error = FailureWords(System::Township, true, sourceStatus);
       return result;
     }
