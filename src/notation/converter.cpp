@@ -507,10 +507,11 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         }
       }
       bool nudged = false;
-      if (t.status >= kFailure && o.to == System::Township) {
-        // A point in the strip a cutting line leaves between cells (the road
-        // allowance beside a meridian) belongs to no cell the search finds:
-        // take the cell found a few metres away and measure from it.
+      if (t.status >= kFailure && o.to == System::Township && (t.status / 100) % 10 == 9) {
+        // A point in the strip a meridian leaves between cells (its road
+        // allowance) belongs to no cell the search finds: take the cell found
+        // a few metres away and measure from it. Other failures (a point off
+        // the grid) stay failures.
         in.templateCode.replace(12, 2, kNearestCorner);
         static constexpr double kSteps[] = {5, 10, 20, 40, 80, 160};
         static constexpr double kDirections[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};

@@ -322,6 +322,8 @@ TEST(Converter, FailuresSayWhyInWords) {
        "no such place on the township grid: the location does not exist or its reference point "
        "lies beyond a cutting line (status 9000)"},
       {System::LatLon, System::Township, "45 -100", "outside the township grid (status 9000)"},
+      // South of the grid's edge at 48.99 N: no cell, however near.
+      {System::LatLon, System::Township, "48.9899 -100", "outside the township grid (status 9000)"},
       {System::LatLon, System::BcNts, "39 -120", "latitude outside the BC/NTS grid (40 to 84 N) (status 9001)"},
       {System::BcNts, System::LatLon, "a-012-B/121-P-03",
        "no such NTS map sheet number (0 to 120, 340, 560, 780, 910) (status 9012)"},
