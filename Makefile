@@ -1,7 +1,7 @@
 # Quorvel: `make run` builds and starts the window, `make test` builds and runs
 # every test (also under AddressSanitizer and UndefinedBehaviorSanitizer),
-# `make bench` runs the benchmarks.
-.PHONY: all deps build run test test-default test-sanitize bench clean
+# `make bench` runs the benchmarks, `make package` builds the Debian packages.
+.PHONY: all deps build run test test-default test-sanitize bench package clean
 
 all: build
 
@@ -29,6 +29,10 @@ bench: build
 	@for b in build/default/bin/bench_*; do echo "== $$b"; "$$b" || exit 1; done
 	@echo "== bench/convert_vs_cs2cs.sh"; bench/convert_vs_cs2cs.sh
 	@echo "== bench/land_descriptions.sh"; bench/land_descriptions.sh
+
+package: build
+	cd build/default && cpack
+	@ls build/default/*.deb
 
 clean:
 	rm -rf build

@@ -1,4 +1,4 @@
-// The projections, text in and text out, beside PROJ's proj_trans on the same
+// The projections, text in and text out and as objects built once, beside PROJ's proj_trans on the same
 // points (numbers in and out).
 #include <benchmark/benchmark.h>
 #include <proj.h>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geodesy/conventions.h"
+#include "geodesy/ellipsoid.h"
 #include "geodesy/lambert.h"
 #include "geodesy/polyconic.h"
 #include "geodesy/transverse_mercator.h"
@@ -213,21 +214,78 @@ void BM_PolyconicInverseProj(benchmark::State& state) {
   RunProj(state, kPolyDef, PolySamples(), PJ_INV);
 }
 
+// The projection objects, built once: numbers in and out, as PROJ's side.
+template <typename Projection>
+void RunObject(benchmark::State& state, const Projection& p, const std::vector<Sample>& samples,
+               bool forward) {
+  std::size_t i = 0;
+  double a = 0, b = 0;
+  for (auto _ : state) {
+    const Sample& s = samples[i++ % samples.size()];
+    if (forward) {
+      benchmark::DoNotOptimize(p.Forward(s.lat, s.lon, a, b));
+    } else {
+      benchmark::DoNotOptimize(p.Reverse(s.north, s.east, a, b));
+    }
+    benchmark::DoNotOptimize(a);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+const ostrel::TransverseMercator& TmObject() {
+  static const ostrel::TransverseMercator tm = *ostrel::TransverseMercator::Make(
+      ostrel::EllipsoidOf(ostrel::kNad83), -117.0, {49.0, 0.0, 0.9996, 0.0, 500000.0});
+  return tm;
+}
+const ostrel::Lambert& LccObject() {
+  static const ostrel::Lambert lcc = *ostrel::Lambert::Make(
+      ostrel::EllipsoidOf(ostrel::kNad83), {-95.0, 49.0, 77.0, 49.0, 0.0, 0.0});
+  return lcc;
+}
+const ostrel::Polyconic& PolyObject() {
+  static const ostrel::Polyconic poly =
+      *ostrel::Polyconic::Make(ostrel::EllipsoidOf(ostrel::kNad83), {-100.0, 49.0, 0.0, 0.0});
+  return poly;
+}
+void BM_TransverseMercatorForwardObject(benchmark::State& state) {
+  RunObject(state, TmObject(), TmSamples(), true);
+}
+void BM_TransverseMercatorInverseObject(benchmark::State& state) {
+  RunObject(state, TmObject(), TmSamples(), false);
+}
+void BM_LambertForwardObject(benchmark::State& state) {
+  RunObject(state, LccObject(), LccSamples(), true);
+}
+void BM_LambertInverseObject(benchmark::State& state) {
+  RunObject(state, LccObject(), LccSamples(), false);
+}
+void BM_PolyconicForwardObject(benchmark::State& state) {
+  RunObject(state, PolyObject(), PolySamples(), true);
+}
+void BM_PolyconicInverseObject(benchmark::State& state) {
+  RunObject(state, PolyObject(), PolySamples(), false);
+}
+
 BENCHMARK(BM_TransverseMercatorForward);
+BENCHMARK(BM_TransverseMercatorForwardObject);
 BENCHMARK(BM_TransverseMercatorForwardProj);
 BENCHMARK(BM_TransverseMercatorInverse);
+BENCHMARK(BM_TransverseMercatorInverseObject);
 BENCHMARK(BM_TransverseMercatorInverseProj);
 BENCHMARK(BM_UtmForward);
 BENCHMARK(BM_UtmForwardProj);
 BENCHMARK(BM_UtmInverse);
 BENCHMARK(BM_UtmInverseProj);
 BENCHMARK(BM_LambertForward);
+BENCHMARK(BM_LambertForwardObject);
 BENCHMARK(BM_LambertForwardProj);
 BENCHMARK(BM_LambertInverse);
+BENCHMARK(BM_LambertInverseObject);
 BENCHMARK(BM_LambertInverseProj);
 BENCHMARK(BM_PolyconicForward);
+BENCHMARK(BM_PolyconicForwardObject);
 BENCHMARK(BM_PolyconicForwardProj);
 BENCHMARK(BM_PolyconicInverse);
+BENCHMARK(BM_PolyconicInverseObject);
 BENCHMARK(BM_PolyconicInverseProj);
 
 }  // namespace

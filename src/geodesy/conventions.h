@@ -44,6 +44,18 @@ inline std::string WritePackedDms(double value) { return WriteFixed(value, 2); }
 // "%<digits>.<digits>d": zero-padded to at least digits characters.
 std::string WriteZeroPadded(long long value, int digits);
 
+// Every routine reports through an int status: 0 and the small numbers are
+// successes (some with a remark), 9000 and above are failures. kFailure is
+// both the general failure and the threshold callers compare against.
+inline constexpr int kFailure = 9000;
+
+// The statuses of the transverse Mercator, Lambert and polyconic routines.
+enum ProjectionStatus : int {
+  kProjectionOk = 0,
+  kNoProjection = kFailure,        // short or empty input, or the formula has no result
+  kProjectionSetupFailure = 9004,  // options, datum or parameters rejected by the setup
+};
+
 inline constexpr const char* kInitialAngleText = "    0.000000";
 inline constexpr const char* kInitialDistanceText = "       0.000";
 

@@ -6,7 +6,10 @@
 // notation of the options), false northing, false easting (metres).
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "geodesy/ellipsoid.h"
 
 namespace ostrel {
 
@@ -21,6 +24,40 @@ struct LambertConstants {
   double falseEasting = 0;
   double L0 = 0, L1 = 0, L2 = 0, L3 = 0;  // conformal to geodetic latitude
   int HemisphereCode = 1;
+};
+
+// The six fields of a parameter text as numbers (degrees north and east
+// positive, metres).
+struct LambertFields {
+  double centralMeridian = 0;
+  double baseLatitude = 0;
+  double firstParallel = 0;
+  double secondParallel = 0;
+  double falseNorthing = 0;
+  double falseEasting = 0;
+};
+
+// The projection as numbers: built once, then only read.
+class Lambert {
+ public:
+  // Derives the cone; none when the parallels give no cone (two equal
+  // parallels, a pole) or a constant is not a finite number.
+  static std::optional<Lambert> Make(const Ellipsoid& ellipsoid, const LambertFields& fields);
+
+  // Latitude and longitude (degrees) to northing and easting (metres). False
+  // at a pole or when the result is not finite.
+  bool Forward(double latitude, double longitude, double& northing, double& easting) const;
+
+  // Northing and easting to latitude and longitude. False at the apex, on
+  // the wrong side of a cone, or when the result is not finite.
+  bool Reverse(double northing, double easting, double& latitude, double& longitude) const;
+
+  // The constants record (its HemisphereCode is left at 1).
+  const LambertConstants& Constants() const { return c_; }
+
+ private:
+  LambertConstants c_;
+  CosineSeries conformal_;  // L0..L3
 };
 
 // Checks the options, reads the parameter text and derives the constants.

@@ -10,7 +10,7 @@ namespace ostrel {
 
 namespace {
 
-constexpr int kOk = 0;
+constexpr int kOk = kParseOk;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
@@ -54,7 +54,7 @@ ParsedReference Parse(const std::string& reference) {
         static_cast<long long>(p.firstNorthingDigit) - static_cast<long long>(p.firstDigit);
     const long long northingDigits =
         static_cast<long long>(length) - static_cast<long long>(p.firstNorthingDigit) + 1;
-    if (eastingDigits != northingDigits) p.status = 9001;
+    if (eastingDigits != northingDigits) p.status = kOddDigitCount;
   }
 
   // The letters left of the digits.
@@ -71,19 +71,19 @@ ParsedReference Parse(const std::string& reference) {
     p.band = firstLetter;
     p.square = firstLetter + 1;
   } else if (letters >= 4) {
-    p.status = 9002;
+    p.status = kTooManyLetters;
   }
 
   if (p.square > 0) {
     const char column = p.At(p.square);
     const char row = p.At(p.square + 1);
-    if (column == 'I' || column == 'O') p.status = 9003;
-    if (row == 'I' || row == 'O' || row >= 'W') p.status = 9004;
+    if (column == 'I' || column == 'O') p.status = kBadColumnLetter;
+    if (row == 'I' || row == 'O' || row >= 'W') p.status = kBadRowLetter;
   }
   if (p.band > 0) {
     const char band = p.At(p.band);
     if (band == 'A' || band == 'B' || band == 'I' || band == 'O' || band == 'Y' || band == 'Z')
-      p.status = 9006;
+      p.status = kBadBandLetter;
   }
 
   // The zone number in front: digits only, 1 to 60.
@@ -98,25 +98,25 @@ ParsedReference Parse(const std::string& reference) {
     if (zone <= 1000) zone = zone * 10 + (t[i] - '0');
   }
   if (!allDigits) {
-    p.status = 9000;
+    p.status = kNonDigitBeforeLetters;
   } else if (prefixEnd > 0 && (zone < 1 || zone > 60)) {
-    p.status = 9005;
+    p.status = kZoneNumberOutside;
   }
 
   if (p.band == 0) p.band = prefixEnd;
   return p;
 }
 
-// Band index and zone number of a zone text such as "11U ": 0, 9001 (zone
-// number missing, not a whole number or outside 1 to 60) or 9002 (no band
-// letter C to X at the end).
+// Band index and zone number of a zone text such as "11U ": 0,
+// kNoZoneNumber (missing, not a whole number or outside 1 to 60) or
+// kNoBandLetter (no band letter C to X at the end).
 int ReadZoneAndBand(const std::string& zoneText, int& band, int& zone) {
   std::string text = UpperCase(zoneText);
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (text.empty() || !IsBandLetter(text.back())) return 9002;
+  if (text.empty() || !IsBandLetter(text.back())) return kNoBandLetter;
   band = MilitaryLetterIndex(text.back());
   text.pop_back();
-  if (text.empty() || !TryReadWhole(text, zone) || zone < 1 || zone > 60) return 9001;
+  if (text.empty() || !TryReadWhole(text, zone) || zone < 1 || zone > 60) return kNoZoneNumber;
   return kOk;
 }
 
@@ -192,7 +192,8 @@ struct ZoneSource {
   std::string number;
   char band = ' ';
 
-  // Takes what a source says; answers 9004 or 9005 when it contradicts what
+  // Takes what a source says; answers kZoneNumbersDisagree or
+  // kBandLettersDisagree when it contradicts what
   // an earlier source said.
   int Take(const std::string& source) {
     if (source.empty()) return kOk;
@@ -208,7 +209,7 @@ struct ZoneSource {
         number = numberText;
         haveNumber = true;
       } else if (numberText != number) {
-        status = 9004;
+        status = kZoneNumbersDisagree;
       }
     }
     if (letter != 0) {
@@ -216,7 +217,7 @@ struct ZoneSource {
         band = letter;
         haveBand = true;
       } else if (letter != band) {
-        status = 9005;
+        status = kBandLettersDisagree;
       }
     }
     return status;
@@ -282,7 +283,7 @@ void MilitaryZoneFromMapSheet(const std::string& reference, const std::string& s
     z = 21 - n / 10 - n / 30;
     if (FloorMod(z - 1, 3) != set) ++z;
     if (FloorMod(z - 1, 3) != set) {
-      status = 9000;
+      status = kNoZoneFound;
       return;
     }
     band = static_cast<char>('T' + (n % 10) / 2);
@@ -298,12 +299,12 @@ void MilitaryZoneFromMapSheet(const std::string& reference, const std::string& s
 void ResolveMilitaryZone(const std::string& options, const std::string& reference,
                          const std::string& zoneText, const std::string& sheet, int& status,
                          std::string& zone) {
-  status = 9000;
+  status = kNoZoneFound;
   if (options.size() >= 3) {
     status = kOk;
-    if (LatitudeLetterSign(options[0]) == 0) status = 9002;
-    if (LongitudeLetterSign(options[1]) == 0) status = 9002;
-    if (NotationLetter(options[2]) == 0) status = 9003;
+    if (LatitudeLetterSign(options[0]) == 0) status = kZoneBadSense;
+    if (LongitudeLetterSign(options[1]) == 0) status = kZoneBadSense;
+    if (NotationLetter(options[2]) == 0) status = kZoneBadNotation;
   }
 
   // The reference's own prefix, then the zone text, then the map sheet; the
@@ -320,32 +321,32 @@ void ResolveMilitaryZone(const std::string& options, const std::string& referenc
     MilitaryZoneFromMapSheet(reference, sheet, status, fromSheet);
     if (status == kOk) status = found.Take(fromSheet);
   }
-  if (status == kOk && (!found.haveNumber || !found.haveBand)) status = 9000;
+  if (status == kOk && (!found.haveNumber || !found.haveBand)) status = kNoZoneFound;
 
   int number = 0;
   if (status == kOk && (!TryReadWhole(found.number, number) || number < 1 || number > 60))
-    status = 9006;
+    status = kResolvedZoneOutside;
   zone = status == kOk ? WriteZeroPadded(number, 2) + found.band + ' ' : "00  ";
 }
 
 void CheckMilitaryEastingIndex(int band, int eastingDigit, int& status) {
   if (band < kFirstBand || band > kLastBand) {
-    status = 9005;
+    status = kEastingNotInBand;
     return;
   }
   int lowest = 1;
   if (band >= 13) lowest = (band - 13) / 3 + 1;
   if (band <= 10) lowest = (10 - band) / 3 + 1;
-  if (eastingDigit < lowest || eastingDigit > 9 - lowest) status = 9005;
+  if (eastingDigit < lowest || eastingDigit > 9 - lowest) status = kEastingNotInBand;
 }
 
 void CheckMilitaryNorthingIndex(int band, int northingIndex, int& status) {
   if (band < kFirstBand || band > kLastBand) {
-    status = 9006;
+    status = kNorthingNotInBand;
     return;
   }
   const int* range = kNorthingRange[band - kFirstBand];
-  if (northingIndex < range[0] || northingIndex > range[1]) status = 9006;
+  if (northingIndex < range[0] || northingIndex > range[1]) status = kNorthingNotInBand;
 }
 
 void MilitarySquareToGridIndices(const std::string& zoneText, const std::string& reference,
@@ -358,12 +359,12 @@ void MilitarySquareToGridIndices(const std::string& zoneText, const std::string&
   ParsedReference p;
   if (status == kOk) p = Parse(reference);
   if (status != kOk || p.status != kOk || p.square == 0) {
-    status = 9003;
+    status = kNoSquare;
     return;
   }
 
   const int column = MilitaryLetterIndex(p.At(p.square));
-  if (column / 8 != (zone - 1) % 3) status = 9004;
+  if (column / 8 != (zone - 1) % 3) status = kColumnNotOfZone;
   eastingDigit = column % 8 + 1;
   CheckMilitaryEastingIndex(band, eastingDigit, status);
   if (status != kOk) return;
@@ -387,16 +388,16 @@ void MilitaryToGeographic(const std::string& options, const std::string& referen
                           int& status) {
   std::string utmZone;
   ResolveMilitaryZone(options, reference, zoneText, sheet, status, utmZone);
-  if (status >= 9000) return;
+  if (status >= kFailure) return;
   int eastingDigit = 0;
   int northingIndex = 0;
   MilitarySquareToGridIndices(utmZone, reference, eastingDigit, northingIndex, status);
-  if (status >= 9000) return;
+  if (status >= kFailure) return;
   const ParsedReference p = Parse(reference);
   // Digits beyond metres name no square of the grid.
   const std::size_t half = p.DigitsPerHalf();
   if (half > 5) {
-    status = 9007;
+    status = kTooManyDigits;
     return;
   }
 
@@ -417,13 +418,13 @@ void GeographicToMilitary(const std::string& options, const std::string& wantedZ
                           int precision, std::string& zone, std::string& reference,
                           int& status) {
   reference.clear();
-  if (precision < 0 || precision > 5) status = 9000;
-  if (status >= 9000) return;
+  if (precision < 0 || precision > 5) status = kBadPrecision;
+  if (status >= kFailure) return;
 
   std::string northing;
   std::string easting;
   GeographicToUtm(options, wantedZone, latitude, longitude, zone, northing, easting, status);
-  if (status >= 9000) return;
+  if (status >= kFailure) return;
 
   double north = 0.0;
   double east = 0.0;

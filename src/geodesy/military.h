@@ -14,6 +14,45 @@
 
 namespace ostrel {
 
+// The statuses of the military routines. The numbers are part of the
+// contract (the window and the tool show them); each family names them with
+// the meaning they have there, so one number has several names.
+
+// ParseMilitaryCode (and MilitaryZonePrefix, MilitaryZoneFromMapSheet).
+enum MilitaryParseStatus : int {
+  kParseOk = 0,
+  kNonDigitBeforeLetters = 9000,  // a character other than a digit before the letters
+  kOddDigitCount = 9001,
+  kTooManyLetters = 9002,         // four or more letters
+  kBadColumnLetter = 9003,        // I or O
+  kBadRowLetter = 9004,           // I, O or W to Z
+  kZoneNumberOutside = 9005,      // not 1 to 60
+  kBadBandLetter = 9006,          // A, B, I, O, Y or Z
+};
+
+// ResolveMilitaryZone and MilitaryZoneFromMapSheet, beyond the parser's.
+enum MilitaryZoneStatus : int {
+  kNoZoneFound = 9000,          // options too short, no zone or band, sheet not fitting
+  kZoneBadSense = 9002,         // option letter 1 or 2
+  kZoneBadNotation = 9003,      // option letter 3
+  kZoneNumbersDisagree = 9004,  // two sources name different zones
+  kBandLettersDisagree = 9005,  // two sources name different bands
+  kResolvedZoneOutside = 9006,  // the zone found is not 1 to 60
+};
+
+// The square letters and the zone text: MilitarySquareToGridIndices,
+// GridToMilitarySquare, the band checks and the two conversions.
+enum MilitarySquareStatus : int {
+  kBadPrecision = 9000,         // GeographicToMilitary: precision not 0 to 5
+  kNoZoneNumber = 9001,         // zone text without a zone number 1 to 60
+  kNoBandLetter = 9002,         // zone text without a band letter C to X
+  kNoSquare = 9003,             // no square letters, or the reference does not parse
+  kColumnNotOfZone = 9004,      // a column letter of another zone's set
+  kEastingNotInBand = 9005,
+  kNorthingNotInBand = 9006,
+  kTooManyDigits = 9007,        // more than five digits per half
+};
+
 // Index of a letter in the 24-letter alphabet A to Z without I and O
 // (A = 0, H = 7, J = 8, N = 12, P = 13, Z = 23; I falls on J, O on P).
 int MilitaryLetterIndex(char letter);

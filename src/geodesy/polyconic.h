@@ -7,7 +7,10 @@
 // false easting (metres).
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "geodesy/ellipsoid.h"
 
 namespace ostrel {
 
@@ -23,6 +26,36 @@ struct PolyconicConstants {
   double falseEasting = 0;
   double K0 = 0, K1 = 0, K2 = 0, K3 = 0;  // meridian arc series
   int HemisphereCode = 1;
+};
+
+// The four fields of a parameter text as numbers (degrees north and east
+// positive, metres).
+struct PolyconicFields {
+  double centralMeridian = 0;
+  double baseLatitude = 0;
+  double falseNorthing = 0;
+  double falseEasting = 0;
+};
+
+// The projection as numbers: built once, then only read.
+class Polyconic {
+ public:
+  // Derives the constants; none when one of them is not a finite number.
+  static std::optional<Polyconic> Make(const Ellipsoid& ellipsoid, const PolyconicFields& fields);
+
+  // Latitude and longitude (degrees) to northing and easting (metres). False
+  // on the equator or when the result is not finite.
+  bool Forward(double latitude, double longitude, double& northing, double& easting) const;
+
+  // Northing and easting to latitude and longitude. False when there is no
+  // real solution or the result lies outside -90..90 / -180..180.
+  bool Reverse(double northing, double easting, double& latitude, double& longitude) const;
+
+  // The constants record (its HemisphereCode is left at 1).
+  const PolyconicConstants& Constants() const { return c_; }
+
+ private:
+  PolyconicConstants c_;
 };
 
 // Checks the options, reads the parameter text and derives the constants.

@@ -11,10 +11,7 @@ namespace ostrel {
 
 namespace {
 
-using detail::TransverseMercatorFields;
-
-constexpr int kFailure = 9000;
-constexpr int kSetupFailure = 9004;
+constexpr int kSetupFailure = kProjectionSetupFailure;
 // The setup's checks passed but its constants are not finite numbers.
 constexpr int kNoConstants = -1;
 // Below this the oblique angle counts as no rotation, and a central meridian
@@ -26,24 +23,45 @@ constexpr double kPoleCosine = 1e-15;
 // its field.
 constexpr double kLargestZoneMeridian = 1e9;
 
-// The setup, with the parameter fields read from the text or, when fixed is
-// given, taken from it. The zone output is skipped when zone is null.
-int Setup(const std::string& options, std::string_view zoneText, std::string_view parameterText,
-          const TransverseMercatorFields* fixed, std::string* zone,
-          TransverseMercatorConstants& c) {
-  if (zone) {
-    zone->assign(zoneText);
-    for (char& ch : *zone)
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+// The zone output of the setup: positions 1-4 rewritten from the zone
+// designation; a zone number sets the meridian field, and a meridian field
+// of a UTM zone sets the zone number.
+void WriteSetupZone(const std::string& upper, const ZoneDesignation& designation,
+                    double meridian, const AngleSense& sense, std::string& zone) {
+  const long long z = designation.number;
+  std::string head = WriteZeroPadded(z, 2);
+  head += designation.position < 4 ? upper[designation.position - 1] : ' ';
+  head += ' ';
+  zone.resize(16);
+  zone.replace(0, 4, head);
+  if (z != 0) {
+    zone.replace(4, 12, WriteAngle(meridian, sense.lonSign, sense.packedDms));
+    return;
   }
-  if (options.size() < 8 || zoneText.size() < 16 || (!fixed && parameterText.size() < 60))
+  const double t = std::trunc(meridian);
+  if (std::fabs(t) <= kLargestZoneMeridian) {
+    const long long whole = static_cast<long long>(t);
+    const long long candidate = whole / 6 + 30 + (whole >= 0 ? 1 : 0);
+    if (std::fabs(meridian - (6.0 * static_cast<double>(candidate) - 183.0)) < kAngleTolerance)
+      zone.replace(0, 2, WriteZeroPadded(candidate, 2));
+  }
+}
+
+// The setup of the text routines: reads the option, zone and parameter texts
+// (in this order, so that the first text that is not a number is the one
+// reported), writes the zone output and builds the projection. Answers 0,
+// kSetupFailure, or kNoConstants when the numbers give no projection.
+int Setup(const std::string& options, std::string_view zoneText, std::string_view parameterText,
+          std::string& zone, std::optional<TransverseMercator>& projection, AngleSense& sense) {
+  zone.assign(zoneText);
+  for (char& ch : zone)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  if (options.size() < 8 || zoneText.size() < 16 || parameterText.size() < 60)
     return kSetupFailure;
-  AngleSense sense;
   if (!CheckOptionLetters(options, 8, sense)) return kSetupFailure;
   double meridian = ReadAngle(zoneText.substr(4, 12), sense.lonSign, sense.packedDms);
-  const double baseLatitude =
-      fixed ? fixed->baseLatitude
-            : ReadAngle(parameterText.substr(0, 12), sense.latSign, sense.packedDms);
+  TransverseMercatorFields fields;
+  fields.baseLatitude = ReadAngle(parameterText.substr(0, 12), sense.latSign, sense.packedDms);
   const Datum* datum = ProjectionDatum(options);
   if (datum == nullptr) return kSetupFailure;
 
@@ -51,45 +69,46 @@ int Setup(const std::string& options, std::string_view zoneText, std::string_vie
   // letter and a blank, or two blanks; positions 5-16 follow.
   const std::string upper = UpperCase(zoneText.substr(0, 3));
   const ZoneDesignation designation = ReadZoneDesignation(upper);
-  const long long z = designation.number;
-  if (z != 0) meridian = 6.0 * static_cast<double>(z) - 183.0;  // the zone's meridian
-  if (zone) {
-    std::string head = WriteZeroPadded(z, 2);
-    head += designation.position < 4 ? upper[designation.position - 1] : ' ';
-    head += ' ';
-    zone->resize(16);
-    zone->replace(0, 4, head);
-    if (z != 0) {
-      zone->replace(4, 12, WriteAngle(meridian, sense.lonSign, sense.packedDms));
-    } else {
-      // A central meridian of a UTM zone names the zone.
-      const double t = std::trunc(meridian);
-      if (std::fabs(t) <= kLargestZoneMeridian) {
-        const long long whole = static_cast<long long>(t);
-        const long long candidate = whole / 6 + 30 + (whole >= 0 ? 1 : 0);
-        if (std::fabs(meridian - (6.0 * static_cast<double>(candidate) - 183.0)) <
-            kAngleTolerance)
-          zone->replace(0, 2, WriteZeroPadded(candidate, 2));
-      }
-    }
-  }
+  if (designation.number != 0) meridian = 6.0 * designation.number - 183.0;  // the zone's
+  WriteSetupZone(upper, designation, meridian, sense, zone);
 
-  const Ellipsoid& el = EllipsoidOf(*datum);
+  fields.scaleFactor = ReadReal(parameterText.substr(24, 12));
+  fields.falseNorthing = ReadReal(parameterText.substr(36, 12));
+  fields.falseEasting = ReadReal(parameterText.substr(48, 12));
+  fields.obliqueAngle = ReadReal(parameterText.substr(12, 12));
+  projection = TransverseMercator::Make(EllipsoidOf(*datum), meridian, fields);
+  return projection ? 0 : kNoConstants;
+}
+
+// Writes the band letter of the latitude into position 3 of a zone text
+// that holds a zone number in positions 1-2.
+void SetBandLetter(std::string& zone, double latitude) {
+  int number = 0;
+  if (zone.size() >= 3 && TryReadWhole(std::string_view(zone).substr(0, 2), number) &&
+      number > 0)
+    zone[2] = TransverseMercatorBandLetter(latitude);
+}
+
+bool ShortInput(const std::string& options, const std::string& zoneText,
+                const std::string& parameterText, const std::string& first,
+                const std::string& second) {
+  return options.size() < 8 || zoneText.size() < 16 || parameterText.size() < 60 ||
+         first.empty() || second.empty();
+}
+
+}  // namespace
+
+std::optional<TransverseMercator> TransverseMercator::Make(
+    const Ellipsoid& el, double centralMeridian, const TransverseMercatorFields& fields) {
+  TransverseMercator tm;
+  TransverseMercatorConstants& c = tm.c_;
   c.radiansFactor = kDegToRad;
-  c.centralMeridian = meridian * kDegToRad;
-  const double phi0 = baseLatitude * kDegToRad;
-  double theta = 0;
-  if (fixed) {
-    c.scaleFactor = fixed->scaleFactor;
-    c.falseNorthing = fixed->falseNorthing;
-    c.falseEasting = fixed->falseEasting;
-    theta = fixed->obliqueAngle;
-  } else {
-    c.scaleFactor = ReadReal(parameterText.substr(24, 12));
-    c.falseNorthing = ReadReal(parameterText.substr(36, 12));
-    c.falseEasting = ReadReal(parameterText.substr(48, 12));
-    theta = ReadReal(parameterText.substr(12, 12));
-  }
+  c.centralMeridian = centralMeridian * kDegToRad;
+  const double phi0 = fields.baseLatitude * kDegToRad;
+  c.scaleFactor = fields.scaleFactor;
+  c.falseNorthing = fields.falseNorthing;
+  c.falseEasting = fields.falseEasting;
+  const double theta = fields.obliqueAngle;
   if (std::fabs(theta) < kAngleTolerance) {
     c.oblique = 0;
     c.sinOblique = 0.0;
@@ -111,32 +130,20 @@ int Setup(const std::string& options, std::string_view zoneText, std::string_vie
   c.J2 = el.footpoint.c2;
   c.J3 = el.footpoint.c3;
   c.baseArc = c.scaleFactor * el.A * RectifyingLatitude(phi0, el.arc);
-  c.HemisphereCode = HemisphereCodeOf(sense);
   if (!AllFinite({c.centralMeridian, c.scaleFactor, c.falseNorthing, c.falseEasting, c.baseArc,
                   c.sinOblique, c.cosOblique}))
-    return kNoConstants;
-  return 0;
+    return std::nullopt;
+  return tm;
 }
 
-// Writes the band letter of the latitude into position 3 of a zone text
-// that holds a zone number in positions 1-2.
-void SetBandLetter(std::string* zone, double latitude) {
-  int number = 0;
-  if (zone && zone->size() >= 3 && TryReadWhole(std::string_view(*zone).substr(0, 2), number) &&
-      number > 0)
-    (*zone)[2] = TransverseMercatorBandLetter(latitude);
-}
-
-// The forward projection of a north- and east-positive latitude and longitude
-// (degrees). Writes the outputs and answers 0, or 9000 when there is no result.
-int Project(const TransverseMercatorConstants& c, double lat, double lon, std::string* zone,
-            std::string& northing, std::string& easting) {
-  SetBandLetter(zone, lat);
+bool TransverseMercator::Forward(double lat, double lon, double& northing,
+                                 double& easting) const {
+  const TransverseMercatorConstants& c = c_;
   const double phi = lat * c.radiansFactor;
   const double lambda = lon * c.radiansFactor;
   const double s = std::sin(phi);
   const double cs = std::cos(phi);
-  if (std::fabs(cs) < kPoleCosine) return kFailure;  // a pole
+  if (std::fabs(cs) < kPoleCosine) return false;  // a pole
   const double c2 = cs * cs;
   const double t = std::tan(phi);
   const double T = t * t;
@@ -161,19 +168,15 @@ int Project(const TransverseMercatorConstants& c, double lat, double lon, std::s
     east = c.falseEasting + x;
     north = c.falseNorthing + y;
   }
-  if (!AllFinite({north, east})) return kFailure;
-  northing = WriteDistance(north);
-  easting = WriteDistance(east);
-  return 0;
+  if (!AllFinite({north, east})) return false;
+  northing = north;
+  easting = east;
+  return true;
 }
 
-// The inverse projection. Writes the outputs and answers 0, or 9000 when
-// there is no result or it lies outside -90..90 / -180..180.
-int Unproject(const TransverseMercatorConstants& c, bool packed, const std::string& northing,
-              const std::string& easting, std::string* zone, std::string& latitude,
-              std::string& longitude) {
-  const double north = ReadReal(northing);
-  const double east = ReadReal(easting);
+bool TransverseMercator::Reverse(double north, double east, double& latitude,
+                                 double& longitude) const {
+  const TransverseMercatorConstants& c = c_;
   const double X1 = east - c.falseEasting;
   const double Y1 = north - c.falseNorthing;
   double X = X1, Y = Y1;
@@ -188,7 +191,7 @@ int Unproject(const TransverseMercatorConstants& c, bool packed, const std::stri
       mu + std::sin(mu) * cm * (c.J0 + cm2 * (c.J1 + cm2 * (c.J2 + cm2 * c.J3)));
   const double s1 = std::sin(phi1);
   const double c1 = std::cos(phi1);
-  if (!std::isfinite(phi1) || std::fabs(c1) < kPoleCosine) return kFailure;  // at a pole
+  if (!std::isfinite(phi1) || std::fabs(c1) < kPoleCosine) return false;  // at a pole
   const double t1 = std::tan(phi1);
   const double T = t1 * t1;
   const double eta2 = c.e2 * c1 * c1 / (1.0 - c.e2);
@@ -206,23 +209,11 @@ int Unproject(const TransverseMercatorConstants& c, bool packed, const std::stri
   const double lon =
       (D * (1.0 + D2 * (Q3 + D2 * (Q5 + D2 * Q7))) / c1 + c.centralMeridian) / c.radiansFactor;
   // Also false for a value that is not a number.
-  if (!(lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 180.0)) return kFailure;
-  SetBandLetter(zone, lat);
-  latitude = WriteAngle(lat, LatitudeSignOf(c.HemisphereCode), packed);
-  longitude = WriteAngle(lon, LongitudeSignOf(c.HemisphereCode), packed);
-  return 0;
+  if (!(lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 180.0)) return false;
+  latitude = lat;
+  longitude = lon;
+  return true;
 }
-
-bool ShortInput(const std::string& options, const std::string& zoneText,
-                const std::string& parameterText, const std::string& first,
-                const std::string& second) {
-  return options.size() < 8 || zoneText.size() < 16 || parameterText.size() < 60 ||
-         first.empty() || second.empty();
-}
-
-bool PackedNotation(const std::string& options) { return NotationLetter(options[2]) == 'S'; }
-
-}  // namespace
 
 char TransverseMercatorBandLetter(double latitude) {
   int i = 2;
@@ -241,9 +232,11 @@ void TransverseMercatorSetup(const std::string& options, const std::string& zone
                              const std::string& parameterText, std::string& zone,
                              TransverseMercatorConstants& constants, int& status) {
   status = kSetupFailure;
-  TransverseMercatorConstants c;
-  if (Setup(options, zoneText, parameterText, nullptr, &zone, c) != 0) return;
-  constants = c;
+  std::optional<TransverseMercator> tm;
+  AngleSense sense;
+  if (Setup(options, zoneText, parameterText, zone, tm, sense) != 0) return;
+  constants = tm->Constants();
+  constants.HemisphereCode = HemisphereCodeOf(sense);
   status = 0;
 }
 
@@ -256,16 +249,21 @@ void GeographicToTransverseMercator(const std::string& options, const std::strin
   easting = kInitialDistanceText;
   status = kFailure;
   if (ShortInput(options, zoneText, parameterText, latitude, longitude)) return;
-  TransverseMercatorConstants c;
-  const int setup = Setup(options, zoneText, parameterText, nullptr, &zone, c);
+  std::optional<TransverseMercator> tm;
+  AngleSense sense;
+  const int setup = Setup(options, zoneText, parameterText, zone, tm, sense);
   if (setup != 0) {
     status = setup == kNoConstants ? kFailure : setup;
     return;
   }
-  const bool packed = PackedNotation(options);
-  const double lat = ReadAngle(latitude, LatitudeSignOf(c.HemisphereCode), packed);
-  const double lon = ReadAngle(longitude, LongitudeSignOf(c.HemisphereCode), packed);
-  status = Project(c, lat, lon, &zone, northing, easting);
+  const double lat = ReadAngle(latitude, sense.latSign, sense.packedDms);
+  const double lon = ReadAngle(longitude, sense.lonSign, sense.packedDms);
+  SetBandLetter(zone, lat);
+  double north = 0, east = 0;
+  if (!tm->Forward(lat, lon, north, east)) return;
+  northing = WriteDistance(north);
+  easting = WriteDistance(east);
+  status = 0;
 }
 
 void TransverseMercatorToGeographic(const std::string& options, const std::string& zoneText,
@@ -277,48 +275,21 @@ void TransverseMercatorToGeographic(const std::string& options, const std::strin
   longitude = kInitialAngleText;
   status = kFailure;
   if (ShortInput(options, zoneText, parameterText, northing, easting)) return;
-  TransverseMercatorConstants c;
-  const int setup = Setup(options, zoneText, parameterText, nullptr, &zone, c);
+  std::optional<TransverseMercator> tm;
+  AngleSense sense;
+  const int setup = Setup(options, zoneText, parameterText, zone, tm, sense);
   if (setup != 0) {
     status = setup == kNoConstants ? kFailure : setup;
     return;
   }
-  status = Unproject(c, PackedNotation(options), northing, easting, &zone, latitude, longitude);
+  const double north = ReadReal(northing);
+  const double east = ReadReal(easting);
+  double lat = 0, lon = 0;
+  if (!tm->Reverse(north, east, lat, lon)) return;
+  SetBandLetter(zone, lat);
+  latitude = WriteAngle(lat, sense.latSign, sense.packedDms);
+  longitude = WriteAngle(lon, sense.lonSign, sense.packedDms);
+  status = 0;
 }
-
-namespace detail {
-
-void ProjectWithFields(const std::string& options, std::string_view zoneText,
-                       const TransverseMercatorFields& fields, double latitude, double longitude,
-                       std::string& northing, std::string& easting, int& status) {
-  northing = kInitialDistanceText;
-  easting = kInitialDistanceText;
-  status = kFailure;
-  TransverseMercatorConstants c;
-  const int setup = Setup(options, zoneText, {}, &fields, nullptr, c);
-  if (setup != 0) {
-    status = setup == kNoConstants ? kFailure : setup;
-    return;
-  }
-  status = Project(c, latitude, longitude, nullptr, northing, easting);
-}
-
-void UnprojectWithFields(const std::string& options, std::string_view zoneText,
-                         const TransverseMercatorFields& fields, const std::string& northing,
-                         const std::string& easting, std::string& latitude,
-                         std::string& longitude, int& status) {
-  latitude = kInitialAngleText;
-  longitude = kInitialAngleText;
-  status = kFailure;
-  TransverseMercatorConstants c;
-  const int setup = Setup(options, zoneText, {}, &fields, nullptr, c);
-  if (setup != 0) {
-    status = setup == kNoConstants ? kFailure : setup;
-    return;
-  }
-  status = Unproject(c, PackedNotation(options), northing, easting, nullptr, latitude, longitude);
-}
-
-}  // namespace detail
 
 }  // namespace ostrel

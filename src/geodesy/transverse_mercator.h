@@ -9,8 +9,11 @@
 // false easting.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "geodesy/ellipsoid.h"
 
 namespace ostrel {
 
@@ -29,6 +32,42 @@ struct TransverseMercatorConstants {
   double sinOblique = 0, cosOblique = 1;
   int oblique = 0;  // 1 when the grid is rotated
   int HemisphereCode = 1;
+};
+
+// The five fields of a parameter text as numbers.
+struct TransverseMercatorFields {
+  double baseLatitude = 0;  // degrees, north positive
+  double obliqueAngle = 0;  // degrees
+  double scaleFactor = 1;
+  double falseNorthing = 0;
+  double falseEasting = 0;
+};
+
+// The projection as numbers: built once from the ellipsoid, the central
+// meridian and the parameter fields, then only read. The text routines below
+// read their texts, build one and write its results; UTM builds one per zone.
+class TransverseMercator {
+ public:
+  // Derives the constants; none when one of them is not a finite number.
+  // Angles in degrees, north and east positive.
+  static std::optional<TransverseMercator> Make(const Ellipsoid& ellipsoid,
+                                                double centralMeridian,
+                                                const TransverseMercatorFields& fields);
+
+  // Latitude and longitude (degrees, north and east positive) to northing and
+  // easting (metres). False at a pole or when the result is not finite.
+  bool Forward(double latitude, double longitude, double& northing, double& easting) const;
+
+  // Northing and easting to latitude and longitude. False when there is no
+  // result or it lies outside -90..90 / -180..180.
+  bool Reverse(double northing, double easting, double& latitude, double& longitude) const;
+
+  // The constants record (its HemisphereCode is left at 1: the option letters
+  // are the text routines' concern).
+  const TransverseMercatorConstants& Constants() const { return c_; }
+
+ private:
+  TransverseMercatorConstants c_;
 };
 
 // Checks the options, reads the zone and parameter texts and derives the
@@ -59,33 +98,5 @@ void TransverseMercatorToGeographic(const std::string& options, const std::strin
 // Band letter of a latitude in degrees, C to X, the boundary belonging to the
 // band north of it.
 char TransverseMercatorBandLetter(double latitude);
-
-namespace detail {
-
-// The five fields of a parameter text as numbers, for callers whose
-// parameters are fixed (the UTM routines).
-struct TransverseMercatorFields {
-  double baseLatitude = 0;  // degrees, north positive
-  double obliqueAngle = 0;  // degrees
-  double scaleFactor = 1;
-  double falseNorthing = 0;
-  double falseEasting = 0;
-};
-
-// GeographicToTransverseMercator for texts of the required lengths, with the
-// parameter fields given as numbers, the latitude and longitude already read
-// (north and east positive degrees), and no zone output.
-void ProjectWithFields(const std::string& options, std::string_view zoneText,
-                       const TransverseMercatorFields& fields, double latitude, double longitude,
-                       std::string& northing, std::string& easting, int& status);
-
-// TransverseMercatorToGeographic for texts of the required lengths, with the
-// parameter fields given as numbers and no zone output.
-void UnprojectWithFields(const std::string& options, std::string_view zoneText,
-                         const TransverseMercatorFields& fields, const std::string& northing,
-                         const std::string& easting, std::string& latitude,
-                         std::string& longitude, int& status);
-
-}  // namespace detail
 
 }  // namespace ostrel

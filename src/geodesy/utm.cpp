@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "geodesy/conventions.h"
 #include "geodesy/transverse_mercator.h"
@@ -11,22 +12,10 @@ namespace ostrel {
 
 namespace {
 
-constexpr int kFailure = 9000;
-constexpr int kOutsideBands = 9001;
-constexpr int kBadSense = 9002;
-constexpr int kBadNotation = 9003;
-constexpr int kBadDatum = 9004;
-constexpr int kBadZone = 9005;
-
-// The transverse Mercator setup takes the central meridian from the zone
-// number; this meridian text only fills the field.
-constexpr const char* kMeridianPlaceholder = "    0.000000";
-
-// Base latitude 0, no oblique angle, scale 0.9996, the false northing, false
-// easting 500000 m: the parameter text "    0.000000" "    0.000000"
-// "      0.9996" + false northing + "    500000.0", as numbers.
-detail::TransverseMercatorFields UtmFields(bool south) {
-  detail::TransverseMercatorFields fields;
+// Base latitude 0, no oblique angle, scale 0.9996, false northing 0 in the
+// north and 10000000 m in the south, false easting 500000 m.
+TransverseMercatorFields UtmFields(bool south) {
+  TransverseMercatorFields fields;
   fields.baseLatitude = 0.0;
   fields.obliqueAngle = 0.0;
   fields.scaleFactor = 0.9996;
@@ -35,30 +24,22 @@ detail::TransverseMercatorFields UtmFields(bool south) {
   return fields;
 }
 
-// The zone argument of the transverse Mercator routines: the UTM zone text
-// followed by the meridian placeholder, held without a heap copy when short.
-class ZoneArgument {
- public:
-  explicit ZoneArgument(const std::string& zone) {
-    const std::string_view placeholder(kMeridianPlaceholder);
-    if (zone.size() + placeholder.size() <= sizeof buffer_) {
-      zone.copy(buffer_, zone.size());
-      placeholder.copy(buffer_ + zone.size(), placeholder.size());
-      view_ = std::string_view(buffer_, zone.size() + placeholder.size());
-    } else {
-      long_ = zone + kMeridianPlaceholder;
-      view_ = long_;
-    }
-  }
-  ZoneArgument(const ZoneArgument&) = delete;
-  ZoneArgument& operator=(const ZoneArgument&) = delete;
-  std::string_view text() const { return view_; }
-
- private:
-  char buffer_[32];
-  std::string long_;
-  std::string_view view_;
-};
+// The transverse Mercator projection of a normalised UTM zone text (its
+// number read as the transverse Mercator zone field reads it) on the datum
+// of the options. Status kProjectionSetupFailure when the options name no
+// datum, kFailure when the numbers give no projection.
+int UtmProjection(const std::string& options, const std::string& zone, bool south,
+                  std::optional<TransverseMercator>& projection) {
+  const Datum* datum = ProjectionDatum(options);
+  if (datum == nullptr) return kProjectionSetupFailure;
+  const ZoneDesignation designation = ReadZoneDesignation(UpperCase(Cut(zone, 1, 3)));
+  // Without a zone number the meridian field would be read: it is 0 here.
+  const double meridian =
+      designation.number != 0 ? 6.0 * designation.number - 183.0
+                              : 0.0 * static_cast<double>(LongitudeLetterSign(options[1]));
+  projection = TransverseMercator::Make(EllipsoidOf(*datum), meridian, UtmFields(south));
+  return projection ? 0 : kFailure;
+}
 
 // Whole degrees toward zero, held within a range where the zone and band
 // arithmetic cannot overflow (the results are limited afterwards anyway).
@@ -80,9 +61,9 @@ void ZoneFromGeographic(const std::string& options, const std::string& latitude,
   if (!longitude.empty() && options.size() >= 3) {
     status = 0;
     const std::string upper = UpperCase(options);
-    if (upper[0] != 'N' && upper[0] != 'S') status = kBadSense;
-    if (upper[1] != 'E' && upper[1] != 'W') status = kBadSense;
-    if (upper[2] != 'D' && upper[2] != 'S') status = kBadNotation;
+    if (upper[0] != 'N' && upper[0] != 'S') status = kUtmBadSense;
+    if (upper[1] != 'E' && upper[1] != 'W') status = kUtmBadSense;
+    if (upper[2] != 'D' && upper[2] != 'S') status = kUtmBadNotation;
     const bool packed = upper[2] == 'S';
     lon = ReadAngle(longitude, upper[1] == 'W' ? -1.0 : 1.0, packed);
     number = TruncatedDegrees(lon) / 6 + 30 + (lon >= 0.0 ? 1 : 0);
@@ -132,11 +113,17 @@ void GeographicToUtm(const std::string& options, const std::string& wantedZone,
   if (zone[2] == ' ') zone[2] = computed[2];
   if (status >= kFailure) return;
   const bool south = static_cast<unsigned char>(zone[2]) < static_cast<unsigned char>('N');
-  // The transverse Mercator routine with the UTM parameters; the texts it
-  // would read again were read above, and its zone output is not used.
-  const ZoneArgument argument(zone);
-  detail::ProjectWithFields(options, argument.text(), UtmFields(south), lat, lon, northing,
-                            easting, status);
+  northing = kInitialDistanceText;
+  easting = kInitialDistanceText;
+  std::optional<TransverseMercator> tm;
+  status = UtmProjection(options, zone, south, tm);
+  if (status != 0) return;
+  double north = 0, east = 0;
+  status = kFailure;
+  if (!tm->Forward(lat, lon, north, east)) return;
+  northing = WriteDistance(north);
+  easting = WriteDistance(east);
+  status = 0;
 }
 
 void UtmToGeographic(const std::string& options, const std::string& zoneText,
@@ -150,19 +137,30 @@ void UtmToGeographic(const std::string& options, const std::string& zoneText,
   if (northing.empty() || easting.empty() || zoneText.empty() || options.size() != 8) return;
   status = 0;
   const std::string upper = UpperCase(options);
-  if (upper[0] != 'N' && upper[0] != 'S') status = kBadSense;
-  if (upper[1] != 'E' && upper[1] != 'W') status = kBadSense;
-  if (upper[2] != 'D' && upper[2] != 'S') status = kBadNotation;
+  if (upper[0] != 'N' && upper[0] != 'S') status = kUtmBadSense;
+  if (upper[1] != 'E' && upper[1] != 'W') status = kUtmBadSense;
+  if (upper[2] != 'D' && upper[2] != 'S') status = kUtmBadNotation;
   if (upper.find("NAD27") == std::string::npos && upper.find("NAD83") == std::string::npos)
-    status = kBadDatum;
+    status = kUtmBadDatum;
   int number = 0;
   zone = NormaliseUtmZone(zoneText, number);
-  if (number < 1 || number > 60) status = kBadZone;
+  if (number < 1 || number > 60) status = kUtmBadZone;
   if (status >= kFailure) return;
   const bool south = zone[2] >= 'C' && zone[2] <= 'M';
-  const ZoneArgument argument(zone);
-  detail::UnprojectWithFields(options, argument.text(), UtmFields(south), northing, easting,
-                              latitude, longitude, status);
+  std::optional<TransverseMercator> tm;
+  status = UtmProjection(options, zone, south, tm);
+  if (status == 0) {
+    const double north = ReadReal(northing);
+    const double east = ReadReal(easting);
+    double lat = 0, lon = 0;
+    status = kFailure;
+    if (tm->Reverse(north, east, lat, lon)) {
+      const bool packed = upper[2] == 'S';
+      latitude = WriteAngle(lat, upper[0] == 'S' ? -1.0 : 1.0, packed);
+      longitude = WriteAngle(lon, upper[1] == 'W' ? -1.0 : 1.0, packed);
+      status = 0;
+    }
+  }
   if (status < kFailure && zone[2] == ' ') {
     std::string computed;
     UtmZoneFromGeographic(options, latitude, longitude, status, computed);

@@ -7,9 +7,21 @@
 
 namespace ostrel {
 
+// The statuses of the UTM routines (and of the military conversions that
+// call them).
+enum UtmStatus : int {
+  kUtmOk = 0,
+  kUtmFailure = 9000,      // empty input, wrong option length, no result
+  kOutsideBands = 9001,    // latitude outside -80 to 84: no band letter
+  kUtmBadSense = 9002,     // option letter 1 or 2
+  kUtmBadNotation = 9003,  // option letter 3
+  kUtmBadDatum = 9004,     // neither NAD27 nor NAD83 in the options
+  kUtmBadZone = 9005,      // zone number outside 1 to 60
+};
+
 // The zone number and latitude band letter of a position. The zone text is
-// "%2.2d" zone, band letter (or a blank) and a blank. Status 0, 9000, 9001
-// (latitude outside -80 to 84), 9002 or 9003 (option letters).
+// "%2.2d" zone, band letter (or a blank) and a blank. Status kUtmOk,
+// kUtmFailure, kOutsideBands, kUtmBadSense or kUtmBadNotation.
 void UtmZoneFromGeographic(const std::string& options, const std::string& latitude,
                            const std::string& longitude, int& status, std::string& zone);
 

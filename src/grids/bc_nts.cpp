@@ -12,18 +12,7 @@ namespace ostrel {
 
 namespace {
 
-constexpr int kLatitudeOutside = 9001;
-constexpr int kLongitudeOutside = 9002;
-constexpr int kOutsidePolarSheets = 9003;
 constexpr int kBadInput = kGridBadInput;
-constexpr int kBadReferencePoint = 9007;
-constexpr int kBadQuarter = 9009;
-constexpr int kBadUnit = 9010;
-constexpr int kBadBlock = 9011;
-constexpr int kBadPrimary = 9012;
-constexpr int kBadLettered = 9013;
-constexpr int kLetteredBeyondH = 9014;
-constexpr int kBadSixteenth = 9015;
 
 // Hundredths of a second of arc in one degree.
 constexpr long long kDegreeHundredths = 360000;

@@ -12,18 +12,7 @@ namespace ostrel {
 
 namespace {
 
-constexpr int kLatitudeOutside = 9001;
-constexpr int kLongitudeOutside = 9002;
 constexpr int kBadInput = kGridBadInput;
-constexpr int kBadReferencePoint = 9007;
-constexpr int kBadNorthEdge = 9016;
-constexpr int kBadNorthMinutes = 9017;
-constexpr int kBadEastEdge = 9018;
-constexpr int kBadEastMinutes = 9019;
-constexpr int kBadNorthernEastMinutes = 9020;
-constexpr int kSectionBeyond80 = 9022;
-constexpr int kSectionBeyond60 = 9023;
-constexpr int kBadUnit = 9024;
 
 // Ten-thousandths of a second of arc in one minute and in one degree.
 constexpr long long kMinute = 600000;
@@ -113,7 +102,7 @@ void FrontierToGeographic(const std::string& options, const std::string& code,
   if (!(lonMinutes / 15 < 4 && lonMinutes % 15 == 0)) return;
 
   if (section == 0) section = 100;
-  status = kBadUnit;
+  status = kBadFrontierUnit;
   if (unitMode && (unit < 1 || unit > 16)) return;
 
   // South edge of the grid area.

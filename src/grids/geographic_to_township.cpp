@@ -1,9 +1,11 @@
 #include "grids/geographic_to_township.h"
 
 #include <cmath>
+#include <optional>
 
 #include "geodesy/conventions.h"
 #include "grids/township_clipping.h"
+#include "grids/township_layout.h"
 #include "grids/township_march.h"
 #include "grids/township_model.h"
 
@@ -13,7 +15,6 @@ namespace {
 
 using namespace township;
 
-constexpr int kFailure = 9000;
 // Passes of the search that may still move the meridian, the township or
 // the rows, and the number of window shifts of the township march.
 constexpr int kPassLimit = 10;
@@ -25,15 +26,7 @@ constexpr double kHighestLatitude = 70.29;
 // system of the pass.
 std::string Probe(const MeridianLabel& label, int township, int range,
                   const std::string& sectionPoint, int system) {
-  std::string code = "1";
-  code += LabelText(label);
-  code += WriteZeroPadded(township, 3);
-  code += WriteZeroPadded(range, 2);
-  code += "0000";
-  code += sectionPoint;
-  code += WriteZeroPadded(system, 1);
-  code += 'R';
-  return code;
+  return CorrectionProbe(label, township, range, "0000" + sectionPoint, system, 'R');
 }
 
 // The survey system of a position when the template leaves it open.
@@ -44,9 +37,40 @@ int ChosenSystem(double lat, double lon, const MeridianLabel& label) {
   return 3;
 }
 
+// What one pass of the search asks for next.
+enum class PassResult {
+  kDone,          // the point is placed: code, offsets and status are set
+  kFail,          // the conversion fails
+  kMoveMeridian,  // the point lies past a corrected meridian: search from the next one
+  kMoveTownship,  // a corrected boundary passed the point: the next township north or south
+  kForceRow,      // a corrected row or LSD row edge passed the point: that row
+  kRestart,       // the system or the special township changed: search from the meridian again
+};
+
+// The section row a pass picked and the township's uncorrected edges.
+struct RowPick {
+  int row = 0;
+  int rowIndex = 0;
+  double south = 0.0;  // the township's
+  double north = 0.0;
+  double rowSouth = 0.0;
+  double rowFeet = 0.0;  // feet per degree of latitude of the row
+  double rowHeight = 0.0;
+};
+
+// The range a pass placed the point in, with its corrections.
+struct RangePick {
+  int range = 0;
+  std::string probe;
+  double own[5] = {0, 0, 0, 0, 0};
+  double other[5] = {0, 0, 0, 0, 0};
+  LongitudeCorrectionFields line;
+};
+
 class TownshipSearch {
  public:
-  TownshipSearch(double lat, double lon, int digit, char area) : lat_(lat), lon_(lon), digit_(digit) {
+  TownshipSearch(double lat, double lon, int digit, char area)
+      : lat_(lat), lon_(lon), digit_(digit), table_(SearchMeridianTable(digit)) {
     clip_.area = area;
   }
 
@@ -77,14 +101,45 @@ class TownshipSearch {
     return false;
   }
 
+  // The steps of the search, in their order.
+  int StartingMeridianIndex() const;
+  bool StartFromMeridian();
+  int FirstTownshipOfWindow();
+  PassResult Pass();
+  bool MeridianMove(int& move) const;
+  RowPick PickRows() const;
+  double LayOutRows(const RowPick& rows, int& lsdRow);
+  bool PickRange(double w6, RangePick& pick) const;
+  void LayOutColumns(const RowPick& rows, int lsdRow, const RangeEdges& edges, double w1,
+                     double scale, double refLat, int& column);
+  std::optional<PassResult> SettleKind(const std::string& probe);
+  std::optional<PassResult> RecheckRows(int row, int lsdRow);
+  std::string MoveToNearestCorner();
+  PassResult Finish(int row, int column, const std::string& point, const Scales& ref,
+                    double kappa);
+
   double lat_;
   double lon_;
   int digit_;
+  SearchMeridians table_;
   std::string sectionPoint_ = "SE";
   std::string lsdPoint_ = "SE";
   int latticeRow_ = 1;
   int latticeColumn_ = 1;
   bool nearest_ = false;
+
+  // Where the search stands: the meridian index, its label and lines, the
+  // system, the township and the rows a pass is told to take (0: compare).
+  int j_ = 0;
+  MeridianLabel label_;
+  double meridian_ = 0.0;
+  double nextMeridian_ = 0.0;
+  int system_ = 3;
+  TownshipMarch march_{3};
+  int t_ = 1;
+  int forcedRow_ = 0;
+  int forcedLsdRow_ = 0;
+  int range_ = 0;  // the range of the last pass
 
   ClipState clip_;
   int passes_ = 0;
@@ -102,430 +157,461 @@ class TownshipSearch {
   double east_ = 0.0;
 };
 
+// The search as a state machine: every pass says what to do next.
 bool TownshipSearch::Run() {
-  const SearchMeridians table = SearchMeridianTable(digit_);
-  const std::array<double, 25>& m = table.m;
-  int j = table.lo - 1;
-  for (int i = table.lo; i <= table.hi; ++i) {
+  j_ = StartingMeridianIndex();
+  automatic_ = digit_ == 0;
+  PassResult next = PassResult::kRestart;
+  for (;;) {
+    switch (next) {
+      case PassResult::kDone:
+        return true;
+      case PassResult::kFail:
+        return Fail();
+      case PassResult::kMoveMeridian:
+      case PassResult::kRestart:
+        if (!StartFromMeridian()) return Fail();
+        break;
+      case PassResult::kMoveTownship:
+      case PassResult::kForceRow:
+        break;
+    }
+    next = Pass();
+  }
+}
+
+// The last meridian of the table at or east of the point.
+int TownshipSearch::StartingMeridianIndex() const {
+  const std::array<double, 25>& m = table_.m;
+  int j = table_.lo - 1;
+  for (int i = table_.lo; i <= table_.hi; ++i) {
     if ((i <= 13 && lon_ >= m[i]) || (i > 13 && lon_ > m[i])) j = i;
   }
-  automatic_ = digit_ == 0;
+  return j;
+}
 
-  for (;;) {  // a search from the meridian
-    const int b = j < 13 ? j + 1 : j;
-    if (b <= table.lo || b >= table.hi) return Fail();
-    const MeridianLabel label = LabelOfSearchIndex(j);
-    const bool east = label.letter == 'E';
-    const double meridian = m[b];
-    const double nextMeridian = east ? m[b - 1] : m[b + 1];
-    if (lat_ < kLowestLatitude || lat_ > kHighestLatitude) return Fail();
-    const int system = digit_ != 0 ? digit_ : (automatic_ ? ChosenSystem(lat_, lon_, label) : 3);
-    TownshipMarch march(system);
+// A search from meridian index j_: its label and lines, the system, and the
+// township the window march finds. False when the meridian or the latitude
+// lies outside the grid.
+bool TownshipSearch::StartFromMeridian() {
+  const int b = j_ < 13 ? j_ + 1 : j_;
+  if (b <= table_.lo || b >= table_.hi) return false;
+  label_ = LabelOfSearchIndex(j_);
+  const bool east = label_.letter == 'E';
+  meridian_ = table_.m[b];
+  nextMeridian_ = east ? table_.m[b - 1] : table_.m[b + 1];
+  if (lat_ < kLowestLatitude || lat_ > kHighestLatitude) return false;
+  system_ = digit_ != 0 ? digit_ : (automatic_ ? ChosenSystem(lat_, lon_, label_) : 3);
+  march_ = TownshipMarch(system_);
+  t_ = FirstTownshipOfWindow();
+  forcedRow_ = 0;
+  forcedLsdRow_ = 0;
+  return true;
+}
 
-    // The township window: shifted four townships at a time until its
-    // seventh latitude lies at or north of the point. The last window also
-    // holds townships 243 and 244.
-    int n = 1;
-    do {
-      ++n;
-      if (n > windowShifts_) windowShifts_ = n;
-    } while (!(lat_ <= march.South(4 * n - 3)) && n < kMarchLimit);
-    const int first = n == 2 ? 3 : 1;
-    const int last = n == kMarchLimit ? 14 : 12;
-    int r = first;
-    for (int k = first; k <= last; ++k) {
-      if (lat_ > march.South(k - 2 + 4 * (n - 2))) r = k;
-    }
-    int t = r - 2 + 4 * (n - 2);
-
-    int forcedRow = 0;     // 0: by comparison
-    int forcedLsdRow = 0;
-    bool restart = false;
-    for (;;) {  // one pass in township t
-      const int u = BaseLineOf(t);
-      const double ownBase = march.BaseLine(u);
-      AdjacentSide adjacent = AdjacentBaseLineOf(t);
-      double adjacentBase = ownBase;
-      if (t == kMaxTownship) {
-        adjacent = AdjacentSide::kNorth;
-      } else if (adjacent == AdjacentSide::kNorth) {
-        adjacentBase = march.BaseLine(u + 1);
-      } else if (adjacent == AdjacentSide::kSouth && t > 1) {
-        adjacentBase = march.BaseLine(u - 1);
-      }
-      ++passes_;
-      // Flags and kinds start afresh with every pass.
-      clip_.sectionFlag = 0;
-      clip_.lsdFlag = 0;
-      clip_.sectionKind = kind_;
-      clip_.lsdKind = kind_;
-
-      // Meridian check on the corrected meridians.
-      LongitudeCorrectionFields first1;
-      if (!ReadLongitudeCorrectionFields(Probe(label, t, 1, sectionPoint_, system), first1)) return Fail();
-      if (passes_ < kPassLimit) {
-        const double base = meridian + first1.lineR;
-        const double far = nextMeridian + first1.nextMeridian;
-        int move = 0;
-        if (east) {
-          if (lon_ >= base) move = 1;
-          else if (lon_ < far) move = -1;
-        } else if (label.number == 1) {
-          if (lon_ < base) move = -1;
-          else if (lon_ > far) move = 1;
-        } else {
-          if (lon_ <= base) move = -1;
-          else if (lon_ > far) move = 1;
-        }
-        if (move != 0) {
-          j += move;
-          restart = true;
-          break;
-        }
-      }
-
-      // Section rows from the uncorrected south boundary.
-      const double south = march.South(t);
-      double y = south;
-      int row = 0;
-      double rowSouth = 0.0, rowFeet = 0.0, rowHeight = 0.0;
-      int rowIndex = 0;
-      for (int k = 1; k <= 6; ++k) {
-        double feet = 0.0;
-        const double h = TownshipMarch::RowHeight(system, k, y, feet);
-        const bool pick = forcedRow != 0 ? k == forcedRow : (row == 0 && (y + h >= lat_ || k == 6));
-        if (pick) {
-          row = k;
-          rowSouth = y;
-          rowFeet = feet;
-          rowHeight = h;
-          rowIndex = RowHeightIndexOfRow(system, k);
-        }
-        y = y + h;
-      }
-      const double north = y;
-      const bool allowances = HasRoadAllowances(system);
-      const double ra0 = allowances ? (kSectionExtent[rowIndex] - kSectionProper) / rowFeet : 0.0;
-      const double raOther =
-          system == 3
-              ? (kSectionExtent[OtherRowHeightIndex(system, rowIndex)] - kSectionProper) / rowFeet
-              : ra0;
-
-      ReferencePoint sectionRef;
-      FindReferencePoint(sectionPoint_, sectionRef);
-      double sectionRefLat = rowSouth + ra0;
-      if (sectionRef.row == 2) sectionRefLat = rowSouth + ra0 + (rowHeight - ra0) / 2.0;
-      if (sectionRef.row == 3) sectionRefLat = rowSouth + ra0 + (rowHeight - ra0);
-      if (clip_.area == 'R' && sectionRef.row == 1) sectionRefLat = rowSouth;
-
-      const double lsdHeight = LsdHeightFeet(system) / rowFeet;
-      int lsdRow = 0;
-      for (int k = 1; k <= 4; ++k) {
-        const double lsdSouth = rowSouth + ra0 + (k - 1) * lsdHeight;
-        const bool pick =
-            forcedLsdRow != 0 ? k == forcedLsdRow : (lsdRow == 0 && (lsdSouth + lsdHeight >= lat_ || k == 4));
-        if (pick) lsdRow = k;
-      }
-      const double lsdSouth = rowSouth + ra0 + (lsdRow - 1) * lsdHeight;
-      const double lsdNorth = lsdSouth + lsdHeight;
-      const double lsdRefLat = lsdSouth + lsdHeight * (latticeRow_ - 1) / 4.0;
-      const double refLat = clip_.area == 'L' ? lsdRefLat : sectionRefLat;
-
-      // Scales at the base lines and, last, at the reference latitude.
-      const double ownBaseFeet = FLon(ownBase);
-      const double adjacentBaseFeet = FLon(adjacentBase);
-      const Scales ref = ScalesAt(refLat);
-
-      // Range estimate and one adjustment.
-      const double extent = kSectionExtent[ColumnWidthIndex(system)];
-      double w1 = extent / ownBaseFeet;
-      const double w6 = 6.0 * w1;
-      const double estimate = std::fabs(lon_ - meridian) / w6;
-      if (!(estimate < 1000.0)) return Fail();
-      const int r0 = static_cast<int>(estimate) + 1;
-      LongitudeCorrectionFields estimateLine;
-      if (!ReadLongitudeCorrectionFields(Probe(label, t, r0, sectionPoint_, system), estimateLine)) return Fail();
-      int range = r0;
-      if (!east) {
-        const double edgeEast = meridian + (r0 - 1) * w6 + estimateLine.lineR;
-        const double edgeWest = edgeEast + w6 + (estimateLine.lineR1 - estimateLine.lineR);
-        if (lon_ <= edgeEast) range = r0 > 1 ? r0 - 1 : 1;
-        else if (lon_ > edgeWest) range = r0 + 1;
-      } else {
-        const double edgeWest = meridian - (r0 - 1) * w6 + estimateLine.lineR;
-        const double edgeEast = edgeWest - w6 + (estimateLine.lineR1 - estimateLine.lineR);
-        if (lon_ >= edgeWest) range = r0 > 1 ? r0 - 1 : 1;
-        else if (lon_ < edgeEast) range = r0 + 1;
-      }
-      const std::string probe = Probe(label, t, range, sectionPoint_, system);
-      double own[5];
-      double other[5];
-      if (!ReadLatitudeCorrectionFields(probe, own, other)) return Fail();
-      LongitudeCorrectionFields line;
-      if (!ReadLongitudeCorrectionFields(probe, line)) return Fail();
-
-      const double dc = line.lineR1 - line.lineR;
-      double rangeEast, rangeWest, kappa;
-      if (!east) {
-        rangeEast = meridian + (range - 1) * w6 + line.lineR;
-        rangeWest = rangeEast + w6 + dc;
-        kappa = 1.0 + dc / w6;
-      } else {
-        rangeEast = meridian - range * w6 + line.lineR1;
-        rangeWest = rangeEast + w6 - dc;
-        kappa = 1.0 - dc / w6;
-      }
-      double scale = ownBaseFeet;
-      if (system == 1) {
-        scale = ref.fLon;
-        w1 = extent / scale;
-      }
-      const double ra = allowances ? (extent - kSectionProper) * kappa / scale : 0.0;
-
-      // Section column and LSD column.
-      int column = 6;
-      for (int k = 1; k <= 5; ++k) {
-        if (lon_ <= rangeEast + k * w1 * kappa) {
-          column = k;
-          break;
-        }
-      }
-      const double columnEast = rangeEast + (column - 1) * w1 * kappa;
-      double columnWest = columnEast + w1 * kappa;
-      if (system == 1 && column == 6) columnWest = rangeWest;
-      double sectionRefLon = columnEast;
-      if (sectionRef.column == 2) sectionRefLon = columnEast + (w1 * kappa - ra) / 2.0;
-      if (sectionRef.column == 3) sectionRefLon = clip_.area == 'R' ? columnWest : columnWest - ra;
-      const double lsdWidth = LsdWidthFeet(system) * kappa / scale;
-      int lsdColumn = 4;
-      for (int k = 1; k <= 3; ++k) {
-        if (columnEast + k * lsdWidth >= lon_) {
-          lsdColumn = k;
-          break;
-        }
-      }
-      const double lsdEast = columnEast + (lsdColumn - 1) * lsdWidth;
-      const double lsdWest = lsdEast + lsdWidth;
-      const double lsdRefLon = lsdEast + lsdWidth * (latticeColumn_ - 1) / 4.0;
-
-      // The working state the clipping trims.
-      ClipState& s = clip_;
-      s.rowSouth = rowSouth;
-      s.rowNorth = rowSouth + rowHeight;
-      s.rowAllowance = ra0;
-      s.otherRowAllowance = raOther;
-      s.rowAllowance99 = kRoadAllowance99 / rowFeet;
-      s.columnEast = columnEast;
-      s.columnWest = columnWest;
-      s.columnAllowance = ra;
-      s.columnAllowance99 = kRoadAllowance99 / scale;
-      s.lsdSouth = lsdSouth;
-      s.lsdNorth = lsdNorth;
-      s.lsdEast = lsdEast;
-      s.lsdWest = lsdWest;
-      s.lsdRow = lsdRow;
-      s.lsdColumn = lsdColumn;
-      s.pointRow = sectionRef.row;
-      s.pointColumn = sectionRef.column;
-      s.latticeRow = latticeRow_;
-      s.latticeColumn = latticeColumn_;
-      s.referenceLatitude = refLat;
-      s.referenceLongitude = s.area == 'L' ? lsdRefLon : sectionRefLon;
-      s.sectionFlag = 0;
-      s.lsdFlag = 0;
-      s.sectionKind = kind_;
-      s.lsdKind = kind_;
-      s.cornerLatitude = cornerLat_;
-      s.cornerLongitude = cornerLon_;
-
-      if (system == 1 && column == 6) {
-        if (!ClipSixthColumn(s)) return Fail();
-        if (s.area == 'R' && s.pointColumn == 3) s.referenceLongitude = s.columnWest;
-      }
-      const double meridianLine = nextMeridian + line.nextMeridian;
-      if (!ClipRangeAtMeridian(label.letter, meridianLine, ra, rangeEast, rangeWest)) return Fail();
-      if (!ClipAtMeridian(s, label.letter, meridianLine)) return Fail();
-
-      // Township boundary corrections at the point's longitude.
-      const double lambda = lon_;
-      RangeFrame frame;
-      frame.east = east;
-      frame.range = range;
-      frame.township = t;
-      frame.adjacent = adjacent;
-      frame.rangeEast = rangeEast;
-      frame.rangeWest = rangeWest;
-      frame.w6 = w6;
-      frame.w6Adjacent = 6.0 * extent / adjacentBaseFeet;
-      frame.labelLetter = label.letter;
-      frame.meridianLine = meridianLine;
-      frame.columnAllowance = ra;
-      const BoundaryCorrections bc = BoundaryCorrectionsAt(frame, lambda, own, other);
-      double ownCorrection = bc.own;
-      double otherCorrection = bc.other;
-      const double sag = (rangeWest - lambda) * kSagFactor * (lambda - rangeEast) * ref.sinPhi *
-                         ref.fLon / ref.fLat;
-      ownCorrection += sag;
-      otherCorrection += sag;
-
-      double townshipSouth = south + ownCorrection;
-      double townshipNorth = north + ownCorrection;
-      s.rowSouth += ownCorrection;
-      s.rowNorth += ownCorrection;
-      s.referenceLatitude += ownCorrection;
-      s.lsdSouth += ownCorrection;
-      s.lsdNorth += ownCorrection;
-      if (adjacent == AdjacentSide::kNorth) {
-        townshipNorth = townshipNorth - ownCorrection + otherCorrection;
-        if (row == 6 && !ClipCorrectionLine(s, Side::kNorth, townshipNorth)) return Fail();
-      } else if (adjacent == AdjacentSide::kSouth) {
-        townshipSouth = townshipSouth - ownCorrection + otherCorrection;
-        if (row == 1 && !ClipCorrectionLine(s, Side::kSouth, townshipSouth)) return Fail();
-      }
-
-      // Re-search when a corrected boundary passed the point.
-      if (passes_ < kPassLimit) {
-        if (lat_ <= townshipSouth && t > 1) {
-          --t;
-          forcedRow = 0;
-          forcedLsdRow = 0;
-          continue;
-        }
-        if (lat_ > townshipNorth && t < kMaxTownship) {
-          ++t;
-          forcedRow = 0;
-          forcedLsdRow = 0;
-          continue;
-        }
-      }
-
-      // The system and the special townships of the cell.
-      if (!kindKnown_) {
-        std::string normalized;
-        int normalStatus = 0;
-        NormalizeTownshipCode(probe, normalized, normalStatus);
-        if (normalStatus >= kFailure) {
-          if (digit_ != 0 || system >= 3) return Fail();
-          automatic_ = false;
-          if (passes_ >= kPassLimit) return Fail();
-          restart = true;
-          break;
-        }
-        if ((normalStatus >= 1 && normalStatus <= 12) || (normalStatus >= 51 && normalStatus <= 62)) {
-          kindKnown_ = true;
-          aType_ = normalStatus > 50;
-          kind_ = aType_ ? normalStatus - 50 : normalStatus;
-          clip_.sectionKind = kind_;
-          clip_.lsdKind = kind_;
-          if (nearest_ || clip_.area == 'L') {
-            sectionPoint_ = std::string(SpecialTownshipReference(kind_, label.letter));
-            if (nearest_ && clip_.area == 'L') {
-              ReferencePoint corner;
-              FindReferencePoint(sectionPoint_, corner);
-              lsdPoint_ = sectionPoint_;
-              latticeRow_ = corner.latticeRow;
-              latticeColumn_ = corner.latticeColumn;
-            }
-          }
-          if (passes_ >= kPassLimit) return Fail();
-          int cornerTownship = 0;
-          int cornerRange = 0;
-          if (normalized.size() != 16 || !TryReadWhole(Cut(normalized, 4, 3), cornerTownship) ||
-              !TryReadWhole(Cut(normalized, 7, 2), cornerRange))
-            return Fail();
-          MeridianPair pair;
-          pair.meridian = meridian;
-          pair.next = nextMeridian;
-          pair.hasNext = true;
-          if (!SpecialTownshipCornerPass(label, pair, cornerTownship, cornerRange,
-                                         Cut(normalized, 13, 2), cornerLat_, cornerLon_))
-            return Fail();
-          restart = true;
-          break;
-        }
-      }
-
-      // Rows against their corrected edges.
-      if (passes_ < kPassLimit) {
-        int newRow = row;
-        if (lat_ <= s.rowSouth) newRow = row > 1 ? row - 1 : 1;
-        else if (lat_ > s.rowNorth) newRow = row < 6 ? row + 1 : 6;
-        int newLsdRow = lsdRow;
-        if (lat_ <= s.lsdSouth) newLsdRow = lsdRow > 1 ? lsdRow - 1 : 1;
-        else if (lat_ > s.lsdNorth) newLsdRow = lsdRow < 4 ? lsdRow + 1 : 4;
-        if (newRow != row) {
-          forcedRow = newRow;
-          forcedLsdRow = 0;
-          continue;
-        }
-        if (newLsdRow != lsdRow) {
-          forcedRow = row;
-          forcedLsdRow = newLsdRow;
-          continue;
-        }
-      }
-
-      if (kind_ > 0 && !ClipSpecialTownship(s)) return Fail();
-
-      // Nearest corner of a blank reference point.
-      std::string point = s.area == 'L' ? lsdPoint_ : sectionPoint_;
-      if (nearest_) {
-        const bool lattice = s.area == 'L';
-        const int largest = lattice ? 5 : 3;
-        int& pr = lattice ? s.latticeRow : s.pointRow;
-        int& pc = lattice ? s.latticeColumn : s.pointColumn;
-        double h, w;
-        if (lattice) {
-          h = s.lsdNorth - s.lsdSouth;
-          w = s.lsdWest - s.lsdEast;
-        } else if (s.area == 'S') {
-          h = (s.rowNorth - s.rowSouth) - s.rowAllowance;
-          w = (s.columnWest - s.columnEast) - s.columnAllowance;
-        } else {
-          h = s.rowNorth - s.rowSouth;
-          w = s.columnWest - s.columnEast;
-        }
-        double& rl = s.referenceLatitude;
-        double& rn = s.referenceLongitude;
-        if (pr == 1 && std::fabs(lat_ - (rl + h)) < std::fabs(lat_ - rl)) {
-          rl = rl + h;
-          pr = largest;
-        } else if (pr == largest && std::fabs(lat_ - (rl - h)) < std::fabs(lat_ - rl)) {
-          rl = rl - h;
-          pr = 1;
-        }
-        if (pc == 1 && std::fabs(lon_ - (rn + w)) < std::fabs(lon_ - rn)) {
-          rn = rn + w;
-          pc = largest;
-        } else if (pc == largest && std::fabs(lon_ - (rn - w)) < std::fabs(lon_ - rn)) {
-          rn = rn - w;
-          pc = 1;
-        }
-        point = lattice ? ReferencePointCode((pr + 1) / 2, (pc + 1) / 2) : ReferencePointCode(pr, pc);
-        MoveToNotchCorner(s);
-      }
-
-      // Offsets from the reference point and the completed code.
-      const double northFeet = (lat_ - s.referenceLatitude) * ref.fLat;
-      const double eastFeet = -(lon_ - s.referenceLongitude) * ref.fLon / kappa;
-      north_ = northFeet / kFeetPerMetre;
-      east_ = eastFeet / kFeetPerMetre;
-      if (!std::isfinite(north_) || !std::isfinite(east_)) return Fail();
-      const int digitOut = digit_ != 0 ? digit_ : system;
-      code_.assign(1, '1');
-      code_ += LabelText(label);
-      code_ += WriteZeroPadded(t, 3);
-      code_ += WriteZeroPadded(range, 2);
-      code_ += WriteZeroPadded(SectionNumber(row, column), 2);
-      code_ += WriteZeroPadded(LsdNumber(s.lsdRow, s.lsdColumn), 2);
-      code_ += point;
-      code_ += WriteZeroPadded(digitOut, 1);
-      code_ += s.area;
-      status_ = SuccessStatus(s, aType_, lat_, lon_);
-      return true;
-    }
-    if (!restart) return Fail();
+// The township window: shifted four townships at a time until its seventh
+// latitude lies at or north of the point. The last window also holds
+// townships 243 and 244.
+int TownshipSearch::FirstTownshipOfWindow() {
+  int n = 1;
+  do {
+    ++n;
+    if (n > windowShifts_) windowShifts_ = n;
+  } while (!(lat_ <= march_.South(4 * n - 3)) && n < kMarchLimit);
+  const int first = n == 2 ? 3 : 1;
+  const int last = n == kMarchLimit ? 14 : 12;
+  int r = first;
+  for (int k = first; k <= last; ++k) {
+    if (lat_ > march_.South(k - 2 + 4 * (n - 2))) r = k;
   }
+  return r - 2 + 4 * (n - 2);
+}
+
+// Meridian check on the corrected meridians of range 1: the step to the
+// next meridian index the point lies past (0 when none, or when the search
+// may no longer move). False when the correction call fails.
+bool TownshipSearch::MeridianMove(int& move) const {
+  move = 0;
+  LongitudeCorrectionFields first;
+  if (!ReadLongitudeCorrectionFields(Probe(label_, t_, 1, sectionPoint_, system_), first))
+    return false;
+  if (passes_ >= kPassLimit) return true;
+  const double base = meridian_ + first.lineR;
+  const double far = nextMeridian_ + first.nextMeridian;
+  if (label_.letter == 'E') {
+    if (lon_ >= base) move = 1;
+    else if (lon_ < far) move = -1;
+  } else if (label_.number == 1) {
+    if (lon_ < base) move = -1;
+    else if (lon_ > far) move = 1;
+  } else {
+    if (lon_ <= base) move = -1;
+    else if (lon_ > far) move = 1;
+  }
+  return true;
+}
+
+// Section rows from the uncorrected south boundary.
+RowPick TownshipSearch::PickRows() const {
+  RowPick p;
+  p.south = march_.South(t_);
+  double y = p.south;
+  for (int k = 1; k <= 6; ++k) {
+    double feet = 0.0;
+    const double h = TownshipMarch::RowHeight(system_, k, y, feet);
+    const bool pick =
+        forcedRow_ != 0 ? k == forcedRow_ : (p.row == 0 && (y + h >= lat_ || k == 6));
+    if (pick) {
+      p.row = k;
+      p.rowSouth = y;
+      p.rowFeet = feet;
+      p.rowHeight = h;
+      p.rowIndex = RowHeightIndexOfRow(system_, k);
+    }
+    y = y + h;
+  }
+  p.north = y;
+  return p;
+}
+
+// The row's road allowances, the LSD row and the reference latitude of the
+// reference area.
+double TownshipSearch::LayOutRows(const RowPick& rows, int& lsdRow) {
+  const bool allowances = HasRoadAllowances(system_);
+  const double ra0 =
+      allowances ? (kSectionExtent[rows.rowIndex] - kSectionProper) / rows.rowFeet : 0.0;
+  clip_.rowAllowance = ra0;
+  clip_.otherRowAllowance =
+      system_ == 3
+          ? (kSectionExtent[OtherRowHeightIndex(system_, rows.rowIndex)] - kSectionProper) /
+                rows.rowFeet
+          : ra0;
+
+  ReferencePoint sectionRef;
+  FindReferencePoint(sectionPoint_, sectionRef);
+  const double rowSouth = rows.rowSouth;
+  double sectionRefLat = rowSouth + ra0;
+  if (sectionRef.row == 2) sectionRefLat = rowSouth + ra0 + (rows.rowHeight - ra0) / 2.0;
+  if (sectionRef.row == 3) sectionRefLat = rowSouth + ra0 + (rows.rowHeight - ra0);
+  if (clip_.area == 'R' && sectionRef.row == 1) sectionRefLat = rowSouth;
+
+  const double lsdHeight = LsdHeightFeet(system_) / rows.rowFeet;
+  lsdRow = 0;
+  for (int k = 1; k <= 4; ++k) {
+    const double lsdSouth = rowSouth + ra0 + (k - 1) * lsdHeight;
+    const bool pick = forcedLsdRow_ != 0
+                          ? k == forcedLsdRow_
+                          : (lsdRow == 0 && (lsdSouth + lsdHeight >= lat_ || k == 4));
+    if (pick) lsdRow = k;
+  }
+  const double lsdSouth = rowSouth + ra0 + (lsdRow - 1) * lsdHeight;
+  const double lsdRefLat = lsdSouth + lsdHeight * (latticeRow_ - 1) / 4.0;
+  return clip_.area == 'L' ? lsdRefLat : sectionRefLat;
+}
+
+// Range estimate and one adjustment, with the range's corrections. False
+// when a correction call fails or the estimate is out of reach.
+bool TownshipSearch::PickRange(double w6, RangePick& pick) const {
+  const double estimate = std::fabs(lon_ - meridian_) / w6;
+  if (!(estimate < 1000.0)) return false;
+  const int r0 = static_cast<int>(estimate) + 1;
+  LongitudeCorrectionFields estimateLine;
+  if (!ReadLongitudeCorrectionFields(Probe(label_, t_, r0, sectionPoint_, system_), estimateLine))
+    return false;
+  int range = r0;
+  if (label_.letter != 'E') {
+    const double edgeEast = meridian_ + (r0 - 1) * w6 + estimateLine.lineR;
+    const double edgeWest = edgeEast + w6 + (estimateLine.lineR1 - estimateLine.lineR);
+    if (lon_ <= edgeEast) range = r0 > 1 ? r0 - 1 : 1;
+    else if (lon_ > edgeWest) range = r0 + 1;
+  } else {
+    const double edgeWest = meridian_ - (r0 - 1) * w6 + estimateLine.lineR;
+    const double edgeEast = edgeWest - w6 + (estimateLine.lineR1 - estimateLine.lineR);
+    if (lon_ >= edgeWest) range = r0 > 1 ? r0 - 1 : 1;
+    else if (lon_ < edgeEast) range = r0 + 1;
+  }
+  pick.range = range;
+  pick.probe = Probe(label_, t_, range, sectionPoint_, system_);
+  return ReadLatitudeCorrectionFields(pick.probe, pick.own, pick.other) &&
+         ReadLongitudeCorrectionFields(pick.probe, pick.line);
+}
+
+// Section column and LSD column of the point, written with the rows into the
+// working state the clipping trims.
+void TownshipSearch::LayOutColumns(const RowPick& rows, int lsdRow, const RangeEdges& edges,
+                                   double w1, double scale, double refLat, int& column) {
+  const double kappa = edges.kappa;
+  const bool allowances = HasRoadAllowances(system_);
+  const double extent = kSectionExtent[ColumnWidthIndex(system_)];
+  const double ra = allowances ? (extent - kSectionProper) * kappa / scale : 0.0;
+  column = 6;
+  for (int k = 1; k <= 5; ++k) {
+    if (lon_ <= edges.east + k * w1 * kappa) {
+      column = k;
+      break;
+    }
+  }
+  ReferencePoint sectionRef;
+  FindReferencePoint(sectionPoint_, sectionRef);
+  const double columnEast = edges.east + (column - 1) * w1 * kappa;
+  double columnWest = columnEast + w1 * kappa;
+  if (system_ == 1 && column == 6) columnWest = edges.west;
+  double sectionRefLon = columnEast;
+  if (sectionRef.column == 2) sectionRefLon = columnEast + (w1 * kappa - ra) / 2.0;
+  if (sectionRef.column == 3) sectionRefLon = clip_.area == 'R' ? columnWest : columnWest - ra;
+  const double lsdWidth = LsdWidthFeet(system_) * kappa / scale;
+  int lsdColumn = 4;
+  for (int k = 1; k <= 3; ++k) {
+    if (columnEast + k * lsdWidth >= lon_) {
+      lsdColumn = k;
+      break;
+    }
+  }
+  const double lsdEast = columnEast + (lsdColumn - 1) * lsdWidth;
+
+  ClipState& s = clip_;
+  const double ra0 = s.rowAllowance;
+  const double lsdHeight = LsdHeightFeet(system_) / rows.rowFeet;
+  s.rowSouth = rows.rowSouth;
+  s.rowNorth = rows.rowSouth + rows.rowHeight;
+  s.rowAllowance99 = kRoadAllowance99 / rows.rowFeet;
+  s.columnEast = columnEast;
+  s.columnWest = columnWest;
+  s.columnAllowance = ra;
+  s.columnAllowance99 = kRoadAllowance99 / scale;
+  s.lsdSouth = rows.rowSouth + ra0 + (lsdRow - 1) * lsdHeight;
+  s.lsdNorth = s.lsdSouth + lsdHeight;
+  s.lsdEast = lsdEast;
+  s.lsdWest = lsdEast + lsdWidth;
+  s.lsdRow = lsdRow;
+  s.lsdColumn = lsdColumn;
+  s.pointRow = sectionRef.row;
+  s.pointColumn = sectionRef.column;
+  s.latticeRow = latticeRow_;
+  s.latticeColumn = latticeColumn_;
+  s.referenceLatitude = refLat;
+  s.referenceLongitude =
+      s.area == 'L' ? lsdEast + lsdWidth * (latticeColumn_ - 1) / 4.0 : sectionRefLon;
+  s.cornerLatitude = cornerLat_;
+  s.cornerLongitude = cornerLon_;
+}
+
+PassResult TownshipSearch::Pass() {
+  const AdjacentBaseLine adjacent = AdjacentBaseLineAt(march_, t_, AdjacentBaseRule::kSearch);
+  const double ownBase = march_.BaseLine(BaseLineOf(t_));
+  ++passes_;
+  // Flags and kinds start afresh with every pass.
+  clip_.sectionFlag = 0;
+  clip_.lsdFlag = 0;
+  clip_.sectionKind = kind_;
+  clip_.lsdKind = kind_;
+  int move = 0;
+  if (!MeridianMove(move)) return PassResult::kFail;
+  if (move != 0) {
+    j_ += move;
+    return PassResult::kMoveMeridian;
+  }
+
+  const RowPick rows = PickRows();
+  int lsdRow = 0;
+  const double refLat = LayOutRows(rows, lsdRow);
+
+  // Scales at the base lines and, last, at the reference latitude.
+  const double ownBaseFeet = FLon(ownBase);
+  const double adjacentBaseFeet = FLon(adjacent.latitude);
+  const Scales ref = ScalesAt(refLat);
+
+  // The range, its edges and its scale.
+  const double extent = kSectionExtent[ColumnWidthIndex(system_)];
+  const double w6 = 6.0 * (extent / ownBaseFeet);
+  RangePick range;
+  if (!PickRange(w6, range)) return PassResult::kFail;
+  range_ = range.range;
+  RangeEdges edges = LayOutRange(label_.letter, meridian_, range.range, w6, range.line.lineR,
+                                 range.line.lineR1, EastRangeEdge::kFromLineR1);
+  const double scale = system_ == 1 ? ref.fLon : ownBaseFeet;
+  int column = 6;
+  LayOutColumns(rows, lsdRow, edges, extent / scale, scale, refLat, column);
+  ClipState& s = clip_;
+  const double ra = s.columnAllowance;
+
+  if (system_ == 1 && column == 6) {
+    if (!ClipSixthColumn(s)) return PassResult::kFail;
+    if (s.area == 'R' && s.pointColumn == 3) s.referenceLongitude = s.columnWest;
+  }
+  const double meridianLine = nextMeridian_ + range.line.nextMeridian;
+  if (!ClipRangeAtMeridian(label_.letter, meridianLine, ra, edges.east, edges.west))
+    return PassResult::kFail;
+  if (!ClipAtMeridian(s, label_.letter, meridianLine)) return PassResult::kFail;
+
+  // Township boundary corrections at the point's longitude, with the bow.
+  const RangeFrame frame = MakeRangeFrame(label_.letter, range.range, t_, adjacent.side, edges,
+                                          w6, 6.0 * extent / adjacentBaseFeet, meridianLine, ra);
+  BoundaryCorrections bc = BoundaryCorrectionsAt(frame, lon_, range.own, range.other);
+  const double bow = Bow(edges, lon_, ref);
+  bc.own += bow;
+  bc.other += bow;
+  double townshipSouth = rows.south;
+  double townshipNorth = rows.north;
+  if (!ApplyBoundaryCorrections(s, rows.row, adjacent.side, true, bc, townshipSouth,
+                                townshipNorth))
+    return PassResult::kFail;
+
+  // Re-search when a corrected boundary passed the point.
+  if (passes_ < kPassLimit) {
+    const int step = lat_ <= townshipSouth && t_ > 1                  ? -1
+                     : lat_ > townshipNorth && t_ < kMaxTownship      ? 1
+                                                                      : 0;
+    if (step != 0) {
+      t_ += step;
+      forcedRow_ = 0;
+      forcedLsdRow_ = 0;
+      return PassResult::kMoveTownship;
+    }
+  }
+  if (const auto next = SettleKind(range.probe)) return *next;
+  if (const auto next = RecheckRows(rows.row, lsdRow)) return *next;
+
+  if (kind_ > 0 && !ClipSpecialTownship(s)) return PassResult::kFail;
+  const std::string point = MoveToNearestCorner();
+  return Finish(rows.row, column, point, ref, edges.kappa);
+}
+
+// The system and the special townships of the cell, settled once: a code
+// the normalisation rejects sends an automatic search back with system 3; a
+// special township fixes its kind, its reference point and the corner of
+// its irregular line, and the search starts again. Nothing: go on.
+std::optional<PassResult> TownshipSearch::SettleKind(const std::string& probe) {
+  if (kindKnown_) return std::nullopt;
+  std::string normalized;
+  int normalStatus = 0;
+  NormalizeTownshipCode(probe, normalized, normalStatus);
+  if (normalStatus >= kFailure) {
+    if (digit_ != 0 || system_ >= 3) return PassResult::kFail;
+    automatic_ = false;
+    if (passes_ >= kPassLimit) return PassResult::kFail;
+    return PassResult::kRestart;
+  }
+  if (!((normalStatus >= 1 && normalStatus <= 12) || (normalStatus >= 51 && normalStatus <= 62)))
+    return std::nullopt;
+  kindKnown_ = true;
+  aType_ = normalStatus > 50;
+  kind_ = aType_ ? normalStatus - 50 : normalStatus;
+  clip_.sectionKind = kind_;
+  clip_.lsdKind = kind_;
+  if (nearest_ || clip_.area == 'L') {
+    sectionPoint_ = std::string(SpecialTownshipReference(kind_, label_.letter));
+    if (nearest_ && clip_.area == 'L') {
+      ReferencePoint corner;
+      FindReferencePoint(sectionPoint_, corner);
+      lsdPoint_ = sectionPoint_;
+      latticeRow_ = corner.latticeRow;
+      latticeColumn_ = corner.latticeColumn;
+    }
+  }
+  if (passes_ >= kPassLimit) return PassResult::kFail;
+  int cornerTownship = 0;
+  int cornerRange = 0;
+  if (normalized.size() != 16 || !TryReadWhole(Cut(normalized, 4, 3), cornerTownship) ||
+      !TryReadWhole(Cut(normalized, 7, 2), cornerRange))
+    return PassResult::kFail;
+  MeridianPair pair;
+  pair.meridian = meridian_;
+  pair.next = nextMeridian_;
+  pair.hasNext = true;
+  if (!SpecialTownshipCornerPass(label_, pair, cornerTownship, cornerRange,
+                                 Cut(normalized, 13, 2), cornerLat_, cornerLon_))
+    return PassResult::kFail;
+  return PassResult::kRestart;
+}
+
+// Rows against their corrected edges: a row or LSD row the point lies
+// outside is forced on the next pass. Nothing: go on.
+std::optional<PassResult> TownshipSearch::RecheckRows(int row, int lsdRow) {
+  if (passes_ >= kPassLimit) return std::nullopt;
+  const ClipState& s = clip_;
+  int newRow = row;
+  if (lat_ <= s.rowSouth) newRow = row > 1 ? row - 1 : 1;
+  else if (lat_ > s.rowNorth) newRow = row < 6 ? row + 1 : 6;
+  int newLsdRow = lsdRow;
+  if (lat_ <= s.lsdSouth) newLsdRow = lsdRow > 1 ? lsdRow - 1 : 1;
+  else if (lat_ > s.lsdNorth) newLsdRow = lsdRow < 4 ? lsdRow + 1 : 4;
+  if (newRow != row) {
+    forcedRow_ = newRow;
+    forcedLsdRow_ = 0;
+    return PassResult::kForceRow;
+  }
+  if (newLsdRow != lsdRow) {
+    forcedRow_ = row;
+    forcedLsdRow_ = newLsdRow;
+    return PassResult::kForceRow;
+  }
+  return std::nullopt;
+}
+
+// The reference point's two letters; for a blank reference point, the
+// nearest corner of the reference area, the reference moved onto it.
+std::string TownshipSearch::MoveToNearestCorner() {
+  ClipState& s = clip_;
+  if (!nearest_) return s.area == 'L' ? lsdPoint_ : sectionPoint_;
+  const bool lattice = s.area == 'L';
+  const int largest = lattice ? 5 : 3;
+  int& pr = lattice ? s.latticeRow : s.pointRow;
+  int& pc = lattice ? s.latticeColumn : s.pointColumn;
+  double h, w;
+  if (lattice) {
+    h = s.lsdNorth - s.lsdSouth;
+    w = s.lsdWest - s.lsdEast;
+  } else if (s.area == 'S') {
+    h = (s.rowNorth - s.rowSouth) - s.rowAllowance;
+    w = (s.columnWest - s.columnEast) - s.columnAllowance;
+  } else {
+    h = s.rowNorth - s.rowSouth;
+    w = s.columnWest - s.columnEast;
+  }
+  double& rl = s.referenceLatitude;
+  double& rn = s.referenceLongitude;
+  if (pr == 1 && std::fabs(lat_ - (rl + h)) < std::fabs(lat_ - rl)) {
+    rl = rl + h;
+    pr = largest;
+  } else if (pr == largest && std::fabs(lat_ - (rl - h)) < std::fabs(lat_ - rl)) {
+    rl = rl - h;
+    pr = 1;
+  }
+  if (pc == 1 && std::fabs(lon_ - (rn + w)) < std::fabs(lon_ - rn)) {
+    rn = rn + w;
+    pc = largest;
+  } else if (pc == largest && std::fabs(lon_ - (rn - w)) < std::fabs(lon_ - rn)) {
+    rn = rn - w;
+    pc = 1;
+  }
+  const std::string point =
+      lattice ? ReferencePointCode((pr + 1) / 2, (pc + 1) / 2) : ReferencePointCode(pr, pc);
+  MoveToNotchCorner(s);
+  return point;
+}
+
+// Offsets from the reference point and the completed code.
+PassResult TownshipSearch::Finish(int row, int column, const std::string& point,
+                                  const Scales& ref, double kappa) {
+  const ClipState& s = clip_;
+  const double northFeet = (lat_ - s.referenceLatitude) * ref.fLat;
+  const double eastFeet = -(lon_ - s.referenceLongitude) * ref.fLon / kappa;
+  north_ = northFeet / kFeetPerMetre;
+  east_ = eastFeet / kFeetPerMetre;
+  if (!std::isfinite(north_) || !std::isfinite(east_)) return PassResult::kFail;
+  const int digitOut = digit_ != 0 ? digit_ : system_;
+  code_.assign(1, '1');
+  code_ += LabelText(label_);
+  code_ += WriteZeroPadded(t_, 3);
+  code_ += WriteZeroPadded(range_, 2);
+  code_ += WriteZeroPadded(SectionNumber(row, column), 2);
+  code_ += WriteZeroPadded(LsdNumber(s.lsdRow, s.lsdColumn), 2);
+  code_ += point;
+  code_ += WriteZeroPadded(digitOut, 1);
+  code_ += s.area;
+  status_ = SuccessStatus(s, aType_, lat_, lon_);
+  return PassResult::kDone;
 }
 
 }  // namespace

@@ -28,8 +28,30 @@ double ReadGridOffset(const std::string& text);
 // and notation of the options; a zero is written without a minus sign.
 std::string WriteGridAngle(double degrees, double sign, bool packedDms);
 
-// Failure status of the grids' entry checks (options, code shape, template).
-inline constexpr int kGridBadInput = 9004;
+// The failure statuses of the BC/NTS, Frontier and thousandth-degree grids,
+// one number per meaning across the three (success is 0).
+enum GridStatus : int {
+  kLatitudeOutside = 9001,      // the point's latitude lies outside the grid
+  kLongitudeOutside = 9002,     // the point's longitude lies outside the grid
+  kOutsidePolarSheets = 9003,   // BC/NTS: north of 80 degrees outside the 16-degree sheets
+  kGridBadInput = 9004,         // the entry checks: options, code shape, template
+  kBadReferencePoint = 9007,    // BC/NTS, Frontier: a reference point of another cell size
+  kBadQuarter = 9009,           // BC/NTS: the quarter-unit letter
+  kBadUnit = 9010,              // BC/NTS: the unit number
+  kBadBlock = 9011,             // BC/NTS: the block letter
+  kBadPrimary = 9012,           // BC/NTS: the primary quadrangle
+  kBadLettered = 9013,          // BC/NTS: the lettered quadrangle
+  kLetteredBeyondH = 9014,      // BC/NTS: a letter past H where only A to H exist
+  kBadSixteenth = 9015,         // BC/NTS: the sixteenth
+  kBadNorthEdge = 9016,         // Frontier: the north edge degrees
+  kBadNorthMinutes = 9017,      // Frontier: the north edge minutes
+  kBadEastEdge = 9018,          // Frontier: the east edge degrees
+  kBadEastMinutes = 9019,       // Frontier: the east edge minutes
+  kBadNorthernEastMinutes = 9020,  // Frontier: east edge minutes north of 70 degrees
+  kSectionBeyond80 = 9022,      // Frontier: a section number too large north of 80 degrees
+  kSectionBeyond60 = 9023,      // Frontier: a section number too large below 80 degrees
+  kBadFrontierUnit = 9024,      // Frontier: the unit letter
+};
 
 // The start of a conversion from geographic to a grid: the initial outputs;
 // then, when the options, template, latitude and longitude are present, the

@@ -1,5 +1,6 @@
 #include "grids/location_codes.h"
 
+#include "geodesy/conventions.h"
 #include "grids/bc_nts.h"
 #include "grids/frontier.h"
 #include "grids/geographic_to_township.h"
@@ -10,7 +11,7 @@ namespace ostrel {
 
 namespace {
 
-constexpr int kDispatchFailure = 9000;
+constexpr int kDispatchFailure = kFailure;
 
 }  // namespace
 

@@ -10,8 +10,6 @@ namespace ostrel {
 namespace {
 
 constexpr int kBadInput = kGridBadInput;
-constexpr int kLatitudeOutside = 9001;
-constexpr int kLongitudeOutside = 9002;
 constexpr const char* kFixedLabel = "CC  ";
 
 // A count of thousandths in degrees: times the extended value nearest 0.001,

@@ -10,14 +10,6 @@ namespace ostrel::township {
 
 namespace {
 
-constexpr int kFailure = 9000;
-constexpr int kMeridianCut = 900;
-constexpr int kCutOff = 7000;
-constexpr int kOutside = 4000;
-constexpr int kRoadCorner = 3000;
-constexpr int kSouthRoad = 1000;
-constexpr int kWestRoad = 2000;
-
 bool IsLatitudeSide(Side side) { return side == Side::kSouth || side == Side::kNorth; }
 
 // value at or beyond line on the side.
@@ -613,14 +605,14 @@ int AreaGrade(const ClipState& s, double lat, double lon) {
   if (corner) return kRoadCorner;
   if (southRoad) return kSouthRoad;
   if (westRoad) return kWestRoad;
-  return 0;
+  return kInsideArea;
 }
 
 int SuccessStatus(const ClipState& s, bool aType, double lat, double lon) {
   const int flag = s.AreaFlag();
   const int kind = s.AreaKind();
   int status = flag != 0 ? kMeridianCut : 0;
-  if (aType) status += 50;
+  if (aType) status += kATypeTownship;
   if (flag < 0 || kind < 0) return status + kCutOff + std::abs(kind);
   return status + kind + AreaGrade(s, lat, lon);
 }

@@ -120,7 +120,7 @@ bool ReadLongitudeCorrectionFields(const std::string& code, LongitudeCorrectionF
 
 namespace {
 
-constexpr int kInvalid = 9000;
+constexpr int kInvalid = kFailure;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -9,7 +9,7 @@
 namespace ostrel {
 namespace {
 
-constexpr int kInvalid = 9000;
+constexpr int kInvalid = kFailure;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

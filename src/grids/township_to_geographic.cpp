@@ -4,6 +4,7 @@
 
 #include "geodesy/conventions.h"
 #include "grids/township_clipping.h"
+#include "grids/township_layout.h"
 #include "grids/township_march.h"
 #include "grids/township_model.h"
 
@@ -11,13 +12,10 @@ namespace ostrel {
 
 namespace {
 
-using township::AdjacentSide;
 using township::ClipState;
 using township::MeridianLabel;
 using township::MeridianPair;
 using township::TownshipMarch;
-
-constexpr int kFailure = 9000;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -119,13 +117,8 @@ struct Corrections {
 
 bool ReadCorrections(const std::string& code, const Description& d, int township, int range,
                      int system, Corrections& c) {
-  std::string probe = "1";
-  probe += township::LabelText(d.label);
-  probe += WriteZeroPadded(township, 3);
-  probe += WriteZeroPadded(range, 2);
-  probe += code.substr(8, 6);
-  probe += WriteZeroPadded(system, 1);
-  probe += code.substr(15, 1);
+  const std::string probe =
+      township::CorrectionProbe(d.label, township, range, code.substr(8, 6), system, code[15]);
   township::LongitudeCorrectionFields line;
   if (!township::ReadLatitudeCorrectionFields(probe, c.own, c.other) ||
       !township::ReadLongitudeCorrectionFields(probe, line))
@@ -136,29 +129,12 @@ bool ReadCorrections(const std::string& code, const Description& d, int township
   return true;
 }
 
-// The main pass: lays out the code's section (and LSD) in its township and
-// range, corrects and clips it, and gives the offset point. False when the
-// conversion fails; s then holds the flags and kinds for the status.
-bool MainPass(const std::string& code, const Description& d, const MeridianPair& meridians,
-              int system, ClipState& s, double& latitude, double& longitude) {
-  const int t = d.township;
-  const int r = d.range;
-  const char letter = d.label.letter;
-  const bool east = letter == 'E';
-
-  // Base lines, section indices and the corrections.
-  const int u = township::BaseLineOf(t);
-  const AdjacentSide adjacent = township::AdjacentBaseLineOf(t);
-  const int row = township::SectionRow(d.section);
-  const int column = township::SectionColumn(d.section);
-  Corrections c;
-  if (!ReadCorrections(code, d, t, r, system, c)) return false;
-
-  // The latitude march to the township and its section row.
-  TownshipMarch march(system);
-  double townshipSouth = march.South(t);
-  double townshipNorth = march.South(t + 1);
-  double y = townshipSouth;
+// The section row of the code: marched north from the township's south
+// boundary, its edges and road allowances, the reference latitude and the
+// LSD's row. Answers the feet per degree of latitude used for the row.
+double LayOutSectionRow(const TownshipMarch& march, const Description& d, int system, int row,
+                        ClipState& s) {
+  double y = march.South(d.township);
   double feet = 0.0;
   for (int k = 1; k < row; ++k) y = y + TownshipMarch::RowHeight(system, k, y, feet);
   double fRow = 0.0;
@@ -168,72 +144,42 @@ bool MainPass(const std::string& code, const Description& d, const MeridianPair&
 
   s.rowSouth = y;
   s.rowNorth = y + h;
-  s.rowAllowance = roads ? (township::kSectionExtent[rowIndex] - township::kSectionProper) / fRow : 0.0;
+  s.rowAllowance =
+      roads ? (township::kSectionExtent[rowIndex] - township::kSectionProper) / fRow : 0.0;
   s.otherRowAllowance =
       system == 3 ? (township::kSectionExtent[township::OtherRowHeightIndex(system, rowIndex)] -
                      township::kSectionProper) /
                         fRow
                   : s.rowAllowance;
   if (s.sectionKind > 0) s.rowAllowance99 = township::kRoadAllowance99 / fRow;
-  const double ra_row = s.rowAllowance;
+  const double ra = s.rowAllowance;
   if (d.area == 'R' && s.pointRow == 1) {
     s.referenceLatitude = y;
   } else {
-    s.referenceLatitude = y + ra_row;
-    if (s.pointRow == 2) s.referenceLatitude += (h - ra_row) / 2.0;
-    if (s.pointRow == 3) s.referenceLatitude += h - ra_row;
+    s.referenceLatitude = y + ra;
+    if (s.pointRow == 2) s.referenceLatitude += (h - ra) / 2.0;
+    if (s.pointRow == 3) s.referenceLatitude += h - ra;
   }
   if (d.area == 'L') {
     const double lsdHeight = township::LsdHeightFeet(system) / fRow;
-    s.lsdSouth = y + ra_row + (s.lsdRow - 1) * lsdHeight;
+    s.lsdSouth = y + ra + (s.lsdRow - 1) * lsdHeight;
     s.lsdNorth = s.lsdSouth + lsdHeight;
     s.referenceLatitude = s.lsdSouth + lsdHeight * (s.latticeRow - 1) / 4.0;
   }
-  const double northDegrees = d.northFeet / fRow;
+  return fRow;
+}
 
-  // Longitude scales: the adjacent base line, the own base line, and last
-  // the offset reference latitude (used for system 1, the east offset and
-  // the bow).
-  const double ownBase = march.BaseLine(u);
-  double adjacentBase = ownBase;
-  if (adjacent == AdjacentSide::kNorth) adjacentBase = march.BaseLine(u + 1);
-  if (adjacent == AdjacentSide::kSouth)
-    adjacentBase = t <= 1 ? township::kStartLatitude : march.BaseLine(u - 1);
-  const township::Scales adjacentScales = township::ScalesAt(adjacentBase);
-  const township::Scales ownScales = township::ScalesAt(ownBase);
-  const township::Scales pointScales = township::ScalesAt(s.referenceLatitude + northDegrees);
-  const double fOwn = ownScales.fLon;
-
-  // Range edges.
-  const double extent = township::kSectionExtent[township::ColumnWidthIndex(system)];
-  double w1 = extent / fOwn;
-  const double w6 = 6.0 * w1;
-  const double w6Adjacent = 6.0 * extent / adjacentScales.fLon;
-  const double dc = c.lineR1 - c.lineR;
-  double rangeEast = 0.0;
-  double rangeWest = 0.0;
-  double kappa = 1.0;
-  if (!east) {
-    rangeEast = meridians.meridian + (r - 1) * w6 + c.lineR;
-    rangeWest = w6 + rangeEast + dc;
-    kappa = dc / w6 + 1.0;
-  } else {
-    rangeEast = meridians.meridian - r * w6 + c.lineR + dc;
-    rangeWest = w6 + rangeEast - dc;
-    kappa = 1.0 - dc / w6;
-  }
-  double scale = fOwn;
-  if (system == 1) {
-    scale = pointScales.fLon;
-    w1 = extent / scale;
-  }
-  s.columnAllowance = roads ? (extent - township::kSectionProper) * kappa / scale : 0.0;
-
-  // Section column, LSD column and the reference longitude.
+// The section column of the code in the range: its edges and road allowance
+// (kappa-scaled), the reference longitude and the LSD's column. w1 is one
+// section's width. False when the sixth column of a first-system range
+// trims the area away.
+bool LayOutSectionColumn(const Description& d, int system, int column, double w1,
+                         const township::RangeEdges& edges, double scale, ClipState& s) {
+  const double kappa = edges.kappa;
   const double ra = s.columnAllowance;
-  s.columnEast = rangeEast + (column - 1) * w1 * kappa;
+  s.columnEast = edges.east + (column - 1) * w1 * kappa;
   s.columnWest = w1 * kappa + s.columnEast;
-  if (system == 1 && column == 6) s.columnWest = rangeWest;
+  if (system == 1 && column == 6) s.columnWest = edges.west;
   if (s.sectionKind > 0) s.columnAllowance99 = township::kRoadAllowance99 / scale;
   s.referenceLongitude = s.columnEast;
   if (s.pointColumn == 2) s.referenceLongitude += (w1 * kappa - ra) / 2.0;
@@ -246,54 +192,67 @@ bool MainPass(const std::string& code, const Description& d, const MeridianPair&
   }
   if (system == 1 && column == 6 && !township::ClipSixthColumn(s)) return false;
   if (d.area == 'R' && s.pointColumn == 3) s.referenceLongitude = s.columnWest;
-  const double eastDegrees = d.eastFeet * kappa / pointScales.fLon;
+  return true;
+}
+
+// The main pass: lays out the code's section (and LSD) in its township and
+// range, corrects and clips it, and gives the offset point. False when the
+// conversion fails; s then holds the flags and kinds for the status.
+bool MainPass(const std::string& code, const Description& d, const MeridianPair& meridians,
+              int system, ClipState& s, double& latitude, double& longitude) {
+  const int t = d.township;
+  const int r = d.range;
+  const char letter = d.label.letter;
+  const int row = township::SectionRow(d.section);
+  const int column = township::SectionColumn(d.section);
+  Corrections c;
+  if (!ReadCorrections(code, d, t, r, system, c)) return false;
+
+  const TownshipMarch march(system);
+  const double fRow = LayOutSectionRow(march, d, system, row, s);
+  const double northDegrees = d.northFeet / fRow;
+
+  // Longitude scales: the adjacent base line, the own base line, and last
+  // the offset reference latitude (used for system 1, the east offset and
+  // the bow).
+  const township::AdjacentBaseLine adjacent =
+      township::AdjacentBaseLineAt(march, t, township::AdjacentBaseRule::kLayout);
+  const township::Scales adjacentScales = township::ScalesAt(adjacent.latitude);
+  const township::Scales ownScales = township::ScalesAt(march.BaseLine(township::BaseLineOf(t)));
+  const township::Scales pointScales = township::ScalesAt(s.referenceLatitude + northDegrees);
+
+  // The range, its scale and its sections' road allowance.
+  const double extent = township::kSectionExtent[township::ColumnWidthIndex(system)];
+  const double w6 = 6.0 * (extent / ownScales.fLon);
+  township::RangeEdges edges =
+      township::LayOutRange(letter, meridians.meridian, r, w6, c.lineR, c.lineR1);
+  const double scale = system == 1 ? pointScales.fLon : ownScales.fLon;
+  const bool roads = township::HasRoadAllowances(system);
+  s.columnAllowance = roads ? (extent - township::kSectionProper) * edges.kappa / scale : 0.0;
+  if (!LayOutSectionColumn(d, system, column, extent / scale, edges, scale, s)) return false;
+  const double eastDegrees = d.eastFeet * edges.kappa / pointScales.fLon;
 
   // The next meridian closes the last range.
+  const double ra = s.columnAllowance;
   const double meridianLine = meridians.next + c.nextMeridian;
-  if (!township::ClipRangeAtMeridian(letter, meridianLine, ra, rangeEast, rangeWest)) return false;
+  if (!township::ClipRangeAtMeridian(letter, meridianLine, ra, edges.east, edges.west))
+    return false;
   if (!township::ClipAtMeridian(s, letter, meridianLine)) return false;
 
   // Township boundary corrections at the point's longitude, with the bow.
   const double lambda = s.referenceLongitude + eastDegrees;
-  township::RangeFrame frame;
-  frame.east = east;
-  frame.range = r;
-  frame.township = t;
-  frame.adjacent = adjacent;
-  frame.rangeEast = rangeEast;
-  frame.rangeWest = rangeWest;
-  frame.w6 = w6;
-  frame.w6Adjacent = w6Adjacent;
-  frame.labelLetter = letter;
-  frame.meridianLine = meridianLine;
-  frame.columnAllowance = ra;
-  const township::BoundaryCorrections bc = township::BoundaryCorrectionsAt(frame, lambda, c.own, c.other);
-  double own = bc.own;
-  double other = bc.other;
-  const double sag = (rangeWest - lambda) * township::kSagFactor * (lambda - rangeEast) *
-                     pointScales.sinPhi * pointScales.fLon / pointScales.fLat;
-  own += sag;
-  other += sag;
-
-  townshipSouth += own;
-  townshipNorth += own;
-  s.rowSouth += own;
-  s.rowNorth += own;
-  s.referenceLatitude += own;
-  if (d.area == 'L') {
-    s.lsdSouth += own;
-    s.lsdNorth += own;
-  }
-  if (adjacent == AdjacentSide::kNorth) {
-    townshipNorth = townshipNorth - own + other;
-    if (row == 6 && !township::ClipCorrectionLine(s, township::Side::kNorth, townshipNorth))
-      return false;
-  }
-  if (adjacent == AdjacentSide::kSouth) {
-    townshipSouth = townshipSouth - own + other;
-    if (row == 1 && !township::ClipCorrectionLine(s, township::Side::kSouth, townshipSouth))
-      return false;
-  }
+  const township::RangeFrame frame =
+      township::MakeRangeFrame(letter, r, t, adjacent.side, edges, w6,
+                               6.0 * extent / adjacentScales.fLon, meridianLine, ra);
+  township::BoundaryCorrections bc = township::BoundaryCorrectionsAt(frame, lambda, c.own, c.other);
+  const double bow = township::Bow(edges, lambda, pointScales);
+  bc.own += bow;
+  bc.other += bow;
+  double townshipSouth = march.South(t);
+  double townshipNorth = march.South(t + 1);
+  if (!township::ApplyBoundaryCorrections(s, row, adjacent.side, d.area == 'L', bc,
+                                          townshipSouth, townshipNorth))
+    return false;
 
   // The irregular line of a special township.
   if (s.sectionKind > 0 && !township::ClipSpecialTownship(s)) return false;

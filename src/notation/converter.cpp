@@ -18,7 +18,6 @@ namespace ostrel {
 
 namespace {
 
-constexpr int kFailure = 9000;
 constexpr const char* kNearestCorner = "  ";
 
 void AddNote(std::string& note, const std::string& words) {

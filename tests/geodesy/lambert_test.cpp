@@ -106,28 +106,28 @@ TEST(Lambert, EqualParallelsAndPolesHaveNoResult) {
     LambertConstants c;
     int status = -1;
     LambertSetup("NEDNAD27", params, c, status);
-    EXPECT_EQ(status, 9004);
+    EXPECT_EQ(status, kProjectionSetupFailure);
     const Result f = Forward("NEDNAD27", params, "55", "-90");
-    EXPECT_EQ(f.status, 9000);
+    EXPECT_EQ(f.status, kNoProjection);
     EXPECT_EQ(f.a, "       0.000");
     EXPECT_EQ(f.b, "       0.000");
     const Result r = Inverse("NEDNAD27", params, "1000", "1000");
-    EXPECT_EQ(r.status, 9000);
+    EXPECT_EQ(r.status, kNoProjection);
     EXPECT_EQ(r.a, "    0.000000");
     EXPECT_EQ(r.b, "    0.000000");
   }
   // Parallels symmetric about the equator: a cone constant of 0.
-  EXPECT_EQ(Forward("NEDNAD27", Params(-95, 0, 30, -30, 0, 0), "10", "-90").status, 9000);
+  EXPECT_EQ(Forward("NEDNAD27", Params(-95, 0, 30, -30, 0, 0), "10", "-90").status, kNoProjection);
   // A parallel at the pole.
-  EXPECT_EQ(Forward("NEDNAD27", Params(-95, 0, 90, 49, 0, 0), "60", "-90").status, 9000);
+  EXPECT_EQ(Forward("NEDNAD27", Params(-95, 0, 90, 49, 0, 0), "60", "-90").status, kNoProjection);
   for (const char* pole : {"90", "-90", "89.9999999"}) {
     const Result f = Forward("NEDNAD27", kCanada, pole, "-95");
-    EXPECT_EQ(f.status, 9000) << pole;
+    EXPECT_EQ(f.status, kNoProjection) << pole;
     EXPECT_EQ(f.a, "       0.000");
   }
   // The apex of the cone in the inverse: the origin at the pole.
   const Result apex = Inverse("NEDNAD27", Params(-95, 90, 77, 49, 0, 0), "0", "0");
-  EXPECT_EQ(apex.status, 9000);
+  EXPECT_EQ(apex.status, kNoProjection);
   EXPECT_EQ(apex.a, "    0.000000");
 }
 
@@ -145,7 +145,7 @@ TEST(Lambert, NegativeConeProjectsForwardOnly) {
       EXPECT_NEAR(ReadReal(f.a), north, 0.0006) << lat << " " << lon;
       EXPECT_NEAR(ReadReal(f.b), east, 0.0006) << lat << " " << lon;
       const Result r = Inverse("NEDNAD83", params, f.a, f.b);
-      EXPECT_EQ(r.status, 9000);
+      EXPECT_EQ(r.status, kNoProjection);
       EXPECT_EQ(r.a, "    0.000000");
       EXPECT_EQ(r.b, "    0.000000");
     }
@@ -163,14 +163,14 @@ TEST(Lambert, ShortInputsSetupFailuresAndParseErrors) {
     std::string params, first, second;
     int status;
   } cases[] = {
-      {"NEDNAD2", kCanada, "50", "-90", 9000},
-      {"NEDNAD27", kCanada.substr(0, 71), "50", "-90", 9000},
-      {"NEDNAD27", kCanada, "", "-90", 9000},
-      {"NEDNAD27", kCanada, "50", "", 9000},
-      {"XEDNAD27", kCanada, "50", "-90", 9004},
-      {"NXDNAD27", kCanada, "50", "-90", 9004},
-      {"NEXNAD27", kCanada, "50", "-90", 9004},
-      {"NEDWGS84", kCanada, "50", "-90", 9004},
+      {"NEDNAD2", kCanada, "50", "-90", kNoProjection},
+      {"NEDNAD27", kCanada.substr(0, 71), "50", "-90", kNoProjection},
+      {"NEDNAD27", kCanada, "", "-90", kNoProjection},
+      {"NEDNAD27", kCanada, "50", "", kNoProjection},
+      {"XEDNAD27", kCanada, "50", "-90", kProjectionSetupFailure},
+      {"NXDNAD27", kCanada, "50", "-90", kProjectionSetupFailure},
+      {"NEXNAD27", kCanada, "50", "-90", kProjectionSetupFailure},
+      {"NEDWGS84", kCanada, "50", "-90", kProjectionSetupFailure},
       {"NEDNAD27+", kCanada + "extra", "50", "-90", 0},
   };
   for (const auto& c : cases) {
@@ -185,9 +185,9 @@ TEST(Lambert, ShortInputsSetupFailuresAndParseErrors) {
     LambertConstants k;
     int status = -1;
     LambertSetup(c.options, c.params, k, status);
-    EXPECT_EQ(status, c.status == 9004 || c.options == std::string("NEDNAD2") ||
+    EXPECT_EQ(status, c.status == kProjectionSetupFailure || c.options == std::string("NEDNAD2") ||
                               c.params.size() < 72
-                          ? 9004
+                          ? kProjectionSetupFailure
                           : 0)
         << c.options;
   }

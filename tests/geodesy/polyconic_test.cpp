@@ -92,7 +92,7 @@ TEST(Polyconic, RoundTripWithinAMicrodegree) {
 TEST(Polyconic, EquatorAndImpossiblePointsHaveNoResult) {
   for (const char* lat : {"0", "-0", "0.0000000"}) {
     const Result f = Forward("NEDNAD27", kBase49, lat, "-90");
-    EXPECT_EQ(f.status, 9000) << lat;
+    EXPECT_EQ(f.status, kNoProjection) << lat;
     EXPECT_EQ(f.a, "       0.000");
     EXPECT_EQ(f.b, "       0.000");
   }
@@ -110,13 +110,13 @@ TEST(Polyconic, EquatorAndImpossiblePointsHaveNoResult) {
   };
   for (const auto& c : impossible) {
     const Result r = Inverse("NEDNAD27", kBase49, c.north, c.east);
-    EXPECT_EQ(r.status, 9000) << c.north << " " << c.east;
+    EXPECT_EQ(r.status, kNoProjection) << c.north << " " << c.east;
     EXPECT_EQ(r.a, "    0.000000");
     EXPECT_EQ(r.b, "    0.000000");
   }
   // The footpoint exactly on the equator: the longitude is 0 / 0.
   const Result r = Inverse("NEDNAD27", Params(-75, 0, 0, 0), "0", "0");
-  EXPECT_EQ(r.status, 9000);
+  EXPECT_EQ(r.status, kNoProjection);
   EXPECT_EQ(r.a, "    0.000000");
 }
 
@@ -126,14 +126,14 @@ TEST(Polyconic, ShortInputsSetupFailuresAndParseErrors) {
     std::string params, first, second;
     int status;
   } cases[] = {
-      {"NEDNAD2", kBase49, "50", "-90", 9000},
-      {"NEDNAD27", kBase49.substr(0, 47), "50", "-90", 9000},
-      {"NEDNAD27", kBase49, "", "-90", 9000},
-      {"NEDNAD27", kBase49, "50", "", 9000},
-      {"XEDNAD27", kBase49, "50", "-90", 9004},
-      {"NXDNAD27", kBase49, "50", "-90", 9004},
-      {"NEXNAD27", kBase49, "50", "-90", 9004},
-      {"NEDWGS84", kBase49, "50", "-90", 9004},
+      {"NEDNAD2", kBase49, "50", "-90", kNoProjection},
+      {"NEDNAD27", kBase49.substr(0, 47), "50", "-90", kNoProjection},
+      {"NEDNAD27", kBase49, "", "-90", kNoProjection},
+      {"NEDNAD27", kBase49, "50", "", kNoProjection},
+      {"XEDNAD27", kBase49, "50", "-90", kProjectionSetupFailure},
+      {"NXDNAD27", kBase49, "50", "-90", kProjectionSetupFailure},
+      {"NEXNAD27", kBase49, "50", "-90", kProjectionSetupFailure},
+      {"NEDWGS84", kBase49, "50", "-90", kProjectionSetupFailure},
       {"nedNad83 ", kBase49 + " ", "50", "-90", 0},
   };
   for (const auto& c : cases) {
@@ -150,7 +150,7 @@ TEST(Polyconic, ShortInputsSetupFailuresAndParseErrors) {
   k.falseEasting = 5.0;
   int status = -1;
   PolyconicSetup("NEDWGS84", kBase49, k, status);
-  EXPECT_EQ(status, 9004);
+  EXPECT_EQ(status, kProjectionSetupFailure);
   EXPECT_EQ(k.falseEasting, 5.0);
   try {
     Forward("NEDNAD27", kBase49.substr(0, 24) + "    2e5e3   " + kBase49.substr(36), "50", "-90");

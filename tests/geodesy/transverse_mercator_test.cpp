@@ -196,42 +196,42 @@ TEST(TransverseMercator, PoleAndBeyondHaveNoResult) {
   const std::string params = Params(0, 0, 0.9996, 0, 500000);
   for (const char* lat : {"90", "-90", "270"}) {
     const Forward f = Project("NEDNAD27", kMeridian114, params, lat, "-110");
-    EXPECT_EQ(f.status, 9000) << lat;
+    EXPECT_EQ(f.status, kNoProjection) << lat;
     EXPECT_EQ(f.northing, "       0.000");
     EXPECT_EQ(f.easting, "       0.000");
   }
   for (const char* north : {"20000000", "10001966", "-10002000", "1e300"}) {
     const Inverse r = Unproject("NEDNAD27", kMeridian114, params, north, "500000");
-    EXPECT_EQ(r.status, 9000) << north;
+    EXPECT_EQ(r.status, kNoProjection) << north;
     EXPECT_EQ(r.latitude, "    0.000000");
     EXPECT_EQ(r.longitude, "    0.000000");
     EXPECT_EQ(r.zone, "00   -114.000000");
   }
   // Far off the meridian the longitude leaves -180..180.
   const Inverse far = Unproject("NEDNAD27", kMeridian114, params, "5000000", "90000000");
-  EXPECT_EQ(far.status, 9000);
+  EXPECT_EQ(far.status, kNoProjection);
   EXPECT_EQ(far.longitude, "    0.000000");
 }
 
 TEST(TransverseMercator, ConstantsWithNoNumberHaveNoResult) {
   // A scale factor of 0: the inverse divides by zero.
   const Inverse r = Unproject("NEDNAD27", kMeridian114, Params(0, 0, 0, 0, 0), "1000", "1000");
-  EXPECT_EQ(r.status, 9000);
+  EXPECT_EQ(r.status, kNoProjection);
   EXPECT_EQ(r.latitude, "    0.000000");
   // A scale factor whose base arc overflows.
   const std::string huge = WriteDegrees(45) + WriteDegrees(0) + "      1e306 " + WriteDistance(0) +
                            WriteDistance(0);
   const Forward f = Project("NEDNAD27", kMeridian114, huge, "50", "-114");
-  EXPECT_EQ(f.status, 9000);
+  EXPECT_EQ(f.status, kNoProjection);
   EXPECT_EQ(f.northing, "       0.000");
   TransverseMercatorConstants c;
   std::string zone;
   int status = -1;
   TransverseMercatorSetup("NEDNAD27", kMeridian114, huge, zone, c, status);
-  EXPECT_EQ(status, 9004);
+  EXPECT_EQ(status, kProjectionSetupFailure);
   // Results that overflow.
   const Forward big = Project("NEDNAD27", kMeridian114, Params(0, 0, 1, 0, 0), "50", "1e308");
-  EXPECT_EQ(big.status, 9000);
+  EXPECT_EQ(big.status, kNoProjection);
   EXPECT_EQ(big.easting, "       0.000");
 }
 
@@ -243,15 +243,15 @@ TEST(TransverseMercator, ShortInputsAndSetupFailures) {
     int status;
     bool zoneWritten;
   } cases[] = {
-      {"NEDNAD2", kMeridian114, params, "50", "-114", 9000, false},
-      {"NEDNAD27", kMeridian114.substr(0, 15), params, "50", "-114", 9000, false},
-      {"NEDNAD27", kMeridian114, params.substr(0, 59), "50", "-114", 9000, false},
-      {"NEDNAD27", kMeridian114, params, "", "-114", 9000, false},
-      {"NEDNAD27", kMeridian114, params, "50", "", 9000, false},
-      {"XEDNAD27", kMeridian114, params, "50", "-114", 9004, true},
-      {"NXDNAD27", kMeridian114, params, "50", "-114", 9004, true},
-      {"NEXNAD27", kMeridian114, params, "50", "-114", 9004, true},
-      {"NEDWGS84", kMeridian114, params, "50", "-114", 9004, true},
+      {"NEDNAD2", kMeridian114, params, "50", "-114", kNoProjection, false},
+      {"NEDNAD27", kMeridian114.substr(0, 15), params, "50", "-114", kNoProjection, false},
+      {"NEDNAD27", kMeridian114, params.substr(0, 59), "50", "-114", kNoProjection, false},
+      {"NEDNAD27", kMeridian114, params, "", "-114", kNoProjection, false},
+      {"NEDNAD27", kMeridian114, params, "50", "", kNoProjection, false},
+      {"XEDNAD27", kMeridian114, params, "50", "-114", kProjectionSetupFailure, true},
+      {"NXDNAD27", kMeridian114, params, "50", "-114", kProjectionSetupFailure, true},
+      {"NEXNAD27", kMeridian114, params, "50", "-114", kProjectionSetupFailure, true},
+      {"NEDWGS84", kMeridian114, params, "50", "-114", kProjectionSetupFailure, true},
       {"NEDNAD27X", kMeridian114, params, "50", "-114", 0, true},
       {"nednad83", kMeridian114, params, "50", "-114", 0, true},
   };
@@ -274,7 +274,7 @@ TEST(TransverseMercator, ShortInputsAndSetupFailures) {
   std::string zone;
   int status = -1;
   TransverseMercatorSetup("NEDWGS84", "11u     0.000000", params, zone, c, status);
-  EXPECT_EQ(status, 9004);
+  EXPECT_EQ(status, kProjectionSetupFailure);
   EXPECT_EQ(zone, "11U     0.000000");
   EXPECT_EQ(c.scaleFactor, 7.0);
 }

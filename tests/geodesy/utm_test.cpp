@@ -42,18 +42,18 @@ TEST(UtmZoneFromGeographic, ZoneAndBand) {
       {"NED", "-40.0", "3", 0, "31G "},
       {"NED", "-80", "3", 0, "31C "},
       {"NED", "8", "3", 0, "31P "},
-      {"NED", "84.0001", "3", 9001, "00  "},
-      {"NED", "-80.0001", "3", 9001, "00  "},
-      {"NED", "1e300", "3", 9001, "00  "},
+      {"NED", "84.0001", "3", kOutsideBands, "00  "},
+      {"NED", "-80.0001", "3", kOutsideBands, "00  "},
+      {"NED", "1e300", "3", kOutsideBands, "00  "},
       {"NED", "", "3", 0, "31  "},
-      {"NED", "50", "", 9000, "00  "},
-      {"NE", "50", "3", 9000, "00  "},
-      {"", "50", "3", 9000, "00  "},
-      {"XED", "50", "3", 9002, "00  "},
-      {"NXD", "50", "3", 9002, "00  "},
-      {"NEX", "50", "3", 9003, "00  "},
-      {"XEX", "50", "3", 9003, "00  "},
-      {"XED", "85", "3", 9001, "00  "},
+      {"NED", "50", "", kUtmFailure, "00  "},
+      {"NE", "50", "3", kUtmFailure, "00  "},
+      {"", "50", "3", kUtmFailure, "00  "},
+      {"XED", "50", "3", kUtmBadSense, "00  "},
+      {"NXD", "50", "3", kUtmBadSense, "00  "},
+      {"NEX", "50", "3", kUtmBadNotation, "00  "},
+      {"XEX", "50", "3", kUtmBadNotation, "00  "},
+      {"XED", "85", "3", kOutsideBands, "00  "},
       {"NWD", "50", "117.5", 0, "11U "},
       {"SED", "50", "3", 0, "31F "},
       {"swd", "8", "3", 0, "30L "},
@@ -156,20 +156,20 @@ TEST(GeographicToUtm, Failures) {
     const char* zone;
     const char* distance;  // northing and easting left
   } cases[] = {
-      {"NEDNAD27X", "", "50", "-117.5", 9000, "00  ", "    0.000000"},
-      {"NEDNAD2", "11", "50", "-117.5", 9000, "00  ", "    0.000000"},
-      {"NEDNAD27", "11", "", "-117.5", 9000, "00  ", "    0.000000"},
-      {"NEDNAD27", "11", "50", "", 9000, "00  ", "    0.000000"},
-      {"XEDNAD27", "", "50", "-117.5", 9002, "00  ", "    0.000000"},
-      {"XEDNAD27", "11", "50", "-117.5", 9002, "11  ", "    0.000000"},
-      {"NXDNAD27", "", "50", "-117.5", 9002, "00  ", "    0.000000"},
-      {"NEXNAD27", "", "50", "-117.5", 9003, "00  ", "    0.000000"},
-      {"NEDNAD27", "", "85", "-117.5", 9001, "00  ", "    0.000000"},
-      {"NEDNAD27", "11", "-81", "-117.5", 9001, "11  ", "    0.000000"},
+      {"NEDNAD27X", "", "50", "-117.5", kUtmFailure, "00  ", "    0.000000"},
+      {"NEDNAD2", "11", "50", "-117.5", kUtmFailure, "00  ", "    0.000000"},
+      {"NEDNAD27", "11", "", "-117.5", kUtmFailure, "00  ", "    0.000000"},
+      {"NEDNAD27", "11", "50", "", kUtmFailure, "00  ", "    0.000000"},
+      {"XEDNAD27", "", "50", "-117.5", kUtmBadSense, "00  ", "    0.000000"},
+      {"XEDNAD27", "11", "50", "-117.5", kUtmBadSense, "11  ", "    0.000000"},
+      {"NXDNAD27", "", "50", "-117.5", kUtmBadSense, "00  ", "    0.000000"},
+      {"NEXNAD27", "", "50", "-117.5", kUtmBadNotation, "00  ", "    0.000000"},
+      {"NEDNAD27", "", "85", "-117.5", kOutsideBands, "00  ", "    0.000000"},
+      {"NEDNAD27", "11", "-81", "-117.5", kOutsideBands, "11  ", "    0.000000"},
       // The datum is checked by the projection, after the zone is known.
-      {"NEDWGS84", "", "50", "-117.5", 9004, "11U ", "       0.000"},
+      {"NEDWGS84", "", "50", "-117.5", kUtmBadDatum, "11U ", "       0.000"},
       // The pole lies outside the bands.
-      {"NEDNAD27", "11X", "90", "-117.5", 9001, "11X ", "    0.000000"},
+      {"NEDNAD27", "11X", "90", "-117.5", kOutsideBands, "11X ", "    0.000000"},
   };
   for (const auto& c : cases) {
     const Projected p = ToUtm(c.options, c.wanted, c.latitude, c.longitude);
@@ -237,27 +237,27 @@ TEST(UtmToGeographic, Failures) {
     const char* zoneOut;
     bool computed;  // latitude and longitude hold a computed result
   } cases[] = {
-      {"NEDNAD27", "61", "5538531.557", "464165.367", 9005, "61  ", false},
-      {"NEDNAD27", "0", "5538531.557", "464165.367", 9005, "00  ", false},
-      {"NEDNAD27", "u", "5538531.557", "464165.367", 9005, "00U ", false},
-      {"NEDNAD27", "", "5538531.557", "464165.367", 9000, "", false},
-      {"NEDNAD27", "11u", "", "464165.367", 9000, "11u", false},
-      {"NEDNAD27", "11u", "5538531.557", "", 9000, "11u", false},
-      {"NEDNAD27X", "11u", "5538531.557", "464165.367", 9000, "11u", false},
-      {"NEDWGS84", "11u", "5538531.557", "464165.367", 9004, "11U ", false},
-      {"XEDNAD27", "11", "5538531.557", "464165.367", 9002, "11  ", false},
-      {"NXDNAD27", "11", "5538531.557", "464165.367", 9002, "11  ", false},
-      {"XEDNAD27", "9", "5538531.557", "464165.367", 9002, "09  ", false},
-      {"NEDNAD27", "T", "5538531.557", "464165.367", 9005, "00T ", false},
-      {"NEXNAD27", "11", "5538531.557", "464165.367", 9003, "11  ", false},
-      {"XEDWGS84", "11", "5538531.557", "464165.367", 9004, "11  ", false},
-      {"NEDNAD27", "61X", "5538531.557", "464165.367", 9005, "61X ", false},
+      {"NEDNAD27", "61", "5538531.557", "464165.367", kUtmBadZone, "61  ", false},
+      {"NEDNAD27", "0", "5538531.557", "464165.367", kUtmBadZone, "00  ", false},
+      {"NEDNAD27", "u", "5538531.557", "464165.367", kUtmBadZone, "00U ", false},
+      {"NEDNAD27", "", "5538531.557", "464165.367", kUtmFailure, "", false},
+      {"NEDNAD27", "11u", "", "464165.367", kUtmFailure, "11u", false},
+      {"NEDNAD27", "11u", "5538531.557", "", kUtmFailure, "11u", false},
+      {"NEDNAD27X", "11u", "5538531.557", "464165.367", kUtmFailure, "11u", false},
+      {"NEDWGS84", "11u", "5538531.557", "464165.367", kUtmBadDatum, "11U ", false},
+      {"XEDNAD27", "11", "5538531.557", "464165.367", kUtmBadSense, "11  ", false},
+      {"NXDNAD27", "11", "5538531.557", "464165.367", kUtmBadSense, "11  ", false},
+      {"XEDNAD27", "9", "5538531.557", "464165.367", kUtmBadSense, "09  ", false},
+      {"NEDNAD27", "T", "5538531.557", "464165.367", kUtmBadZone, "00T ", false},
+      {"NEXNAD27", "11", "5538531.557", "464165.367", kUtmBadNotation, "11  ", false},
+      {"XEDWGS84", "11", "5538531.557", "464165.367", kUtmBadDatum, "11  ", false},
+      {"NEDNAD27", "61X", "5538531.557", "464165.367", kUtmBadZone, "61X ", false},
       // A latitude beyond 84 with no band given.
-      {"NEDNAD27", "11", "9500000", "500000", 9001, "11  ", true},
+      {"NEDNAD27", "11", "9500000", "500000", kOutsideBands, "11  ", true},
       // With a band given the latitude is not checked.
       {"NEDNAD27", "11X", "9500000", "500000", 0, "11X ", true},
       // Beyond the pole.
-      {"NEDNAD27", "11X", "20000000", "500000", 9000, "11X ", false},
+      {"NEDNAD27", "11X", "20000000", "500000", kUtmFailure, "11X ", false},
   };
   for (const auto& c : cases) {
     const Geographic g = FromUtm(c.options, c.zone, c.northing, c.easting);
@@ -292,7 +292,7 @@ TEST(Utm, ParseErrors) {
   // The status already set when the read fails.
   s = -1;
   EXPECT_THROW(UtmZoneFromGeographic("XED", "50", "x", s, a), ParseError);
-  EXPECT_EQ(s, 9002);
+  EXPECT_EQ(s, kUtmBadSense);
 }
 
 }  // namespace

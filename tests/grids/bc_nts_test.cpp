@@ -1,4 +1,5 @@
 #include "grids/bc_nts.h"
+#include "grids/grid_common.h"
 
 #include <gtest/gtest.h>
 
@@ -72,32 +73,32 @@ TEST(BcNtsToGeographic, StatusesInTheirOrder) {
     int status;
   };
   const Case cases[] = {
-      {"NE", "2092B05A037BSE0Q", 9004},            // options too short
-      {"NXD", "2092B05A037BSE0Q", 9004},           // bad letter
-      {"NEX", "2092B05A037BSE0Q", 9004},
-      {"NED", "2092B05A037BSE0", 9004},            // 15 characters
-      {"NED", "2092B05A037BSE0QQ", 9004},          // 17 characters
-      {"NED", "3092B05A037BSE0Q", 9004},           // type digit
-      {"NED", "209XB05A037BSE0Q", 9004},           // non-digit in the primary number
-      {"NED", "2092B 5A037BSE0Q", 9004},           // blank in the sixteenth
-      {"NED", "2092B05A03-BSE0Q", 9004},           // sign in the unit
-      {"NED", "2092B05A037BXX0U", 9007},           // bad point, unit mode
-      {"NED", "2092B05A037EXX0Q", 9009},           // checks after the point still run
-      {"NED", "2092B05A037ESE0Q", 9009},           // quarter letter E
-      {"NED", "2092B05A037 SE0Q", 9009},
-      {"NED", "2092B05A000BSE0Q", 9010},           // unit 0
-      {"NED", "2092B05A101BSE0Q", 9010},
-      {"NED", "2092B05M037BSE0Q", 9011},           // block M
-      {"NED", "2121B05A037BSE0Q", 9012},           // primary 121
-      {"NED", "2999B05A037BSE0Q", 9012},
-      {"NED", "2092Q05A037BSE0Q", 9013},           // lettered Q
-      {"NED", "2092 05A037BSE0Q", 9013},
-      {"NED", "2092B00A037BSE0Q", 9015},           // sixteenth 0
-      {"NED", "2092B17A037BSE0Q", 9015},
-      {"NED", "2087K06L100DSE0Q", 9014},           // K beyond H at 68 N
-      {"NED", "2087K17L100DSE0Q", 9015},           // 9015 comes before 9014
-      {"NED", "2000Z00Z000ZXX0Q", 9009},
-      {"NED", "2000Z00Z000AXX0Q", 9010},
+      {"NE", "2092B05A037BSE0Q", kGridBadInput},            // options too short
+      {"NXD", "2092B05A037BSE0Q", kGridBadInput},           // bad letter
+      {"NEX", "2092B05A037BSE0Q", kGridBadInput},
+      {"NED", "2092B05A037BSE0", kGridBadInput},            // 15 characters
+      {"NED", "2092B05A037BSE0QQ", kGridBadInput},          // 17 characters
+      {"NED", "3092B05A037BSE0Q", kGridBadInput},           // type digit
+      {"NED", "209XB05A037BSE0Q", kGridBadInput},           // non-digit in the primary number
+      {"NED", "2092B 5A037BSE0Q", kGridBadInput},           // blank in the sixteenth
+      {"NED", "2092B05A03-BSE0Q", kGridBadInput},           // sign in the unit
+      {"NED", "2092B05A037BXX0U", kBadReferencePoint},           // bad point, unit mode
+      {"NED", "2092B05A037EXX0Q", kBadQuarter},           // checks after the point still run
+      {"NED", "2092B05A037ESE0Q", kBadQuarter},           // quarter letter E
+      {"NED", "2092B05A037 SE0Q", kBadQuarter},
+      {"NED", "2092B05A000BSE0Q", kBadUnit},           // unit 0
+      {"NED", "2092B05A101BSE0Q", kBadUnit},
+      {"NED", "2092B05M037BSE0Q", kBadBlock},           // block M
+      {"NED", "2121B05A037BSE0Q", kBadPrimary},           // primary 121
+      {"NED", "2999B05A037BSE0Q", kBadPrimary},
+      {"NED", "2092Q05A037BSE0Q", kBadLettered},           // lettered Q
+      {"NED", "2092 05A037BSE0Q", kBadLettered},
+      {"NED", "2092B00A037BSE0Q", kBadSixteenth},           // sixteenth 0
+      {"NED", "2092B17A037BSE0Q", kBadSixteenth},
+      {"NED", "2087K06L100DSE0Q", kLetteredBeyondH},           // K beyond H at 68 N
+      {"NED", "2087K17L100DSE0Q", kBadSixteenth},           // kBadSixteenth comes before kLetteredBeyondH
+      {"NED", "2000Z00Z000ZXX0Q", kBadQuarter},
+      {"NED", "2000Z00Z000AXX0Q", kBadUnit},
   };
   for (const Case& c : cases) {
     const Forward f = ToGeographic(c.options, c.code);
@@ -129,7 +130,7 @@ TEST(BcNtsToGeographic, ResultCodeRewrites) {
   EXPECT_EQ(ToGeographic("NXD", "2092b05a037bse0q").code, "2092B05A037BSE0Q");
   f = ToGeographic("NED", "2092b05a037bxx0u");
   EXPECT_EQ(f.code, "2092B05A037BXX0U");
-  EXPECT_EQ(f.status, 9007);
+  EXPECT_EQ(f.status, kBadReferencePoint);
 }
 
 TEST(BcNtsToGeographic, Offsets) {
@@ -139,7 +140,7 @@ TEST(BcNtsToGeographic, Offsets) {
   EXPECT_EQ(f.status, 0);
   EXPECT_EQ(f.latitude, "   48.283993");
   EXPECT_EQ(f.longitude, " -123.567778");
-  // An offset that is not a number is a parse error, status still 9004.
+  // An offset that is not a number is a parse error, status still kGridBadInput.
   Forward bad;
   try {
     BcNtsToGeographic("NED", "2092B05A037BSE0Q", "1,5", "", bad.code, bad.latitude, bad.longitude,
@@ -148,7 +149,7 @@ TEST(BcNtsToGeographic, Offsets) {
   } catch (const ParseError& e) {
     EXPECT_STREQ(e.what(), "'1,5' is not a valid floating point value");
   }
-  EXPECT_EQ(bad.status, 9004);
+  EXPECT_EQ(bad.status, kGridBadInput);
   EXPECT_EQ(bad.latitude, kInitialAngleText);
   EXPECT_THROW(ToGeographic("NED", "2092B05A037BSE0Q", "", " "), ParseError);
 }
@@ -206,19 +207,19 @@ TEST(GeographicToBcNts, Statuses) {
     const char* code;
   };
   const Case cases[] = {
-      {"NE", "2           CC0Q", "49", "-123", 9004, ""},
-      {"NED", "", "49", "-123", 9004, ""},
-      {"NED", "2           CC0Q", "", "-123", 9004, ""},
-      {"NED", "2           CC0Q", "49", "", 9004, ""},
-      {"NXD", "2", "49", "-123", 9004, "2               "},
-      {"NED", "3           CC0Q", "49", "-123", 9004, "3           CC0Q"},
-      {"NED", "2", "39.999999", "-123", 9001, "2              Q"},
-      {"NED", "2           CC0U", "84.000001", "-123", 9001, "2           CC0U"},
-      {"NED", "2           CC0U", "49", "-47.999999", 9002, "2           CC0U"},
-      {"NED", "2           CC0U", "49", "-144.000001", 9002, "2           CC0U"},
-      {"NED", "2           CC0U", "82", "-140", 9003, "2           CC0U"},
-      {"NED", "2           CC0U", "80.000001", "-55", 9003, "2           CC0U"},
-      {"NED", "2           XX0U", "49", "-123", 9007, "2           XX0U"},
+      {"NE", "2           CC0Q", "49", "-123", kGridBadInput, ""},
+      {"NED", "", "49", "-123", kGridBadInput, ""},
+      {"NED", "2           CC0Q", "", "-123", kGridBadInput, ""},
+      {"NED", "2           CC0Q", "49", "", kGridBadInput, ""},
+      {"NXD", "2", "49", "-123", kGridBadInput, "2               "},
+      {"NED", "3           CC0Q", "49", "-123", kGridBadInput, "3           CC0Q"},
+      {"NED", "2", "39.999999", "-123", kLatitudeOutside, "2              Q"},
+      {"NED", "2           CC0U", "84.000001", "-123", kLatitudeOutside, "2           CC0U"},
+      {"NED", "2           CC0U", "49", "-47.999999", kLongitudeOutside, "2           CC0U"},
+      {"NED", "2           CC0U", "49", "-144.000001", kLongitudeOutside, "2           CC0U"},
+      {"NED", "2           CC0U", "82", "-140", kOutsidePolarSheets, "2           CC0U"},
+      {"NED", "2           CC0U", "80.000001", "-55", kOutsidePolarSheets, "2           CC0U"},
+      {"NED", "2           XX0U", "49", "-123", kBadReferencePoint, "2           XX0U"},
   };
   for (const Case& c : cases) {
     const Reverse r = FromGeographic(c.options, c.templ, c.latitude, c.longitude);
@@ -251,7 +252,7 @@ TEST(GeographicToBcNts, TemplateRewrites) {
   // An invalid point in unit mode stops before the description is filled.
   r = FromGeographic("NED", "2           ce7u", "48.2775", "-123.585");
   EXPECT_EQ(r.code, "2           CE7U");
-  EXPECT_EQ(r.status, 9007);
+  EXPECT_EQ(r.status, kBadReferencePoint);
 }
 
 TEST(GeographicToBcNts, NearestCorner) {

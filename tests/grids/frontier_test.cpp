@@ -1,4 +1,5 @@
 #include "grids/frontier.h"
+#include "grids/grid_common.h"
 
 #include <gtest/gtest.h>
 
@@ -84,30 +85,30 @@ TEST(FrontierToGeographic, StatusesInTheirOrder) {
     int status;
   };
   const Case cases[] = {
-      {"NE", "360101201501 SES", 9004},
-      {"SXD", "360101201501 SES", 9004},
-      {"NED", "360101201501 SE", 9004},
-      {"NED", "260101201501 SES", 9004},
-      {"NED", "36010120150A SES", 9004},  // position 12 not a digit
-      {"NED", "3601012015-1 SES", 9004},
-      {"NED", "360101201501 CNS", 9007},   // bad point, section mode
-      {"NED", "340001201501 SES", 9016},   // north edge 4000
-      {"NED", "385101201501 SES", 9016},   // above 8500
-      {"NED", "360151201501 SES", 9017},   // minutes 15
-      {"NED", "360601201501 SES", 9017},   // minutes 60
-      {"NED", "385001201501 SES", 9020},   // 84 50 N with minutes 15
-      {"NED", "360100479901 SES", 9018},   // east edge 4799
-      {"NED", "360101440001 SES", 9018},   // east edge 14400
-      {"NED", "360101201001 SES", 9019},   // minutes 10
-      {"NED", "360101206001 SES", 9019},   // minutes 60
-      {"NED", "360101201501 SEU", 9024},   // unit mode without a unit letter
-      {"NED", "360101201501QSEU", 9024},
-      {"NED", "370101201501 SES", 9020},   // minutes 15 at 70 N
-      {"NED", "360101201500 SES", 9022},   // section 100 where M = 8
-      {"NED", "360101201581 SES", 9022},
-      {"NED", "369101201561 SES", 9023},   // 68 50 N: M = 6
-      {"NED", "380101203061 SES", 9023},   // 80 00 N: M = 6
-      {"NED", "360101201501 CNU", 9024},   // CC used, then the unit check
+      {"NE", "360101201501 SES", kGridBadInput},
+      {"SXD", "360101201501 SES", kGridBadInput},
+      {"NED", "360101201501 SE", kGridBadInput},
+      {"NED", "260101201501 SES", kGridBadInput},
+      {"NED", "36010120150A SES", kGridBadInput},  // position 12 not a digit
+      {"NED", "3601012015-1 SES", kGridBadInput},
+      {"NED", "360101201501 CNS", kBadReferencePoint},   // bad point, section mode
+      {"NED", "340001201501 SES", kBadNorthEdge},   // north edge 4000
+      {"NED", "385101201501 SES", kBadNorthEdge},   // above 8500
+      {"NED", "360151201501 SES", kBadNorthMinutes},   // minutes 15
+      {"NED", "360601201501 SES", kBadNorthMinutes},   // minutes 60
+      {"NED", "385001201501 SES", kBadNorthernEastMinutes},   // 84 50 N with minutes 15
+      {"NED", "360100479901 SES", kBadEastEdge},   // east edge 4799
+      {"NED", "360101440001 SES", kBadEastEdge},   // east edge 14400
+      {"NED", "360101201001 SES", kBadEastMinutes},   // minutes 10
+      {"NED", "360101206001 SES", kBadEastMinutes},   // minutes 60
+      {"NED", "360101201501 SEU", kBadFrontierUnit},   // unit mode without a unit letter
+      {"NED", "360101201501QSEU", kBadFrontierUnit},
+      {"NED", "370101201501 SES", kBadNorthernEastMinutes},   // minutes 15 at 70 N
+      {"NED", "360101201500 SES", kSectionBeyond80},   // section 100 where M = 8
+      {"NED", "360101201581 SES", kSectionBeyond80},
+      {"NED", "369101201561 SES", kSectionBeyond60},   // 68 50 N: M = 6
+      {"NED", "380101203061 SES", kSectionBeyond60},   // 80 00 N: M = 6
+      {"NED", "360101201501 CNU", kBadFrontierUnit},   // CC used, then the unit check
   };
   for (const Case& c : cases) {
     const Forward f = ToGeographic(c.options, c.code);
@@ -173,17 +174,17 @@ TEST(GeographicToFrontier, Statuses) {
     const char* code;
   };
   const Case cases[] = {
-      {"NE", "3            CCU", "60", "-120", 9004, ""},
-      {"NED", "", "60", "-120", 9004, ""},
-      {"NED", "3            CCU", "", "-120", 9004, ""},
-      {"NED", "3            CCU", "60", "", 9004, ""},
-      {"NEX", "3", "60", "-120", 9004, "3               "},
-      {"NED", "2            CCU", "60", "-120", 9004, "2            CCU"},
-      {"NED", "3", "39.999999", "-120", 9001, "3              U"},
-      {"NED", "3            CCS", "85.000001", "-120", 9001, "3            CCS"},
-      {"NED", "3            CCS", "60", "-47.999999", 9002, "3            CCS"},
-      {"NED", "3            CCS", "60", "-144.000001", 9002, "3            CCS"},
-      {"NED", "3            CNS", "60", "-120", 9007, "3            CNS"},
+      {"NE", "3            CCU", "60", "-120", kGridBadInput, ""},
+      {"NED", "", "60", "-120", kGridBadInput, ""},
+      {"NED", "3            CCU", "", "-120", kGridBadInput, ""},
+      {"NED", "3            CCU", "60", "", kGridBadInput, ""},
+      {"NEX", "3", "60", "-120", kGridBadInput, "3               "},
+      {"NED", "2            CCU", "60", "-120", kGridBadInput, "2            CCU"},
+      {"NED", "3", "39.999999", "-120", kLatitudeOutside, "3              U"},
+      {"NED", "3            CCS", "85.000001", "-120", kLatitudeOutside, "3            CCS"},
+      {"NED", "3            CCS", "60", "-47.999999", kLongitudeOutside, "3            CCS"},
+      {"NED", "3            CCS", "60", "-144.000001", kLongitudeOutside, "3            CCS"},
+      {"NED", "3            CNS", "60", "-120", kBadReferencePoint, "3            CNS"},
   };
   for (const Case& c : cases) {
     const Reverse r = FromGeographic(c.options, c.templ, c.latitude, c.longitude);

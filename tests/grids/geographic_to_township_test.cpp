@@ -8,6 +8,7 @@
 #include "geodesy/conventions.h"
 #include "grids/geographic_to_township.h"
 #include "grids/location_codes.h"
+#include "grids/township_clipping.h"
 
 namespace ostrel {
 namespace {
@@ -55,18 +56,18 @@ TEST(GeographicToTownshipTest, WorkedExamples) {
        "     249.135", "      34.678", 0},
       // System 1 from the second region; the section is cut by the third meridian's line.
       {"NEDNAD27", kBlank11 + "SE0S", "53.0", "-106.001", "1W2046281008SE1S", "     659.324",
-       "    -112.826", 900},
+       "    -112.826", township::kMeridianCut},
       // Special townships: a notch (kind 7), a kind-1 line with a meridian cut,
       // a section wholly past the kind-1 line.
       {"NEDNAD27", kBlank11 + "SE0S", "51.66", "-104.26", "1W2031161811SE3S", "     746.261",
        "     682.934", 7},
       {"NEDNAD27", kBlank11 + "SE0S", "51.66", "-102.0", "1W1031331310SE3S", "     746.261",
-       "    -529.304", 901},
+       "    -529.304", township::kMeridianCut + 1},
       {"NEDNAD27", kBlank11 + "SE3S", "51.64", "-103.0", "1W2031081208SE3S", "   -1478.988",
-       "    -242.520", 7001},
+       "    -242.520", township::kCutOff + 1},
       // The fifth meridian's line cuts the last section of range 29 west of the fourth.
       {"NEDNAD27", kBlank11 + "SE0S", "51.03", "-113.99", "1W4024290907SE3S", "     752.691",
-       "    -648.294", 900},
+       "    -648.294", township::kMeridianCut},
       // South of township 1: outside its section.
       {"NEDNAD27", kBlank11 + "SE0S", "48.995", "-100.0", "1W1001190602SE1S", nullptr, nullptr,
        4000},

@@ -1,4 +1,5 @@
 #include "grids/thousandth_grid.h"
+#include "grids/grid_common.h"
 
 #include <gtest/gtest.h>
 
@@ -56,15 +57,15 @@ TEST(GeographicToThousandthGrid, EdgesAndStatuses) {
   const Case cases[] = {
       {"NED", "40", "-48", "4", 0, "440000048000CC  "},
       {"NED", "85", "-144", "4", 0, "485000144000CC  "},
-      {"NE", "49", "-117", "4", 9004, ""},
-      {"NED", "49", "-117", "", 9004, ""},
-      {"NED", "", "-117", "4", 9004, ""},
-      {"NED", "49", "", "4", 9004, ""},
-      {"NXD", "49", "-117", "4", 9004, "400000000000CC  "},
-      {"NED", "39.9999", "-117", "4", 9001, "400000000000CC  "},
-      {"NED", "85.0001", "-117", "4", 9001, "400000000000CC  "},
-      {"NED", "49", "-47.9999", "4", 9002, "400000000000CC  "},
-      {"NED", "49", "117", "4", 9002, "400000000000CC  "},
+      {"NE", "49", "-117", "4", kGridBadInput, ""},
+      {"NED", "49", "-117", "", kGridBadInput, ""},
+      {"NED", "", "-117", "4", kGridBadInput, ""},
+      {"NED", "49", "", "4", kGridBadInput, ""},
+      {"NXD", "49", "-117", "4", kGridBadInput, "400000000000CC  "},
+      {"NED", "39.9999", "-117", "4", kLatitudeOutside, "400000000000CC  "},
+      {"NED", "85.0001", "-117", "4", kLatitudeOutside, "400000000000CC  "},
+      {"NED", "49", "-47.9999", "4", kLongitudeOutside, "400000000000CC  "},
+      {"NED", "49", "117", "4", kLongitudeOutside, "400000000000CC  "},
   };
   for (const Case& c : cases) {
     const Result r = FromGeographic(c.options, c.latitude, c.longitude, c.templ);
@@ -127,7 +128,7 @@ TEST(ThousandthGridToGeographic, Statuses) {
   };
   for (const Case& c : cases) {
     const Result r = ToGeographic(c.options, c.code);
-    EXPECT_EQ(r.status, 9004) << c.code;
+    EXPECT_EQ(r.status, kGridBadInput) << c.code;
     EXPECT_EQ(r.code, c.resultCode) << c.code;
     EXPECT_EQ(r.first, kInitialAngleText);
     EXPECT_EQ(r.second, kInitialAngleText);
@@ -136,7 +137,7 @@ TEST(ThousandthGridToGeographic, Statuses) {
   // Offsets so large that no finite point remains fail instead of writing
   // "inf": at 90 N a degree of longitude is almost no metres.
   const Result r = ToGeographic("NED", "490000000000CC  ", "", "1e308");
-  EXPECT_EQ(r.status, 9004);
+  EXPECT_EQ(r.status, kGridBadInput);
   EXPECT_EQ(r.first, kInitialAngleText);
   EXPECT_EQ(r.second, kInitialAngleText);
 }

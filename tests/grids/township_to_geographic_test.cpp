@@ -6,6 +6,7 @@
 
 #include "geodesy/conventions.h"
 #include "grids/location_codes.h"
+#include "grids/township_clipping.h"
 #include "grids/township_to_geographic.h"
 
 namespace ostrel {
@@ -45,8 +46,8 @@ TEST(TownshipToGeographic, WorkedExamples) {
            // Township 50, range 10, section 12, west of the fourth meridian.
            {"NWDNAD27", "1W4050101200SE0S", "", "", "1W4050101200SE3S", "53.292133", "111.320690", 0},
            {"NWDNAD27", "1W4050101200NW0S", "", "", "1W4050101200NW3S", "53.306610", "111.344758", 0},
-           {"NWDNAD27", "1W4050101200NW0R", "", "", "1W4050101200NW3R", "53.306611", "111.345059", 2000},
-           {"NWDNAD27", "1W4050101200SW0R", "", "", "1W4050101200SW3R", "53.292150", "111.345059", 2000},
+           {"NWDNAD27", "1W4050101200NW0R", "", "", "1W4050101200NW3R", "53.306611", "111.345059", township::kWestRoad},
+           {"NWDNAD27", "1W4050101200SW0R", "", "", "1W4050101200SW3R", "53.292150", "111.345059", township::kWestRoad},
            {"NWDNAD27", "1W4050101200SE0S", "100", "-50", "1W4050101200SE3S", "53.293032", "111.321440", 0},
            {"NWSNAD27", "1W4050101200SE0S", "", "", "1W4050101200SE3S", "531731.68", "1111914.48", 0},
            {"SEDNAD27", "1W4050101200SE0S", "", "", "1W4050101200SE3S", "-53.292133", "-111.320690", 0},
@@ -63,7 +64,7 @@ TEST(TownshipToGeographic, WorkedExamples) {
            {"NWDNAD27", "1W4006101200SE0S", "", "", "1W4006101200SE3S", "49.450342", "111.215949", 0},
            {"NWDNAD27", "1W4007101200SE0S", "", "", "1W4007101200SE3S", "49.538454", "111.222999", 0},
            // A section cut by the fifth meridian's line.
-           {"NWDNAD27", "1W4024290907SE0S", "", "", "1W4024290907SE3S", "51.023237", "113.980764", 900},
+           {"NWDNAD27", "1W4024290907SE0S", "", "", "1W4024290907SE3S", "51.023237", "113.980764", township::kMeridianCut},
            // Special townships.
            {"NWDNAD27", "1E1011121200NW0S", "", "", "1E1011121200NW3S", "49.902756", "95.842435", 0},
            {"NWDNAD27", "1W2031161811SE0S", "", "", "1W2031161811SE3S", "51.653293", "104.269867", 7},
@@ -330,8 +331,8 @@ TEST(TownshipToGeographic, MeridianLine) {
     int status;
   };
   for (const Case& c : std::vector<Case>{
-           {"1W1024330300SE0S", 900},   // cut, the point east of the line
-           {"1W1024330300NW0S", 900},   // cut, the point moved to the line
+           {"1W1024330300SE0S", township::kMeridianCut},   // cut, the point east of the line
+           {"1W1024330300NW0S", township::kMeridianCut},   // cut, the point moved to the line
            {"1W1024330400NW0S", 7900},  // wholly past, the point on the line
            {"1W1024330400NW0R", 7900},
            {"1W1024330400SE0S", 9900},  // wholly past, the point beyond the line

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/form_fixture.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,56 +24,6 @@
 
 namespace quorvel::ui {
 namespace {
-
-class FormTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    messages_.clear();
-    SetErrorBoxHook([this](const QString& text) { messages_ << text; });
-    form_ = std::make_unique<TQuorvelForm>(settingsPath());
-    form_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  }
-  void TearDown() override {
-    form_.reset();
-    SetErrorBoxHook({});
-  }
-
-  QString settingsPath() const { return dir_.filePath(QStringLiteral("quorvel.INI")); }
-  QLineEdit* edit(const char* name) const {
-    auto* e = form_->findChild<QLineEdit*>(QString::fromLatin1(name));
-    EXPECT_NE(e, nullptr) << name;
-    return e;
-  }
-  RadioGroup* group(const char* name) const {
-    auto* g = form_->findChild<RadioGroup*>(QString::fromLatin1(name));
-    EXPECT_NE(g, nullptr) << name;
-    return g;
-  }
-  QPushButton* button(const char* name) const {
-    return form_->findChild<QPushButton*>(QString::fromLatin1(name));
-  }
-  // Types into a field and leaves it by moving the focus to another field.
-  void typeAndLeave(const char* name, const QString& text, const char* next) {
-    QLineEdit* e = edit(name);
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClicks(e, text);
-    edit(next)->setFocus();
-    QApplication::processEvents();
-  }
-  void showLatLongPages() {
-    form_->sourcePages()->setCurrentIndex(static_cast<int>(Page::LatLong));
-    form_->destinationPages()->setCurrentIndex(static_cast<int>(Page::LatLong));
-  }
-
-  QTemporaryDir dir_;
-  QStringList messages_;
-  std::unique_ptr<TQuorvelForm> form_;
-};
 
 TEST_F(FormTest, OpensWithItsCaptionSizeAndPages) {
   EXPECT_EQ(form_->windowTitle(), QStringLiteral("Ostrel:  Source ==> Destination"));

@@ -9,16 +9,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/ui/window_settings.h"
 
 namespace quorvel::ui {
 
-namespace {
-const QString kSection = QStringLiteral("ABOUT");
-}
-
 TAboutBox::TAboutBox(const QString& settingsPath, QWidget* parent)
-    : QDialog(parent), settingsPath_(settingsPath), version_(new QLabel(this)) {
+    : QDialog(parent), sizes_(settingsPath, QStringLiteral("ABOUT")), version_(new QLabel(this)) {
   setObjectName(QStringLiteral("AboutBox"));
   setWindowTitle(QStringLiteral("About Quorvel"));
 
@@ -45,6 +40,7 @@ TAboutBox::TAboutBox(const QString& settingsPath, QWidget* parent)
       QStringLiteral("This program accompanies a report that has not been edited.\n"
                      "Check its results before relying on them."),
       panel);
+  disclaimer->setWordWrap(true);
   auto* panelLayout = new QVBoxLayout(panel);
   panelLayout->addLayout(top);
   panelLayout->addWidget(disclaimer);
@@ -59,7 +55,7 @@ TAboutBox::TAboutBox(const QString& settingsPath, QWidget* parent)
   layout->addWidget(ok, 0, Qt::AlignHCenter);
 
   resize(410, 250);
-  WindowSettings(settingsPath_).restoreSize(this, kSection);
+  sizes_.restore(this);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->geometry().center() - rect().center());
 }
@@ -70,7 +66,7 @@ QString TAboutBox::version() const { return version_->text(); }
 
 void TAboutBox::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
-  WindowSettings(settingsPath_).storeSize(this, kSection);
+  sizes_.resized(this);
 }
 
 }  // namespace quorvel::ui

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include "app/ui/window_settings.h"
+
 class QLabel;
 
 namespace quorvel::ui {
@@ -18,7 +20,7 @@ class TAboutBox : public QDialog {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
-  QString settingsPath_;
+  WindowSizeKeeper sizes_;
   QLabel* version_;
 };
 

@@ -1,47 +1,41 @@
 #include "app/ui/help_tool.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "app/ui/error_report.h"
-#include "app/ui/window_settings.h"
 
 namespace quorvel::ui {
 
-namespace {
-const QString kSection = QStringLiteral("HELP_TOOL");
-}
-
-QString THelpTool::HelpFilePath() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/readtool.txt");
-}
-
-THelpTool::THelpTool(const QString& settingsPath, QWidget* parent)
-    : QDialog(parent), settingsPath_(settingsPath), helpMemo_(new QPlainTextEdit(this)) {
+THelpTool::THelpTool(const QString& settingsPath, QWidget* parent, const QString& helpPath)
+    : QDialog(parent),
+      sizes_(settingsPath, QStringLiteral("HELP_TOOL")),
+      helpMemo_(new QPlainTextEdit(this)) {
   setObjectName(QStringLiteral("HelpTool"));
   setWindowTitle(QStringLiteral("Ostrel:  Help"));
   helpMemo_->setObjectName(QStringLiteral("HelpMemo"));
   helpMemo_->setReadOnly(true);
   helpMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  helpMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  helpMemo_->setFont(QFont(QStringLiteral("Monospace")));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(helpMemo_);
   resize(544, 375);
 
-  WindowSettings(settingsPath_).restoreSize(this, kSection);
-  QFile file(HelpFilePath());
+  sizes_.restore(this);
+  QFile file(helpPath);
   if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
     helpMemo_->setPlainText(QString::fromLocal8Bit(file.readAll()));
   } else {
-    ShowErrorBox(this, QStringLiteral("Cannot open file \"%1\"").arg(HelpFilePath()));
+    ShowErrorBox(this, QStringLiteral("Cannot open file \"%1\"").arg(helpPath));
   }
 }
 
 void THelpTool::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
-  WindowSettings(settingsPath_).storeSize(this, kSection);
+  sizes_.resized(this);
 }
 
 }  // namespace quorvel::ui

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include "app/ui/window_settings.h"
+
 class QPlainTextEdit;
 
 namespace quorvel::ui {
@@ -10,16 +12,18 @@ namespace quorvel::ui {
 class THelpTool : public QDialog {
   Q_OBJECT
  public:
-  explicit THelpTool(const QString& settingsPath, QWidget* parent = nullptr);
-  // The Help file: readtool.txt in the folder of the running executable.
-  static QString HelpFilePath();
+  // Restores the window's size, then loads the Help text; a file that cannot
+  // be opened is reported with its path and the window opens empty.
+  explicit THelpTool(const QString& settingsPath, QWidget* parent = nullptr,
+                     const QString& helpPath = ProgramFiles::HelpPath());
+  static QString HelpFilePath() { return ProgramFiles::HelpPath(); }
   QPlainTextEdit* memo() const { return helpMemo_; }
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
 
  private:
-  QString settingsPath_;
+  WindowSizeKeeper sizes_;
   QPlainTextEdit* helpMemo_;
 };
 

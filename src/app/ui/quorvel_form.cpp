@@ -18,8 +18,10 @@
 #include "app/ui/about_box.h"
 #include "app/ui/error_report.h"
 #include "app/ui/help_tool.h"
+#include "app/ui/form_pages.h"
 #include "app/ui/widgets.h"
 #include "app/ui/window_settings.h"
+#include "geodesy/conventions.h"
 
 namespace quorvel::ui {
 
@@ -40,7 +42,7 @@ QString Name(const char* base, bool destination) {
 
 TQuorvelForm::TQuorvelForm(const QString& settingsPath, QWidget* parent)
     : QMainWindow(parent),
-      settingsPath_(settingsPath.isEmpty() ? WindowSettings::DefaultPath() : settingsPath) {
+      sizes_(settingsPath.isEmpty() ? WindowSettings::DefaultPath() : settingsPath, kSection) {
   setObjectName(QStringLiteral("QuorvelForm"));
   setWindowTitle(QStringLiteral("Ostrel:  Source ==> Destination"));
   setFont(QFont(QStringLiteral("Arial")));
@@ -61,9 +63,17 @@ TQuorvelForm::TQuorvelForm(const QString& settingsPath, QWidget* parent)
   statusLine_->setObjectName(QStringLiteral("StatusBar1"));
   statusBar()->addWidget(statusLine_, 1);
 
+  WireHandlers();
   resize(568, 480);
   move(132, 70);
   FormCreate();
+}
+
+TQuorvelForm::~TQuorvelForm() {
+  // The fields outlive this object's members: a field losing the focus while
+  // the window is taken down must not reach a handler.
+  for (FieldEdit* f : std::as_const(fields_)) f->disconnect(this);
+  for (RadioGroup* g : std::as_const(groups_)) g->disconnect(this);
 }
 
 void TQuorvelForm::BuildTopBar(QWidget* parent, QVBoxLayout* layout) {
@@ -94,61 +104,18 @@ void TQuorvelForm::BuildPages() {
     const QString caption = QString::fromLatin1(PageCaption(static_cast<Page>(i)));
     auto* source = new TabSheet(Name(kPageNames[i], false));
     auto* destination = new TabSheet(Name(kPageNames[i], true));
+    BuildPage(static_cast<Page>(i), source, false);
+    BuildPage(static_cast<Page>(i), destination, true);
     pageControlSrc_->addPage(source, caption);
     pageControlDest_->addPage(destination, caption);
-    connect(destination, &TabSheet::blankPressed, this, &TQuorvelForm::TabTwpRge2MouseDown);
-    if (static_cast<Page>(i) == Page::LatLong) {
-      BuildLatLongPage(source, false);
-      BuildLatLongPage(destination, true);
-    }
   }
   splitter_->addWidget(pageControlSrc_);
   splitter_->addWidget(pageControlDest_);
   splitter_->setStretchFactor(0, 1);
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({1000, 1000});
-}
-
-void TQuorvelForm::BuildLatLongPage(TabSheet* page, bool destination) {
-  auto* grid = new QGridLayout(page);
-  auto* lat = new FieldEdit(Name("EditALatD", destination), page);
-  auto* lon = new FieldEdit(Name("EditALonD", destination), page);
-  auto* ns = new RadioGroup(Name("RGNS", destination), QString(),
-                            {QStringLiteral("N"), QStringLiteral("S")}, 2, page);
-  auto* ew = new RadioGroup(Name("RGEW", destination), QString(),
-                            {QStringLiteral("E"), QStringLiteral("W")}, 2, page);
-  ns->setItemIndex(0);
-  ew->setItemIndex(1);
-  auto* deg = new QRadioButton(QStringLiteral("DDD.DDDDDD"), page);
-  auto* dms = new QRadioButton(QStringLiteral("DDDMMSS.SS"), page);
-  deg->setObjectName(Name("RadioDeg", destination));
-  dms->setObjectName(Name("RadioDMS", destination));
-  auto* notation = new QButtonGroup(page);
-  notation->addButton(deg);
-  notation->addButton(dms);
-  deg->setChecked(true);
-  grid->addWidget(new QLabel(QStringLiteral("Latitude"), page), 0, 0);
-  grid->addWidget(lat, 0, 1);
-  grid->addWidget(ns, 0, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Longitude"), page), 1, 0);
-  grid->addWidget(lon, 1, 1);
-  grid->addWidget(ew, 1, 2);
-  grid->addWidget(deg, 2, 0, 1, 3);
-  grid->addWidget(dms, 3, 0, 1, 3);
-  grid->setRowStretch(4, 1);
-
-  connect(ns, &RadioGroup::clicked, this, &TQuorvelForm::RGNSClick);
-  connect(ew, &RadioGroup::clicked, this, &TQuorvelForm::RGNSClick);
-  if (destination) {
-    lat->setOutput(true);
-    lon->setOutput(true);
-    connect(lon, &FieldEdit::altKeyDown, this, [this, lon] { EditALatDExit(lon); });
-    return;
-  }
-  for (FieldEdit* field : {lat, lon}) {
-    connect(field, &FieldEdit::exited, this, [this, field] { EditALatDExit(field); });
-    connect(field, &FieldEdit::altKeyDown, this, [this, field] { EditALatDExit(field); });
-  }
+  for (FieldEdit* f : findChildren<FieldEdit*>()) fields_.insert(f->objectName(), f);
+  for (RadioGroup* g : findChildren<RadioGroup*>()) groups_.insert(g->objectName(), g);
 }
 
 void TQuorvelForm::BuildBottomBar(QWidget* parent, QVBoxLayout* layout) {
@@ -173,38 +140,61 @@ void TQuorvelForm::BuildBottomBar(QWidget* parent, QVBoxLayout* layout) {
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     button->setMinimumWidth(60);
     if (b.hint) button->setToolTip(QString::fromLatin1(b.hint));
-    connect(button, &QPushButton::clicked, this, b.handler);
+    // A parse error stops the handler; the window reports it and goes on.
+    connect(button, &QPushButton::clicked, this, [this, handler = b.handler] {
+      try {
+        (this->*handler)();
+      } catch (const ostrel::ParseError& e) {
+        ShowErrorBox(this, QString::fromLatin1(e.what()));
+      }
+    });
     bar->addWidget(button);
   }
   layout->addLayout(bar);
 }
 
 void TQuorvelForm::FormCreate() {
-  WindowSettings(settingsPath_).restoreSize(this, kSection);
+  sizes_.restore(this);
   comboBox1_->setCurrentIndex(0);
   comboBox2_->setCurrentIndex(0);
   if (auto* prec = findChild<QComboBox*>(QStringLiteral("ComboBoxPrec"))) prec->setCurrentIndex(-1);
   if (auto* prec = findChild<QComboBox*>(QStringLiteral("ComboBoxPrec2"))) prec->setCurrentIndex(3);
   ResetConversionState(state_);
-  created_ = true;
 }
 
 void TQuorvelForm::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
-  WindowSettings(settingsPath_).storeSize(this, kSection);
+  sizes_.resized(this);
 }
 
 QString TQuorvelForm::statusText() const { return statusLine_->text(); }
 
+FieldEdit* TQuorvelForm::field(const char* name) const {
+  FieldEdit* f = fields_.value(QString::fromLatin1(name));
+  Q_ASSERT_X(f, "TQuorvelForm::field", name);
+  return f;
+}
+
+RadioGroup* TQuorvelForm::group(const char* name) const {
+  RadioGroup* g = groups_.value(QString::fromLatin1(name));
+  Q_ASSERT_X(g, "TQuorvelForm::group", name);
+  return g;
+}
+
+QCheckBox* TQuorvelForm::checkBox(const char* name) const {
+  return findChild<QCheckBox*>(QString::fromLatin1(name));
+}
+
 QString TQuorvelForm::fieldText(const char* name) const {
-  const auto* edit = findChild<QLineEdit*>(QString::fromLatin1(name));
-  if (edit) return edit->text();
+  if (const FieldEdit* f = fields_.value(QString::fromLatin1(name))) return f->text();
   const auto* box = findChild<QComboBox*>(QString::fromLatin1(name));
   return box ? box->currentText() : QString();
 }
 
-bool TQuorvelForm::choiceIs(const char* group, int item) const {
-  const auto* g = findChild<RadioGroup*>(QString::fromLatin1(group));
+std::string TQuorvelForm::text(const char* name) const { return fieldText(name).toStdString(); }
+
+bool TQuorvelForm::choiceIs(const char* name, int item) const {
+  const RadioGroup* g = groups_.value(QString::fromLatin1(name));
   return g && g->itemIndex() == item;
 }
 
@@ -286,60 +276,27 @@ void TQuorvelForm::BitBtnClearClick() {
   for (const char* name : {"RadioDeg", "RadioDeg2"}) {
     if (auto* b = findChild<QRadioButton*>(QString::fromLatin1(name))) b->setChecked(true);
   }
-  for (const auto& c : kClearChoices) {
-    if (auto* group = findChild<RadioGroup*>(QString::fromLatin1(c.group))) group->setItemIndex(c.item);
-  }
-  for (const auto& t : kClearTexts) {
-    if (auto* edit = findChild<QLineEdit*>(QString::fromLatin1(t.field)))
-      edit->setText(QString::fromLatin1(t.text));
-  }
+  for (const auto& c : kClearChoices) group(c.group)->setItemIndex(c.item);
+  for (const auto& t : kClearTexts) field(t.field)->setText(QString::fromLatin1(t.text));
   ResetConversionState(state_);
   // The datum shown stays the datum used.
   ComboBox1Change();
-  for (const char* name : kClearPolyconicZeros) {
-    if (auto* edit = findChild<QLineEdit*>(QString::fromLatin1(name))) edit->setText(QStringLiteral("0.0"));
-  }
+  for (const char* name : kClearPolyconicZeros) field(name)->setText(QStringLiteral("0.0"));
   if (auto* prec = findChild<QComboBox*>(QStringLiteral("ComboBoxPrec"))) prec->setCurrentIndex(-1);
   if (auto* prec = findChild<QComboBox*>(QStringLiteral("ComboBoxPrec2"))) prec->setCurrentIndex(3);
 }
 
 void TQuorvelForm::BitBtnHelpClick() {
-  THelpTool help(settingsPath_, this);
+  THelpTool help(sizes_.path(), this);
   help.exec();
 }
 
 void TQuorvelForm::BitBtnAboutClick() {
-  TAboutBox about(settingsPath_, this);
+  TAboutBox about(sizes_.path(), this);
   about.setVersion(QStringLiteral("Version 1.13"));
   about.exec();
 }
 
 void TQuorvelForm::BitBtnExitClick() { close(); }
-
-void TQuorvelForm::ComboBox1Change() {
-  const int index = comboBox1_->currentIndex();
-  comboBox2_->setCurrentIndex(index);
-  ApplyDatumChoice(state_, index);
-}
-
-void TQuorvelForm::RGNSClick() {
-  const auto* dms = findChild<QRadioButton*>(QStringLiteral("RadioDMS"));
-  LatLongChoice choice;
-  choice.packedDms = dms && dms->isChecked();
-  choice.south = choiceIs("RGNS", 1);
-  choice.west = choiceIs("RGEW", 1);
-  RebuildSourceLatLong(state_, fieldText("EditALatD").toStdString(),
-                       fieldText("EditALonD").toStdString(), choice);
-}
-
-void TQuorvelForm::EditALatDExit(FieldEdit* field) {
-  EditXoffExit(field);
-  RGNSClick();
-}
-
-void TQuorvelForm::EditXoffExit(FieldEdit* field) {
-  const QString ruled = QString::fromStdString(NumberRule(field->text().toStdString()));
-  if (ruled != field->text()) field->setText(ruled);
-}
 
 }  // namespace quorvel::ui

@@ -4,12 +4,15 @@
 // conversion logic of src/app.
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
 
 #include "app/conversion_state.h"
 #include "app/run_conversion.h"
+#include "app/ui/window_settings.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -27,6 +30,7 @@ class TQuorvelForm : public QMainWindow {
   Q_OBJECT
  public:
   explicit TQuorvelForm(const QString& settingsPath = QString(), QWidget* parent = nullptr);
+  ~TQuorvelForm() override;
 
   ConversionState& state() { return state_; }
   PageControl* sourcePages() const { return pageControlSrc_; }
@@ -37,16 +41,45 @@ class TQuorvelForm : public QMainWindow {
   WindowValues CollectWindowValues() const;
 
  public Q_SLOTS:
+  // Buttons, datum, destination pages.
   void BitBtnFindClick();
   void BitBtnClearClick();
   void BitBtnHelpClick();
   void BitBtnAboutClick();
   void BitBtnExitClick();
-  void TabTwpRge2MouseDown();
+  void TabTwpRge2MouseDown();  // a press on the blank surface of any destination page
   void ComboBox1Change();
+
+  // Source code and parameter rebuilds.
+  void EditMerChange();
+  void EditPQChange();
+  void EditGLatChange();
   void RGNSClick();
-  void EditALatDExit(FieldEdit* field);
+  void EditCMer1Change();
+  void EditLamCMer1Change();
+  void EditPolyCMer1Change();
+  void EditUtmChange() {}
+  void EditUtm2Change() {}
+
+  // Destination template and parameter rebuilds.
+  void RadioGroupArea2Click();
+  void RadioGroupBCArea2Click();
+  void RadioGroupCLArea2Click();
+  void EditCMer2Change();
+  void EditLamCMer2Change();
+  void EditPolyCMer2Change();
+
+  // Exit rules. Each also serves as the field's Alt-key handler
+  // (EditRgeKeyDown, EditTwpKeyDown, ...): Alt with a key runs the rule first.
+  void EditRgeExit(FieldEdit* field);
+  void EditTwpExit(FieldEdit* field);
+  void EditScExit(FieldEdit* field);
+  void EditLQExit(FieldEdit* field);
+  void EditMerExit(FieldEdit* field);
   void EditXoffExit(FieldEdit* field);
+  void EditALatDExit(FieldEdit* field);
+  void EditUtmExit(FieldEdit* field);
+  void EditMilCodeExit(FieldEdit* field);
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -55,21 +88,28 @@ class TQuorvelForm : public QMainWindow {
   void FormCreate();
   void BuildTopBar(QWidget* parent, QVBoxLayout* layout);
   void BuildPages();
-  void BuildLatLongPage(TabSheet* page, bool destination);
   void BuildBottomBar(QWidget* parent, QVBoxLayout* layout);
+  void WireHandlers();
   void ApplyOutcome(const RunOutcome& outcome);
+
+  // The page's controls by objectName; every name used must exist.
+  FieldEdit* field(const char* name) const;
+  RadioGroup* group(const char* name) const;
+  QCheckBox* checkBox(const char* name) const;
+  std::string text(const char* name) const;
   QString fieldText(const char* name) const;
   bool choiceIs(const char* group, int item) const;
 
   ConversionState state_;
-  QString settingsPath_;
-  bool created_ = false;
+  WindowSizeKeeper sizes_;
   QComboBox* comboBox1_ = nullptr;
   QComboBox* comboBox2_ = nullptr;
   QSplitter* splitter_ = nullptr;
   PageControl* pageControlSrc_ = nullptr;
   PageControl* pageControlDest_ = nullptr;
   QLabel* statusLine_ = nullptr;
+  QHash<QString, FieldEdit*> fields_;
+  QHash<QString, RadioGroup*> groups_;
 };
 
 }  // namespace quorvel::ui

@@ -71,8 +71,15 @@ RadioGroup::RadioGroup(const QString& name, const QString& title, const QStringL
     : QGroupBox(title, parent), buttons_(new QButtonGroup(this)), items_(items) {
   setObjectName(name);
   auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(4, 2, 4, 2);
-  grid->setSpacing(2);
+  // A group without a title sits beside a field as a plain row of buttons.
+  if (title.isEmpty()) {
+    setFlat(true);
+    grid->setContentsMargins(0, 0, 0, 0);
+  } else {
+    grid->setContentsMargins(3, 0, 3, 1);
+  }
+  grid->setHorizontalSpacing(4);
+  grid->setVerticalSpacing(0);
   for (int i = 0; i < items.size(); ++i) {
     auto* b = new QRadioButton(items[i], this);
     b->setObjectName(name + QStringLiteral("_") + QString::number(i));

@@ -1,18 +1,34 @@
 #include "app/ui/window_settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QWidget>
 
+#include "app/file_places.h"
 #include "app/ui/error_report.h"
 #include "geodesy/conventions.h"
 
 namespace quorvel::ui {
 
-QString WindowSettings::DefaultPath() {
+QString ProgramFiles::SettingsPath() {
   const QFileInfo exe(QCoreApplication::applicationFilePath());
-  return exe.path() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".INI");
+  return QString::fromStdString(quorvel::SettingsFilePath(
+      exe.absoluteFilePath().toStdString(), QFileInfo(exe.absolutePath()).isWritable(),
+      qEnvironmentVariable("XDG_CONFIG_HOME").toStdString(), QDir::homePath().toStdString()));
+}
+
+QString ProgramFiles::HelpPath() {
+  const QString exe = QCoreApplication::applicationFilePath();
+  const QString folder = QCoreApplication::applicationDirPath();
+  return QString::fromStdString(quorvel::HelpFilePath(
+      exe.toStdString(), QFileInfo::exists(folder + QStringLiteral("/readtool.txt")),
+      QFileInfo::exists(folder + QStringLiteral("/../share/quorvel/readtool.txt")),
+      QFileInfo(folder).isWritable()));
 }
 
 WindowSettings::WindowSettings(QString path) : path_(std::move(path)) {}
@@ -29,22 +45,39 @@ bool WindowSettings::write(const QString& section, const QString& key, const QSt
   return file.status() == QSettings::NoError;
 }
 
-void WindowSettings::restoreSize(QWidget* window, const QString& section) const {
+WindowSizeKeeper::WindowSizeKeeper(QString path, QString section)
+    : settings_(std::move(path)), section_(std::move(section)) {}
+
+void WindowSizeKeeper::restore(QWidget* window) {
   // A value that is not a whole number is left aside: the window keeps its
   // design size in that direction.
+  QSize wish = window->size();
   int value = 0;
-  const QString h = read(section, QStringLiteral("HEIGHT"));
-  if (!h.isEmpty() && ostrel::TryReadWhole(h.toStdString(), value))
-    window->resize(window->width(), value);
-  const QString w = read(section, QStringLiteral("WIDTH"));
-  if (!w.isEmpty() && ostrel::TryReadWhole(w.toStdString(), value))
-    window->resize(value, window->height());
+  const QString h = settings_.read(section_, QStringLiteral("HEIGHT"));
+  if (!h.isEmpty() && ostrel::TryReadWhole(h.toStdString(), value)) wish.setHeight(value);
+  const QString w = settings_.read(section_, QStringLiteral("WIDTH"));
+  if (!w.isEmpty() && ostrel::TryReadWhole(w.toStdString(), value)) wish.setWidth(value);
+
+  QSize shown = wish;
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (screen) shown = shown.boundedTo(screen->availableGeometry().size());
+  shown = shown.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
+  window->resize(shown);
+  known_ = window->size();
 }
 
-void WindowSettings::storeSize(QWidget* window, const QString& section) const {
-  const bool ok = write(section, QStringLiteral("HEIGHT"), QString::number(window->height())) &&
-                  write(section, QStringLiteral("WIDTH"), QString::number(window->width()));
-  if (!ok) ShowErrorBox(window, QStringLiteral("Unable to write to %1").arg(path_));
+void WindowSizeKeeper::resized(QWidget* window) {
+  if (window->size() == known_) return;
+  known_ = window->size();
+  const bool ok =
+      settings_.write(section_, QStringLiteral("HEIGHT"), QString::number(window->height())) &&
+      settings_.write(section_, QStringLiteral("WIDTH"), QString::number(window->width()));
+  if (ok) return;
+  static QSet<QString> reported;
+  const QString key = settings_.path() + QLatin1Char('\n') + section_;
+  if (reported.contains(key)) return;
+  reported.insert(key);
+  ShowErrorBox(window, QStringLiteral("Unable to write to %1").arg(settings_.path()));
 }
 
 }  // namespace quorvel::ui

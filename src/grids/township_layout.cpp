@@ -1,0 +1,104 @@
+#include "grids/township_layout.h"
+
+#include "geodesy/conventions.h"
+
+namespace ostrel::township {
+
+std::string CorrectionProbe(const MeridianLabel& label, int township, int range,
+                            std::string_view sectionLsdAndPoint, int system, char area) {
+  std::string probe = "1";
+  probe += LabelText(label);
+  probe += WriteZeroPadded(township, 3);
+  probe += WriteZeroPadded(range, 2);
+  probe += sectionLsdAndPoint;
+  probe += WriteZeroPadded(system, 1);
+  probe += area;
+  return probe;
+}
+
+AdjacentBaseLine AdjacentBaseLineAt(const TownshipMarch& march, int township,
+                                    AdjacentBaseRule rule) {
+  const int u = BaseLineOf(township);
+  AdjacentBaseLine line;
+  line.side = AdjacentBaseLineOf(township);
+  line.latitude = march.BaseLine(u);
+  if (rule == AdjacentBaseRule::kSearch) {
+    if (township == kMaxTownship) {
+      line.side = AdjacentSide::kNorth;
+    } else if (line.side == AdjacentSide::kNorth) {
+      line.latitude = march.BaseLine(u + 1);
+    } else if (line.side == AdjacentSide::kSouth && township > 1) {
+      line.latitude = march.BaseLine(u - 1);
+    }
+    return line;
+  }
+  if (line.side == AdjacentSide::kNorth) line.latitude = march.BaseLine(u + 1);
+  if (line.side == AdjacentSide::kSouth)
+    line.latitude = township <= 1 ? kStartLatitude : march.BaseLine(u - 1);
+  return line;
+}
+
+RangeEdges LayOutRange(char labelLetter, double meridian, int range, double w6, double lineR,
+                       double lineR1, EastRangeEdge spelling) {
+  const double dc = lineR1 - lineR;  // the range's width correction
+  RangeEdges edges;
+  if (labelLetter != 'E') {
+    edges.east = meridian + (range - 1) * w6 + lineR;
+    edges.west = w6 + edges.east + dc;
+    edges.kappa = dc / w6 + 1.0;
+  } else {
+    edges.east = spelling == EastRangeEdge::kFromLineR ? meridian - range * w6 + lineR + dc
+                                                       : meridian - range * w6 + lineR1;
+    edges.west = w6 + edges.east - dc;
+    edges.kappa = 1.0 - dc / w6;
+  }
+  return edges;
+}
+
+RangeFrame MakeRangeFrame(char labelLetter, int range, int township, AdjacentSide adjacent,
+                          const RangeEdges& edges, double w6, double w6Adjacent,
+                          double meridianLine, double columnAllowance) {
+  RangeFrame frame;
+  frame.east = labelLetter == 'E';
+  frame.range = range;
+  frame.township = township;
+  frame.adjacent = adjacent;
+  frame.rangeEast = edges.east;
+  frame.rangeWest = edges.west;
+  frame.w6 = w6;
+  frame.w6Adjacent = w6Adjacent;
+  frame.labelLetter = labelLetter;
+  frame.meridianLine = meridianLine;
+  frame.columnAllowance = columnAllowance;
+  return frame;
+}
+
+double Bow(const RangeEdges& edges, double lambda, const Scales& at) {
+  return (edges.west - lambda) * kSagFactor * (lambda - edges.east) * at.sinPhi * at.fLon /
+         at.fLat;
+}
+
+bool ApplyBoundaryCorrections(ClipState& s, int row, AdjacentSide adjacent, bool shiftLsd,
+                              const BoundaryCorrections& corrections, double& townshipSouth,
+                              double& townshipNorth) {
+  const double own = corrections.own;
+  townshipSouth += own;
+  townshipNorth += own;
+  s.rowSouth += own;
+  s.rowNorth += own;
+  s.referenceLatitude += own;
+  if (shiftLsd) {
+    s.lsdSouth += own;
+    s.lsdNorth += own;
+  }
+  if (adjacent == AdjacentSide::kNorth) {
+    townshipNorth = townshipNorth - own + corrections.other;
+    if (row == 6 && !ClipCorrectionLine(s, Side::kNorth, townshipNorth)) return false;
+  } else if (adjacent == AdjacentSide::kSouth) {
+    townshipSouth = townshipSouth - own + corrections.other;
+    if (row == 1 && !ClipCorrectionLine(s, Side::kSouth, townshipSouth)) return false;
+  }
+  return true;
+}
+
+}  // namespace ostrel::township

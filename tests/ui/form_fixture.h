@@ -1,0 +1,112 @@
+// A main window on a temporary settings file, shown offscreen, with the error
+// report recorded instead of shown, and helpers that type and click as the
+// user does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/ui/error_report.h"
+#include "app/ui/quorvel_form.h"
+#include "app/ui/widgets.h"
+
+namespace quorvel::ui {
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    messages_.clear();
+    SetErrorBoxHook([this](const QString& text) { messages_ << text; });
+    form_ = std::make_unique<TQuorvelForm>(settingsPath());
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void TearDown() override {
+    form_.reset();
+    SetErrorBoxHook({});
+  }
+
+  QString settingsPath() const { return dir_.filePath(QStringLiteral("quorvel.INI")); }
+  QLineEdit* edit(const char* name) const {
+    auto* e = form_->findChild<QLineEdit*>(QString::fromLatin1(name));
+    EXPECT_NE(e, nullptr) << name;
+    return e;
+  }
+  QString text(const char* name) const { return edit(name)->text(); }
+  RadioGroup* group(const char* name) const {
+    auto* g = form_->findChild<RadioGroup*>(QString::fromLatin1(name));
+    EXPECT_NE(g, nullptr) << name;
+    return g;
+  }
+  QCheckBox* checkBox(const char* name) const {
+    auto* c = form_->findChild<QCheckBox*>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  QComboBox* combo(const char* name) const {
+    auto* c = form_->findChild<QComboBox*>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  QRadioButton* radio(const char* name) const {
+    auto* r = form_->findChild<QRadioButton*>(QString::fromLatin1(name));
+    EXPECT_NE(r, nullptr) << name;
+    return r;
+  }
+  QPushButton* button(const char* name) const {
+    return form_->findChild<QPushButton*>(QString::fromLatin1(name));
+  }
+  // Chooses an item of a group by its text, as a click on it does.
+  void choose(const char* name, const char* item) const {
+    RadioGroup* g = group(name);
+    const int index = g->indexOf(QString::fromLatin1(item));
+    ASSERT_GE(index, 0) << name << " " << item;
+    g->setItemIndex(index);
+  }
+  // Types into a field and leaves it by moving the focus to another field.
+  void typeAndLeave(const char* name, const QString& text, const char* next) {
+    QLineEdit* e = edit(name);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    edit(next)->setFocus();
+    QApplication::processEvents();
+  }
+  // Types into a field and leaves it for a field of the same page that has
+  // no exit rule of its own to run.
+  void type(const char* name, const QString& text) {
+    QLineEdit* e = edit(name);
+    e->setFocus();
+    e->selectAll();
+    if (text.isEmpty()) QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, text);
+    e->clearFocus();
+    QApplication::processEvents();
+  }
+  void showPages(Page source, Page destination) {
+    form_->sourcePages()->setCurrentIndex(static_cast<int>(source));
+    form_->destinationPages()->setCurrentIndex(static_cast<int>(destination));
+    QApplication::processEvents();
+  }
+  void showLatLongPages() { showPages(Page::LatLong, Page::LatLong); }
+  void find() { QTest::mouseClick(button("BitBtnFind"), Qt::LeftButton); }
+
+  QTemporaryDir dir_;
+  QStringList messages_;
+  std::unique_ptr<TQuorvelForm> form_;
+};
+
+}  // namespace quorvel::ui

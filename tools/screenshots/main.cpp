@@ -1,0 +1,129 @@
+// Renders the main window offscreen to PNG files: three conversions with
+// their results, and every page pair for a look at the layout.
+//
+//   quorvel_screenshots OUTDIR [--pages]
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "app/ui/error_report.h"
+#include "app/ui/quorvel_form.h"
+#include "app/ui/widgets.h"
+
+namespace {
+
+using quorvel::Page;
+using quorvel::ui::FieldEdit;
+using quorvel::ui::RadioGroup;
+using quorvel::ui::TQuorvelForm;
+
+class Shots {
+ public:
+  Shots(const QString& outDir, const QString& settingsPath)
+      : outDir_(outDir), settingsPath_(settingsPath) {}
+
+  // A fresh window on the two pages.
+  std::unique_ptr<TQuorvelForm> open(Page source, Page destination) const {
+    auto form = std::make_unique<TQuorvelForm>(settingsPath_);
+    form->show();
+    form->sourcePages()->setCurrentIndex(static_cast<int>(source));
+    form->destinationPages()->setCurrentIndex(static_cast<int>(destination));
+    QApplication::processEvents();
+    return form;
+  }
+
+  // Types into a field and leaves it, as the user would.
+  static void type(TQuorvelForm& form, const char* name, const char* text) {
+    auto* f = form.findChild<FieldEdit*>(QString::fromLatin1(name));
+    if (!f) {
+      std::fprintf(stderr, "no field %s\n", name);
+      return;
+    }
+    f->setFocus();
+    f->setText(QString::fromLatin1(text));
+    Q_EMIT f->exited();
+  }
+  static void choose(TQuorvelForm& form, const char* group, int item) {
+    form.findChild<RadioGroup*>(QString::fromLatin1(group))->setItemIndex(item);
+  }
+
+  bool save(TQuorvelForm& form, const QString& name) const {
+    QApplication::processEvents();
+    const QString path = QDir(outDir_).filePath(name);
+    const bool ok = form.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.toLocal8Bit().constData());
+    return ok;
+  }
+
+ private:
+  QString outDir_;
+  QString settingsPath_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  quorvel::ui::QuorvelApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: quorvel_screenshots OUTDIR [--pages]\n");
+    return 2;
+  }
+  const QString outDir = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(outDir);
+  QTemporaryDir settings;
+  const Shots shots(outDir, settings.filePath(QStringLiteral("quorvel.INI")));
+  bool ok = true;
+
+  if (qEnvironmentVariableIsSet("QUORVEL_LAYOUT_DEBUG")) {
+    auto form = shots.open(Page::TwpRge, Page::TwpRge);
+    for (auto* w : form->findChildren<QWidget*>())
+      if (w->minimumSizeHint().width() > 100 && !w->objectName().isEmpty())
+        std::printf("%s %d %d\n", w->objectName().toLatin1().constData(), w->minimumSizeHint().width(), w->minimumSizeHint().height());
+  }
+  if (argc > 2 && QString::fromLatin1(argv[2]) == QStringLiteral("--pages")) {
+    for (int i = 0; i < quorvel::kPageCount; ++i) {
+      auto form = shots.open(static_cast<Page>(i), static_cast<Page>(i));
+      const QString name = QString::fromLatin1(quorvel::PageCaption(static_cast<Page>(i)))
+                               .remove(QLatin1Char('/'))
+                               .toLower();
+      ok = shots.save(*form, QStringLiteral("page-%1.png").arg(name)) && ok;
+    }
+    return ok ? 0 : 1;
+  }
+
+  {
+    auto form = shots.open(Page::TwpRge, Page::LatLong);
+    Shots::type(*form, "EditSec", "16");
+    Shots::type(*form, "EditTwp", "24");
+    Shots::type(*form, "EditRge", "1");
+    Shots::type(*form, "EditMer", "5");
+    Shots::choose(*form, "RadioGroupArea", 1);
+    form->BitBtnFindClick();
+    ok = shots.save(*form, QStringLiteral("twprge-to-latlong.png")) && ok;
+  }
+  {
+    auto form = shots.open(Page::BcNts, Page::Utm);
+    Shots::type(*form, "EditQtr", "b");
+    Shots::type(*form, "EditUnit", "37");
+    Shots::type(*form, "EditBC", "a");
+    Shots::type(*form, "EditPQ", "92");
+    Shots::type(*form, "EditLQ", "b");
+    Shots::type(*form, "EditSix", "5");
+    Shots::choose(*form, "RadioGroupBCPt", 8);
+    form->BitBtnFindClick();
+    ok = shots.save(*form, QStringLiteral("bcnts-to-utm.png")) && ok;
+  }
+  {
+    auto form = shots.open(Page::LatLong, Page::Military);
+    Shots::type(*form, "EditALatD", "49.5");
+    Shots::type(*form, "EditALonD", "114.5");
+    form->BitBtnFindClick();
+    ok = shots.save(*form, QStringLiteral("latlong-to-military.png")) && ok;
+  }
+  return ok ? 0 : 1;
+}
