@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <span>
 
 #include "geodesy/conventions.h"
 #include "grids/township_model.h"
@@ -505,16 +506,20 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
                             Cut(t.code, 13, 2));
         }
       }
-      bool nudged = false;
-      if (t.status >= kFailure && o.to == System::Township && (t.status / 100) % 10 == 9) {
-        // A point in the strip a meridian leaves between cells (its road
-        // allowance) belongs to no cell the search finds: take the cell found
-        // a few metres away and measure from it. Other failures (a point off
-        // the grid) stay failures.
-        in.templateCode.replace(12, 2, kNearestCorner);
-        static constexpr double kSteps[] = {5, 10, 20, 40, 80, 160};
+      // A point the search places in no cell: in the strip a meridian leaves
+      // between cells (its road allowance), the cell found up to 160 m away;
+      // elsewhere the cell found 1 m away, for the rare point inside a cell
+      // where the search itself fails. A point off the grid stays a failure.
+      double nudgedBy = 0;
+      if (t.status >= kFailure && o.to == System::Township) {
+        const bool meridianStrip = (t.status / 100) % 10 == 9;
+        in.templateCode = destinationTemplate_;
+        if (meridianStrip) in.templateCode.replace(12, 2, kNearestCorner);
+        static constexpr double kStripSteps[] = {5, 10, 20, 40, 80, 160};
+        static constexpr double kNearSteps[] = {1};
         static constexpr double kDirections[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-        for (double metres : kSteps) {
+        for (double metres : meridianStrip ? std::span<const double>(kStripSteps)
+                                           : std::span<const double>(kNearSteps)) {
           for (const auto& d : kDirections) {
             const double feet = metres * township::kFeetPerMetre;
             const double lat = at.latitude + d[0] * feet / township::FLat(at.latitude);
@@ -522,13 +527,14 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
             StepTexts near;
             StepOutputs nearOut = near.Outputs();
             GeographicToSystem(o.to, optionText_, in, WriteDegrees(lat), WriteDegrees(lon), nearOut);
-            if (near.status < kFailure) {
+            // Off the strip, only a cell that holds the nudged point counts.
+            if (near.status < kFailure && (meridianStrip || near.status / 1000 == 0)) {
               t = near;
-              nudged = true;
+              nudgedBy = metres;
               break;
             }
           }
-          if (nudged) break;
+          if (nudgedBy > 0) break;
         }
       }
       if (t.status >= kFailure) {
@@ -554,7 +560,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           l.wellEvent = r.township.wellEvent;
         }
         if (area_ == 'L') l.lsd = lsd;
-        if (nudged && area_ != 'Q') {
+        if (nudgedBy > 0 && area_ != 'Q') {
           GeoPoint reference;
           int status = 0;
           std::string cellNote;
@@ -566,8 +572,10 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           TownshipOffsets(at, reference, dn, de);
           north = WriteMetres(dn);
           east = WriteMetres(de);
-          AddNote(note, "the point lies between cells beside a cutting line: the nearest cell, "
-                        "offsets from its " + point + " point");
+          AddNote(note, nudgedBy > 1 ? "the point lies between cells beside a meridian: the "
+                                       "nearest cell, offsets from its " + point + " point"
+                                     : "the cell found 1 m from the point, where the search finds "
+                                       "none; offsets from its " + point + " point");
         }
         if (area_ == 'Q') {
           l.quarter = QuarterOfLsd(lsd);

@@ -311,6 +311,24 @@ TEST(Converter, EveryPointBesideTheMeridiansFindsItsCell) {
   EXPECT_GT(count, 5000);
 }
 
+// The centre of 03-19-043-26W2 is a point where the search from latitude and
+// longitude finds no cell (status 9000), though the point lies in that LSD.
+TEST(Converter, PointWhereTheSearchFailsGetsTheCellOneMetreAway) {
+  std::string code, north, east;
+  int status = 0;
+  GeographicToSurvey("NEDNAD83", "1           CC0L", "   52.713891", " -105.767637", code, north,
+                     east, status);
+  ASSERT_EQ(status, 9000);
+  const ConvertResult r = Make(System::LatLon, System::Township).Convert("52.713891 -105.767637");
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.values[0], "03-19-043-26W2");
+  EXPECT_EQ(r.values[1], "CC");
+  EXPECT_LT(std::fabs(std::stod(r.values[2])), 0.01);
+  EXPECT_LT(std::fabs(std::stod(r.values[3])), 0.01);
+  EXPECT_EQ(r.note, "the cell found 1 m from the point, where the search finds none; offsets from "
+                    "its CC point");
+}
+
 TEST(Converter, FailuresSayWhyInWords) {
   struct Case {
     System from, to;
