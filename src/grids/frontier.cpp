@@ -156,7 +156,8 @@ void WriteFrontierCell(double lat, double lonWest, bool unitMode, int R, int C,
   lonOffset += (C - 1) * (cellWidth / 2);
 
   // Labels.
-  const long long northCode = areaRow == 5 ? (degree + 1) * 100 : degree * 100 + 10 * (areaRow + 1);
+  const long long northCode =
+      areaRow == 5 ? (degree + 1) * 100 : degree * 100 + 10 * (areaRow + 1);
   const long long eastCode = lonDegree * 100 + areaColumn * areaMinutes;
   long long section = sectionRow + 1 + 10 * sectionColumn;
   if (section == 100) section = 0;

@@ -95,20 +95,6 @@ bool ClipOneLine(ClipState& s, Side side) {
   return ClipReferenceAndLsd(s, ln, LsdTest::kKind);
 }
 
-// The reference or lattice point of area L trimmed at one line without the
-// LSD test (the LSD's near edge goes to Q).
-bool MoveLsdReference(ClipState& s, const Line& ln) {
-  const Side side = ln.side;
-  const int latticeIndex = IsLatitudeSide(side) ? s.latticeRow : s.latticeColumn;
-  const bool latticeOnSide = OnSide(side, latticeIndex, 5);
-  double& ref = Reference(s, side);
-  const bool refBeyond = AtOrBeyond(side, ref, ln.target);
-  if (refBeyond && !latticeOnSide) return false;
-  if (refBeyond || latticeOnSide) ref = ln.target;
-  LsdEdge(s, side) = ln.target;
-  return true;
-}
-
 bool LsdReaches(ClipState& s, const Line& ln) {
   const int index = IsLatitudeSide(ln.side) ? s.lsdRow : s.lsdColumn;
   return AtOrBeyond(ln.side, LsdEdge(s, ln.side), ln.target) || OnSide(ln.side, index, 4);

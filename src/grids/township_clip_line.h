@@ -75,4 +75,8 @@ enum class LsdTest { kMeridian, kFailWhenPast, kKind };
 // or the LSD and its reference for area L.
 bool ClipReferenceAndLsd(ClipState& s, const Line& ln, LsdTest test, int flag = 0);
 
+// The reference or lattice point of area L trimmed at one line without the
+// LSD test (the LSD's near edge goes to Q); the last step of the above.
+bool MoveLsdReference(ClipState& s, const Line& ln);
+
 }  // namespace ostrel::township::clip

@@ -43,6 +43,11 @@ bool ClipReferenceAndLsd(ClipState& s, const Line& ln, LsdTest test, int flag) {
       }
       break;
   }
+  return MoveLsdReference(s, ln);
+}
+
+bool MoveLsdReference(ClipState& s, const Line& ln) {
+  const Side side = ln.side;
   const int latticeIndex = IsLatitudeSide(side) ? s.latticeRow : s.latticeColumn;
   const bool latticeOnSide = OnSide(side, latticeIndex, 5);
   double& ref = Reference(s, side);
