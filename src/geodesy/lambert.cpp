@@ -1,3 +1,14 @@
+// The Lambert conformal conic with two standard parallels, in isometric
+// latitude: psi = atanh(sin phi) - e atanh(e sin phi) (written with logs),
+// w = sqrt(1 - e^2 sin^2 phi),
+//   n  = ln(cos phiS wN / (cos phiN wS)) / (psiN - psiS),
+//   aF = a cos phiS exp(n psiS) / (wS n),  rho = aF exp(-n psi),
+// rho0 the radius of the base latitude. The inverse finds psi from rho, the
+// conformal latitude chi = 2 atan(tanh(psi / 2)) (written with g = exp(psi))
+// and the latitude by the conformal series of ellipsoid.h (to e^8).
+// Departures: a cone constant that is zero or not finite (equal parallels,
+// a pole) gives no projection; the inverse fails where psi or the result is
+// not finite (the apex, the far side of a negative cone).
 #include "geodesy/lambert.h"
 
 #include <cmath>

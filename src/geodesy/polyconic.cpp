@@ -1,3 +1,13 @@
+// The (American) polyconic on the ellipsoid. Forward, with
+// E = (lambda - lambda0) sin phi and N cot phi the radius of the parallel's
+// cone:  x = N cot phi sin E,  y = M(phi) - M(phi0) + N cot phi (1 - cos E).
+// Inverse: alternate (a) the footpoint latitude of y - x sin E / (1 + cos E)
+// (that is y - x tan(E/2)) on the meridian arc, by Newton steps with a
+// second-order term, at most 10, until the arc repeats exactly, and (b) the
+// longitude from sin E = x tan phi / N, E = atan(u / sqrt(1 - u^2)); at most
+// 100 alternations, until E repeats exactly.
+// Departures: the equator (cot phi unbounded) has no forward result; |u| >= 1
+// has no real inverse.
 #include "geodesy/polyconic.h"
 
 #include <cmath>

@@ -208,7 +208,8 @@ void FrontierToGeographic(const std::string& options, const std::string& code,
   if (!GridReferencePoint(resultCode, 13, false, unitMode, status, R, C)) return;
   double referenceLatitude = 0.0;
   double referenceLongitude = 0.0;
-  const int cellStatus = FrontierReference(f, unitMode, R, C, referenceLatitude, referenceLongitude);
+  const int cellStatus =
+      FrontierReference(f, unitMode, R, C, referenceLatitude, referenceLongitude);
   if (cellStatus != 0) {
     status = cellStatus;
     return;

@@ -1,3 +1,11 @@
+// The survey's layout steps, transcribed in its order of operations: the
+// range edges from the meridian by whole township widths w6 plus the range
+// line corrections c(r), c(r+1); kappa the corrected width over the regular
+// one; the boundary corrections read across the range frame; the bow
+// delta = (W_R - lambda) 0.00864 (lambda - E_R) sin(phi) F_lon / F_lat. The
+// sums are kept as each direction has always written them (EastRangeEdge,
+// AdjacentBaseRule): the results are pinned to the last bit. Names as in the
+// glossary of township_model.h.
 #include "grids/township_layout.h"
 
 #include "geodesy/conventions.h"
