@@ -3,6 +3,7 @@
 // corrections of its range-line corners and the east-west corrections of its
 // range lines and of the next meridian.
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "geodesy/conventions.h"
@@ -91,31 +92,6 @@ int NextMeridianTableEntry(const MeridianLabel& label, int baseLine) {
   return 0;
 }
 
-bool ReadLatitudeCorrectionFields(const std::string& code, double own[5], double other[5]) {
-  std::string ownLine;
-  std::string otherLine;
-  int status = 0;
-  TownshipLatitudeCorrections("NWD ", code, ownLine, otherLine, status);
-  if (status != 0) return false;
-  own[0] = other[0] = 0.0;
-  for (std::size_t k = 1; k <= 4; ++k) {
-    own[k] = ReadReal(Cut(ownLine, 12 * (k - 1) + 1, 12));
-    other[k] = ReadReal(Cut(otherLine, 12 * (k - 1) + 1, 12));
-  }
-  return true;
-}
-
-bool ReadLongitudeCorrectionFields(const std::string& code, LongitudeCorrectionFields& fields) {
-  std::string line;
-  int status = 0;
-  TownshipLongitudeCorrections("NWD ", code, line, status);
-  if (status != 0) return false;
-  fields.lineR = ReadReal(Cut(line, 1, 12));
-  fields.lineR1 = ReadReal(Cut(line, 13, 12));
-  fields.nextMeridian = ReadReal(Cut(line, 25, 12));
-  return true;
-}
-
 }  // namespace township
 
 namespace {
@@ -184,18 +160,34 @@ const std::string kThreeZeroFields =
 
 }  // namespace
 
-void TownshipLatitudeCorrections(const std::string& options, const std::string& code,
-                                 std::string& ownLine, std::string& otherLine, int& status) {
-  status = kInvalid;
-  if (options.size() < 3 || code.size() != 16) return;
-  ownLine = kFourZeroFields;
-  otherLine = kFourZeroFields;
+namespace {
 
+// The fields of the two routines as numbers, before they are written. The
+// status is the routine's; the values are filled only when computed is set
+// (an early status 0 leaves the zero texts).
+struct LatitudeCorrectionValues {
+  int status = kInvalid;
+  bool computed = false;
+  bool seconds = false;
+  std::array<double, 4> own{0.0, 0.0, 0.0, 0.0};
+  std::array<double, 4> other{0.0, 0.0, 0.0, 0.0};
+};
+
+struct LongitudeCorrectionValues {
+  int status = kInvalid;
+  bool computed = false;
+  bool seconds = false;
+  double lineR = 0.0, lineR1 = 0.0, nextMeridian = 0.0;
+};
+
+LatitudeCorrectionValues LatitudeCorrections(const std::string& options, const std::string& code) {
+  LatitudeCorrectionValues v;
+  if (options.size() < 3 || code.size() != 16) return v;
   CorrectionCall call;
   const int stop = CheckCorrectionCall(options, code, true, call);
   if (stop >= 0) {
-    status = stop;
-    return;
+    v.status = stop;
+    return v;
   }
 
   using township::LatitudeTableEntry;
@@ -203,27 +195,70 @@ void TownshipLatitudeCorrections(const std::string& options, const std::string& 
   const int r = call.range;
   const int u = township::BaseLineOf(t);
   // Slots 1..4 belong to the range lines r - 1 .. r + 2.
-  std::array<double, 4> own{0.0, 0.0, 0.0, 0.0};
-  own[1] = LatitudeTableEntry(call.label, u, r, call.cls) / call.divisor;
-  own[2] = LatitudeTableEntry(call.label, u, r + 1, call.cls) / call.divisor;
-
-  std::array<double, 4> other{0.0, 0.0, 0.0, 0.0};
+  v.own[1] = LatitudeTableEntry(call.label, u, r, call.cls) / call.divisor;
+  v.own[2] = LatitudeTableEntry(call.label, u, r + 1, call.cls) / call.divisor;
   switch (township::AdjacentBaseLineOf(t)) {
     case township::AdjacentSide::kNorth:
       for (int i = 0; i < 3; ++i)
-        other[i] = LatitudeTableEntry(call.label, u + 1, r - 1 + i, call.cls) / call.divisor;
+        v.other[i] = LatitudeTableEntry(call.label, u + 1, r - 1 + i, call.cls) / call.divisor;
       break;
     case township::AdjacentSide::kSouth:
       for (int i = 1; i < 4; ++i)
-        other[i] = LatitudeTableEntry(call.label, u - 1, r - 1 + i, call.cls) / call.divisor;
+        v.other[i] = LatitudeTableEntry(call.label, u - 1, r - 1 + i, call.cls) / call.divisor;
       break;
     case township::AdjacentSide::kNone:
       break;
   }
+  v.status = 0;
+  v.computed = true;
+  v.seconds = call.seconds;
+  return v;
+}
 
-  status = 0;
-  ownLine = Fields(own, call.seconds);
-  otherLine = Fields(other, call.seconds);
+LongitudeCorrectionValues LongitudeCorrections(const std::string& options, const std::string& code) {
+  LongitudeCorrectionValues v;
+  if (options.size() < 3 || code.size() != 16) return v;
+  CorrectionCall call;
+  const int stop = CheckCorrectionCall(options, code, false, call);
+  if (stop >= 0) {
+    v.status = stop;
+    return v;
+  }
+
+  const int u = township::BaseLineOf(call.township);
+  const int gammaR = township::LongitudeTableEntry(call.label, u, call.range, call.cls);
+  const int gammaR1 = township::LongitudeTableEntry(call.label, u, call.range + 1, call.cls);
+  v.lineR = gammaR / call.divisor;
+  v.nextMeridian = township::NextMeridianTableEntry(call.label, u) / call.divisor;
+  v.lineR1 = v.lineR + (gammaR1 - gammaR) / call.divisor;
+  v.status = 0;
+  v.computed = true;
+  v.seconds = call.seconds;
+  return v;
+}
+
+// A field's value as the conversions read it back from its "%12.6f" text:
+// rounded to six decimals. The values are whole tenths of a second in
+// degrees (n / 36000, or sums of two), so a millionth of them is never near
+// a half and the rounding is the text's.
+double AsWritten(double value) { return std::nearbyint(value * 1e6) / 1e6; }
+
+// The options the conversions read the tables with.
+const std::string kConversionOptions = "NWD ";
+
+}  // namespace
+
+void TownshipLatitudeCorrections(const std::string& options, const std::string& code,
+                                 std::string& ownLine, std::string& otherLine, int& status) {
+  status = kInvalid;
+  if (options.size() < 3 || code.size() != 16) return;
+  ownLine = kFourZeroFields;
+  otherLine = kFourZeroFields;
+  const LatitudeCorrectionValues v = LatitudeCorrections(options, code);
+  status = v.status;
+  if (!v.computed) return;
+  ownLine = Fields(v.own, v.seconds);
+  otherLine = Fields(v.other, v.seconds);
 }
 
 void TownshipLongitudeCorrections(const std::string& options, const std::string& code,
@@ -231,23 +266,34 @@ void TownshipLongitudeCorrections(const std::string& options, const std::string&
   status = kInvalid;
   if (options.size() < 3 || code.size() != 16) return;
   line = kThreeZeroFields;
-
-  CorrectionCall call;
-  const int stop = CheckCorrectionCall(options, code, false, call);
-  if (stop >= 0) {
-    status = stop;
-    return;
-  }
-
-  const int u = township::BaseLineOf(call.township);
-  const int gammaR = township::LongitudeTableEntry(call.label, u, call.range, call.cls);
-  const int gammaR1 = township::LongitudeTableEntry(call.label, u, call.range + 1, call.cls);
-  const double c1 = gammaR / call.divisor;
-  const double m = township::NextMeridianTableEntry(call.label, u) / call.divisor;
-  const double c2 = c1 + (gammaR1 - gammaR) / call.divisor;
-
-  status = 0;
-  line = Field(c1, call.seconds) + Field(c2, call.seconds) + Field(m, call.seconds);
+  const LongitudeCorrectionValues v = LongitudeCorrections(options, code);
+  status = v.status;
+  if (!v.computed) return;
+  line = Field(v.lineR, v.seconds) + Field(v.lineR1, v.seconds) + Field(v.nextMeridian, v.seconds);
 }
+
+namespace township {
+
+bool ReadLatitudeCorrectionFields(const std::string& code, double own[5], double other[5]) {
+  const LatitudeCorrectionValues v = LatitudeCorrections(kConversionOptions, code);
+  if (v.status != 0) return false;
+  own[0] = other[0] = 0.0;
+  for (std::size_t k = 1; k <= 4; ++k) {
+    own[k] = AsWritten(v.own[k - 1] + 0.0);
+    other[k] = AsWritten(v.other[k - 1] + 0.0);
+  }
+  return true;
+}
+
+bool ReadLongitudeCorrectionFields(const std::string& code, LongitudeCorrectionFields& fields) {
+  const LongitudeCorrectionValues v = LongitudeCorrections(kConversionOptions, code);
+  if (v.status != 0) return false;
+  fields.lineR = AsWritten(v.lineR + 0.0);
+  fields.lineR1 = AsWritten(v.lineR1 + 0.0);
+  fields.nextMeridian = AsWritten(v.nextMeridian + 0.0);
+  return true;
+}
+
+}  // namespace township
 
 }  // namespace ostrel

@@ -425,3 +425,45 @@ TEST(TownshipCorrections, AnyInput) {
 
 }  // namespace
 }  // namespace ostrel
+
+namespace ostrel {
+namespace {
+
+// The conversions read the correction fields as numbers without writing
+// them; what they read must be exactly what the written texts read back.
+TEST(TownshipCorrections, FieldsReadAsNumbersAreTheWrittenTexts) {
+  int compared = 0;
+  for (const char* meridian : {"E1", "W1", "W2", "W3", "W4", "W5", "W6", "W7"}) {
+    for (int twp = 1; twp <= 130; ++twp) {
+      for (int rge = 1; rge <= 34; ++rge) {
+        for (char system : {'0', '1', '3', '4', '5'}) {
+          const std::string code = std::string("1") + meridian + WriteZeroPadded(twp, 3) +
+                                   WriteZeroPadded(rge, 2) + "0101CC" + system + "L";
+          double own[5], other[5];
+          std::string ownLine, otherLine;
+          int status = -1;
+          TownshipLatitudeCorrections("NWD ", code, ownLine, otherLine, status);
+          ASSERT_EQ(township::ReadLatitudeCorrectionFields(code, own, other), status == 0) << code;
+          township::LongitudeCorrectionFields lon;
+          std::string line;
+          int lonStatus = -1;
+          TownshipLongitudeCorrections("NWD ", code, line, lonStatus);
+          ASSERT_EQ(township::ReadLongitudeCorrectionFields(code, lon), lonStatus == 0) << code;
+          if (status != 0 || lonStatus != 0) continue;
+          for (std::size_t k = 1; k <= 4; ++k) {
+            ASSERT_EQ(own[k], ReadReal(Cut(ownLine, 12 * (k - 1) + 1, 12))) << code;
+            ASSERT_EQ(other[k], ReadReal(Cut(otherLine, 12 * (k - 1) + 1, 12))) << code;
+          }
+          ASSERT_EQ(lon.lineR, ReadReal(Cut(line, 1, 12))) << code;
+          ASSERT_EQ(lon.lineR1, ReadReal(Cut(line, 13, 12))) << code;
+          ASSERT_EQ(lon.nextMeridian, ReadReal(Cut(line, 25, 12))) << code;
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 20000);
+}
+
+}  // namespace
+}  // namespace ostrel
