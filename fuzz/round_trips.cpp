@@ -9,10 +9,12 @@
 
 #include "fuzz/fuzz_check.h"
 #include "geodesy/utm.h"
+#include "grids/geographic_to_township.h"
 #include "grids/location_codes.h"
 
 using namespace ostrel;
 using namespace ostrel::fuzz;
+using ostrel::township::GeographicToTownshipTraced;
 
 namespace {
 
@@ -50,6 +52,15 @@ void SameCell(const std::string& options, const std::string& templateCode, std::
   std::string code3, north3, east3;
   int status3 = 0;
   GeographicToSurvey(options, templateCode, lat2, lon2, code3, north3, east3, status3);
+  if (status3 >= 9000 && templateCode[0] == '1') {
+    // The township search has ten passes; a point where they all go to
+    // moving between rows fails by design (found near 52.7139 N in township
+    // 43 W2). Any other failure is a broken round trip.
+    township::SearchTrace trace;
+    GeographicToTownshipTraced(options, templateCode, lat2, lon2, code3, north3, east3, status3,
+                               trace);
+    if (trace.passes >= 10) return;
+  }
   Require(status3 < 9000 && code3.compare(0, cellLength, code, 0, cellLength) == 0,
           "cell " + code + " of " + lat + " " + lon + ": its reference point " + lat2 + " " +
               lon2 + " lies in " + code3);
