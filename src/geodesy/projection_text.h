@@ -21,9 +21,33 @@ inline constexpr int kNoProjectionNumbers = -1;
 // first one that is not a number is the one reported).
 enum class ReadOrder { kNorthingFirst, kEastingFirst };
 
+// The setup, looked up: a run of calls with the same option and parameter
+// texts (a file of points in one projection) builds the projection once per
+// thread. Only a setup that succeeded is kept; the setup is a function of
+// the two texts alone, so the one kept is the one it would build again.
 // Setup: int(const std::string& options, const std::string& parameters,
 // std::optional<Projection>&, AngleSense&) answering 0,
 // kProjectionSetupFailure or kNoProjectionNumbers.
+template <typename Projection, typename Setup>
+int LookUpSetup(Setup setup, const std::string& options, const std::string& parameterText,
+                std::optional<Projection>& projection, AngleSense& sense) {
+  struct Built {
+    std::string options;
+    std::string parameters;
+    Projection projection;
+    AngleSense sense;
+  };
+  thread_local std::optional<Built> last;
+  if (last && last->options == options && last->parameters == parameterText) {
+    projection = last->projection;
+    sense = last->sense;
+    return 0;
+  }
+  const int status = setup(options, parameterText, projection, sense);
+  if (status == 0) last = Built{options, parameterText, *projection, sense};
+  return status;
+}
+
 template <typename Projection, typename Setup>
 void ForwardFromTexts(Setup setup, std::size_t parameterLength, const std::string& options,
                       const std::string& parameterText, const std::string& latitude,
@@ -37,7 +61,7 @@ void ForwardFromTexts(Setup setup, std::size_t parameterLength, const std::strin
     return;
   std::optional<Projection> projection;
   AngleSense sense;
-  const int setupStatus = setup(options, parameterText, projection, sense);
+  const int setupStatus = LookUpSetup(setup, options, parameterText, projection, sense);
   if (setupStatus != 0) {
     status = setupStatus == kNoProjectionNumbers ? kFailure : setupStatus;
     return;
@@ -64,7 +88,7 @@ void ReverseFromTexts(Setup setup, std::size_t parameterLength, ReadOrder order,
     return;
   std::optional<Projection> projection;
   AngleSense sense;
-  const int setupStatus = setup(options, parameterText, projection, sense);
+  const int setupStatus = LookUpSetup(setup, options, parameterText, projection, sense);
   if (setupStatus != 0) {
     status = setupStatus == kNoProjectionNumbers ? kFailure : setupStatus;
     return;

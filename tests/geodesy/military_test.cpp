@@ -69,32 +69,32 @@ TEST(ParseMilitaryCode, FailuresAndTheirOrder) {
     const char* reference;
     Parsed expected;
   } cases[] = {
-      {"11UNU123", {3, 4, 6, 7, 9001}},     // odd number of digits
-      {"1", {0, 0, 1, 1, 9001}},
-      {"ABCD12", {0, 0, 5, 6, 9002}},       // four letters
-      {"1UUNU12", {1, 0, 6, 7, 9002}},
-      {"11UIU12", {3, 4, 6, 7, 9003}},      // column I or O
-      {"11UOU12", {3, 4, 6, 7, 9003}},
-      {"11UNW12", {3, 4, 6, 7, 9004}},      // row I, O, W to Z
-      {"11UNI12", {3, 4, 6, 7, 9004}},
-      {"11UNO", {3, 4, 0, 0, 9004}},
-      {"11UNZ", {3, 4, 0, 0, 9004}},
-      {"61UNU", {3, 4, 0, 0, 9005}},        // zone outside 1 to 60
-      {"0UNU", {2, 3, 0, 0, 9005}},
-      {"99999999999999999999999UNU", {24, 25, 0, 0, 9005}},
-      {"11ANU", {3, 4, 0, 0, 9006}},        // band A, B, I, O, Y, Z
-      {"11ONU", {3, 4, 0, 0, 9006}},
-      {"YNU", {1, 2, 0, 0, 9006}},
-      {"1-UNU12", {3, 4, 6, 7, 9000}},      // not a digit before the letters
-      {"11 UNU", {4, 5, 0, 0, 9000}},
-      {"11UNU 12", {6, 0, 7, 8, 9000}},
-      {"\xff", {1, 0, 0, 0, 9000}},
-      {"11UNU12-", {8, 0, 0, 0, 9000}},
+      {"11UNU123", {3, 4, 6, 7, kOddDigitCount}},     // odd number of digits
+      {"1", {0, 0, 1, 1, kOddDigitCount}},
+      {"ABCD12", {0, 0, 5, 6, kTooManyLetters}},       // four letters
+      {"1UUNU12", {1, 0, 6, 7, kTooManyLetters}},
+      {"11UIU12", {3, 4, 6, 7, kBadColumnLetter}},      // column I or O
+      {"11UOU12", {3, 4, 6, 7, kBadColumnLetter}},
+      {"11UNW12", {3, 4, 6, 7, kBadRowLetter}},      // row I, O, W to Z
+      {"11UNI12", {3, 4, 6, 7, kBadRowLetter}},
+      {"11UNO", {3, 4, 0, 0, kBadRowLetter}},
+      {"11UNZ", {3, 4, 0, 0, kBadRowLetter}},
+      {"61UNU", {3, 4, 0, 0, kZoneNumberOutside}},        // zone outside 1 to 60
+      {"0UNU", {2, 3, 0, 0, kZoneNumberOutside}},
+      {"99999999999999999999999UNU", {24, 25, 0, 0, kZoneNumberOutside}},
+      {"11ANU", {3, 4, 0, 0, kBadBandLetter}},        // band A, B, I, O, Y, Z
+      {"11ONU", {3, 4, 0, 0, kBadBandLetter}},
+      {"YNU", {1, 2, 0, 0, kBadBandLetter}},
+      {"1-UNU12", {3, 4, 6, 7, kNonDigitBeforeLetters}},      // not a digit before the letters
+      {"11 UNU", {4, 5, 0, 0, kNonDigitBeforeLetters}},
+      {"11UNU 12", {6, 0, 7, 8, kNonDigitBeforeLetters}},
+      {"\xff", {1, 0, 0, 0, kNonDigitBeforeLetters}},
+      {"11UNU12-", {8, 0, 0, 0, kNonDigitBeforeLetters}},
       // Every check runs; the last failing one decides.
-      {"11AIW123", {3, 4, 6, 7, 9006}},
-      {"99AIW123", {3, 4, 6, 7, 9005}},
-      {"X9AIW123", {3, 4, 6, 7, 9000}},
-      {"11UIW12", {3, 4, 6, 7, 9004}},
+      {"11AIW123", {3, 4, 6, 7, kBadBandLetter}},
+      {"99AIW123", {3, 4, 6, 7, kZoneNumberOutside}},
+      {"X9AIW123", {3, 4, 6, 7, kNonDigitBeforeLetters}},
+      {"11UIW12", {3, 4, 6, 7, kBadRowLetter}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ParseOf(c.reference), c.expected)
@@ -108,8 +108,8 @@ TEST(MilitaryZonePrefix, ZoneDesignationOfTheReference) {
     int status;
   } cases[] = {
       {"11UNU12", "11U", 0}, {"11unu12", "11U", 0}, {"UNU12", "U", 0}, {"11NU12", "11", 0},
-      {"NU12", "", 0},       {"", "", 0},           {"11UNU123", "", 9001},
-      {"61U", "", 9005},
+      {"NU12", "", 0},       {"", "", 0},           {"11UNU123", "", kOddDigitCount},
+      {"61U", "", kZoneNumberOutside},
   };
   for (const auto& c : cases) {
     int status = -1;
@@ -133,8 +133,8 @@ TEST(MilitaryZoneFromMapSheet, ZoneOfTheColumnSet) {
       {"RU", "82", "11U", 0},
       {"SU", "82", "12U", 0},
       {"ZU", "82", "12U", 0},
-      {"AU", "82", "", 9000},
-      {"HU", "82", "", 9000},
+      {"AU", "82", "", kNoZoneFound},
+      {"HU", "82", "", kNoZoneFound},
       {"NU", "83", "11U", 0},
       {"NU", "84", "11V", 0},
       {"NU", "87", "11W", 0},
@@ -142,7 +142,7 @@ TEST(MilitaryZoneFromMapSheet, ZoneOfTheColumnSet) {
       {"NU", "80", "11T", 0},
       {"NU", "31", "17T", 0},   // 72 to 80 W: zones 17 and 18
       {"SU", "31", "18T", 0},
-      {"AU", "31", "", 9000},
+      {"AU", "31", "", kNoZoneFound},
       {"SU", "1", "21T", 0},
       {"AU", "114", "07V", 0},
       // The 16 degree sheets beyond 80 N: three candidate zones.
@@ -161,8 +161,8 @@ TEST(MilitaryZoneFromMapSheet, ZoneOfTheColumnSet) {
       {"NU", "", "", 0},
       {"", "", "", 0},
       // A reference that does not parse.
-      {"NU1", "82", "", 9001},
-      {"NI", "82", "", 9004},
+      {"NU1", "82", "", kOddDigitCount},
+      {"NI", "82", "", kBadRowLetter},
   };
   for (const auto& c : cases) {
     int status = -1;
@@ -206,39 +206,39 @@ TEST(ResolveMilitaryZone, SourcesInOrder) {
       {"NEDNAD27", "UNF12", "11U", "", "11U ", 0},    // band only: must agree
       {"NEDNAD27", "UNF12", "11", "", "11U ", 0},
       {"NEDNAD27", "11NF12", "U", "", "11U ", 0},
-      {"NEDNAD27", "12UNF12", "11U", "", "00  ", 9004},
-      {"NEDNAD27", "TNF12", "11U", "", "00  ", 9005},
-      {"NEDNAD27", "12TNF12", "11U", "", "00  ", 9005},
-      {"NEDNAD27", "11UNF12", "011U", "", "00  ", 9004},  // texts as they stand
+      {"NEDNAD27", "12UNF12", "11U", "", "00  ", kZoneNumbersDisagree},
+      {"NEDNAD27", "TNF12", "11U", "", "00  ", kBandLettersDisagree},
+      {"NEDNAD27", "12TNF12", "11U", "", "00  ", kBandLettersDisagree},
+      {"NEDNAD27", "11UNF12", "011U", "", "00  ", kZoneNumbersDisagree},  // texts as they stand
       {"NEDNAD27", "NF12", "011U", "", "11U ", 0},
-      {"NEDNAD27", "NF12", "11", "", "00  ", 9000},      // no band
-      {"NEDNAD27", "NF12", "U", "", "00  ", 9000},       // no zone number
-      {"NEDNAD27", "NF12", "", "", "00  ", 9000},
-      {"NEDNAD27", "", "", "", "00  ", 9000},
-      {"NEDNAD27", "NF12", "61U", "", "00  ", 9006},
-      {"NEDNAD27", "NF12", "0U", "", "00  ", 9006},
-      {"NEDNAD27", "NF12", "AU", "", "00  ", 9006},      // zone number not a number
-      {"NEDNAD27", "NF12", "1 1U", "", "00  ", 9006},
-      {"NEDNAD27", "NF12", "11Z", "", "00  ", 9000},     // Z is no band letter
+      {"NEDNAD27", "NF12", "11", "", "00  ", kNoZoneFound},      // no band
+      {"NEDNAD27", "NF12", "U", "", "00  ", kNoZoneFound},       // no zone number
+      {"NEDNAD27", "NF12", "", "", "00  ", kNoZoneFound},
+      {"NEDNAD27", "", "", "", "00  ", kNoZoneFound},
+      {"NEDNAD27", "NF12", "61U", "", "00  ", kResolvedZoneOutside},
+      {"NEDNAD27", "NF12", "0U", "", "00  ", kResolvedZoneOutside},
+      {"NEDNAD27", "NF12", "AU", "", "00  ", kResolvedZoneOutside},      // zone number not a number
+      {"NEDNAD27", "NF12", "1 1U", "", "00  ", kResolvedZoneOutside},
+      {"NEDNAD27", "NF12", "11Z", "", "00  ", kNoZoneFound},     // Z is no band letter
       // The map sheet.
       {"NEDNAD27", "NF12", "", "82", "11U ", 0},
       {"NEDNAD27", "SF12", "", "82", "12U ", 0},
-      {"NEDNAD27", "AF12", "", "82", "00  ", 9000},
+      {"NEDNAD27", "AF12", "", "82", "00  ", kNoZoneFound},
       {"NEDNAD27", "NF12", "11", "82", "11U ", 0},
-      {"NEDNAD27", "NF12", "12", "82", "00  ", 9004},
-      {"NEDNAD27", "NF12", "11T", "82", "00  ", 9005},
+      {"NEDNAD27", "NF12", "12", "82", "00  ", kZoneNumbersDisagree},
+      {"NEDNAD27", "NF12", "11T", "82", "00  ", kBandLettersDisagree},
       // The reference's own failures.
-      {"NEDNAD27", "NF123", "11U", "", "00  ", 9001},
-      {"NEDNAD27", "61UNF", "", "", "00  ", 9005},
-      {"NEDNAD27", "11YNF", "", "", "00  ", 9006},
+      {"NEDNAD27", "NF123", "11U", "", "00  ", kOddDigitCount},
+      {"NEDNAD27", "61UNF", "", "", "00  ", kZoneNumberOutside},
+      {"NEDNAD27", "11YNF", "", "", "00  ", kBadBandLetter},
       // The option letters.
-      {"NE", "11UNF", "", "", "00  ", 9000},
-      {"", "11UNF", "", "", "00  ", 9000},
+      {"NE", "11UNF", "", "", "00  ", kNoZoneFound},
+      {"", "11UNF", "", "", "00  ", kNoZoneFound},
       {"NED", "11UNF", "", "", "11U ", 0},
-      {"NXDNAD27", "11UNF", "", "", "00  ", 9002},
-      {"XEDNAD27", "11UNF", "", "", "00  ", 9002},
-      {"NEXNAD27", "11UNF", "", "", "00  ", 9003},
-      {"XEXNAD27", "11UNF", "", "", "00  ", 9003},
+      {"NXDNAD27", "11UNF", "", "", "00  ", kZoneBadSense},
+      {"XEDNAD27", "11UNF", "", "", "00  ", kZoneBadSense},
+      {"NEXNAD27", "11UNF", "", "", "00  ", kZoneBadNotation},
+      {"XEXNAD27", "11UNF", "", "", "00  ", kZoneBadNotation},
   };
   for (const auto& c : cases) {
     int status = -1;
@@ -270,23 +270,23 @@ TEST(CheckMilitaryIndices, BandRanges) {
       int status = 1234;
       CheckMilitaryEastingIndex(band, digit, status);
       const bool inside = digit >= r.lowestDigit && digit <= r.highestDigit;
-      EXPECT_EQ(status, inside ? 1234 : 9005) << r.letter << " " << digit;
+      EXPECT_EQ(status, inside ? 1234 : kEastingNotInBand) << r.letter << " " << digit;
     }
     for (int index = -1; index <= 101; ++index) {
       int status = 0;
       CheckMilitaryNorthingIndex(band, index, status);
       const bool inside = index >= r.lowestIndex && index <= r.highestIndex;
-      EXPECT_EQ(status, inside ? 0 : 9006) << r.letter << " " << index;
+      EXPECT_EQ(status, inside ? 0 : kNorthingNotInBand) << r.letter << " " << index;
     }
   }
   // No band outside C to X has any square.
   for (int band : {-2147483647 - 1, -1, 0, 1, 22, 23, 2147483647}) {
     int status = 0;
     CheckMilitaryEastingIndex(band, 4, status);
-    EXPECT_EQ(status, 9005) << band;
+    EXPECT_EQ(status, kEastingNotInBand) << band;
     status = 0;
     CheckMilitaryNorthingIndex(band, 50, status);
-    EXPECT_EQ(status, 9006) << band;
+    EXPECT_EQ(status, kNorthingNotInBand) << band;
   }
 }
 
@@ -302,26 +302,26 @@ TEST(MilitarySquareToGridIndices, Table) {
       {"12U ", "TL", 2, 55, 0},        // even zone: rows shifted by five
       {"10U ", "CL", 3, 55, 0},
       {"11M ", "NF", 5, 95, 0},        // southern band M
-      {"11M ", "NL", 5, 80, 9006},     // the equator's row reads as index 80
+      {"11M ", "NL", 5, 80, kNorthingNotInBand},     // the equator's row reads as index 80
       {"11C ", "NE", 5, 14, 0},
-      {"11C ", "NQ", 5, 24, 9006},
+      {"11C ", "NQ", 5, 24, kNorthingNotInBand},
       {"11X ", "NQ", 5, 84, 0},
       {"11N ", "NL", 5, 0, 0},
-      {"11U ", "BF", 2, 0, 9004},      // column of another zone's set
-      {"11U ", "AF", 1, 0, 9005},      // ... whose digit is also outside the band
-      {"11U ", "JF", 1, 0, 9005},      // easting digit outside band U
-      {"11U ", "NA", 5, 50, 9006},     // northing index outside band U
+      {"11U ", "BF", 2, 0, kColumnNotOfZone},      // column of another zone's set
+      {"11U ", "AF", 1, 0, kEastingNotInBand},      // ... whose digit is also outside the band
+      {"11U ", "JF", 1, 0, kEastingNotInBand},      // easting digit outside band U
+      {"11U ", "NA", 5, 50, kNorthingNotInBand},     // northing index outside band U
       // Zone texts without zone number or band, references without square.
-      {"U", "NF", 0, 0, 9003},
-      {"11", "NF", 0, 0, 9003},
-      {"61U", "NF", 0, 0, 9003},
-      {"0U", "NF", 0, 0, 9003},
-      {"11Z", "NF", 0, 0, 9003},
-      {"", "NF", 0, 0, 9003},
-      {"1xU", "NF", 0, 0, 9003},
-      {"11U", "11U", 0, 0, 9003},
-      {"11U", "NF1", 0, 0, 9003},
-      {"11U", "", 0, 0, 9003},
+      {"U", "NF", 0, 0, kNoSquare},
+      {"11", "NF", 0, 0, kNoSquare},
+      {"61U", "NF", 0, 0, kNoSquare},
+      {"0U", "NF", 0, 0, kNoSquare},
+      {"11Z", "NF", 0, 0, kNoSquare},
+      {"", "NF", 0, 0, kNoSquare},
+      {"1xU", "NF", 0, 0, kNoSquare},
+      {"11U", "11U", 0, 0, kNoSquare},
+      {"11U", "NF1", 0, 0, kNoSquare},
+      {"11U", "", 0, 0, kNoSquare},
   };
   for (const auto& c : cases) {
     int easting = -1, northing = -1, status = -1;
@@ -348,24 +348,24 @@ TEST(GridToMilitarySquare, Table) {
       {"11M ", "9550000", "550000", "NF", 0},
       {"11C ", "1400000", "550000", "NE", 0},
       {"11N ", "0", "500000", "NL", 0},
-      {"11U ", "5540000", "50000", "", 9005},
+      {"11U ", "5540000", "50000", "", kEastingNotInBand},
       {"11U ", "5540000", "750000", "QF", 0},
-      {"11U ", "5540000", "850000", "", 9005},
-      {"11U ", "5000000", "550000", "", 9006},
-      {"11U ", "5000000", "50000", "", 9006},   // both out: the northing is checked last
+      {"11U ", "5540000", "850000", "", kEastingNotInBand},
+      {"11U ", "5000000", "550000", "", kNorthingNotInBand},
+      {"11U ", "5000000", "50000", "", kNorthingNotInBand},   // both out: the northing is checked last
       // South of the equator in band N: no square, never a negative digit.
-      {"11N ", "-0.5", "550000", "", 9006},
-      {"11N ", "-33000", "550000", "", 9006},
-      {"11N ", "1e300", "550000", "", 9006},
-      {"11U ", "5540000", "-1e300", "", 9005},
-      {"11", "5540000", "550000", "", 9002},
-      {"11Z", "5540000", "550000", "", 9002},
-      {"", "5540000", "550000", "", 9002},
-      {"U", "5540000", "550000", "", 9001},
-      {"61U", "5540000", "550000", "", 9001},
-      {"-1U", "5540000", "550000", "", 9001},
+      {"11N ", "-0.5", "550000", "", kNorthingNotInBand},
+      {"11N ", "-33000", "550000", "", kNorthingNotInBand},
+      {"11N ", "1e300", "550000", "", kNorthingNotInBand},
+      {"11U ", "5540000", "-1e300", "", kEastingNotInBand},
+      {"11", "5540000", "550000", "", kNoBandLetter},
+      {"11Z", "5540000", "550000", "", kNoBandLetter},
+      {"", "5540000", "550000", "", kNoBandLetter},
+      {"U", "5540000", "550000", "", kNoZoneNumber},
+      {"61U", "5540000", "550000", "", kNoZoneNumber},
+      {"-1U", "5540000", "550000", "", kNoZoneNumber},
       // A bad zone is found before the numbers are read.
-      {"11", "x", "y", "", 9002},
+      {"11", "x", "y", "", kNoBandLetter},
   };
   for (const auto& c : cases) {
     std::string square = "junk";
@@ -589,8 +589,8 @@ TEST(MilitaryConversions, DegreesMinutesSecondsAndSenses) {
 
 TEST(MilitaryConversions, ZoneFieldAndPrefixMustAgree) {
   const std::string options = "NEDNAD27";
-  EXPECT_EQ(FromMilitary(options, "12UNF12", "11U").status, 9004);
-  EXPECT_EQ(FromMilitary(options, "TNF12", "11U").status, 9005);
+  EXPECT_EQ(FromMilitary(options, "12UNF12", "11U").status, kZoneNumbersDisagree);
+  EXPECT_EQ(FromMilitary(options, "TNF12", "11U").status, kBandLettersDisagree);
   const Geographic a = FromMilitary(options, "NF12", "11U");
   const Geographic b = FromMilitary(options, "UNF12", "11U");
   const Geographic c = FromMilitary(options, "11UNF12", "");
@@ -610,7 +610,7 @@ TEST(MilitaryConversions, MapSheetSettlesTheZone) {
   const Geographic east = FromMilitary(options, "TL12", "", "82");
   EXPECT_EQ(east.status, 0);
   EXPECT_EQ(east.zone, "12U ");
-  EXPECT_EQ(FromMilitary(options, "CF12", "", "82").status, 9000);
+  EXPECT_EQ(FromMilitary(options, "CF12", "", "82").status, kNoZoneFound);
 }
 
 TEST(MilitaryConversions, FailuresLeaveTheOutputsUntouched) {
@@ -620,18 +620,18 @@ TEST(MilitaryConversions, FailuresLeaveTheOutputsUntouched) {
     const char* zone;
     int status;
   } cases[] = {
-      {"NEDNAD27", "11UNF123", "", 9001},           // odd digits, before any square
-      {"NEDNAD27", "11MNL", "", 9006},              // band M row of the equator
-      {"NEDNAD27", "11UNU", "", 9006},              // row U is nn 48 or 68 in zone 11
-      {"NEDNAD27", "11UNA", "", 9006},
-      {"NEDNAD27", "11UJF", "", 9005},
-      {"NEDNAD27", "11UBF", "", 9004},
-      {"NEDNAD27", "11U", "", 9003},                // no square letters
-      {"NEDNAD27", "NF12", "", 9000},               // no zone anywhere
-      {"NEDNAD27", "11UNF123456123456", "", 9007},  // six digits per half
-      {"NEDNAD27", "11UNF12345678901234567890", "", 9007},
-      {"NX", "11UNF", "", 9000},
-      {"NXDNAD27", "11UNF", "", 9002},
+      {"NEDNAD27", "11UNF123", "", kOddDigitCount},           // odd digits, before any square
+      {"NEDNAD27", "11MNL", "", kNorthingNotInBand},              // band M row of the equator
+      {"NEDNAD27", "11UNU", "", kNorthingNotInBand},              // row U is nn 48 or 68 in zone 11
+      {"NEDNAD27", "11UNA", "", kNorthingNotInBand},
+      {"NEDNAD27", "11UJF", "", kEastingNotInBand},
+      {"NEDNAD27", "11UBF", "", kColumnNotOfZone},
+      {"NEDNAD27", "11U", "", kNoSquare},                // no square letters
+      {"NEDNAD27", "NF12", "", kNoZoneFound},               // no zone anywhere
+      {"NEDNAD27", "11UNF123456123456", "", kTooManyDigits},  // six digits per half
+      {"NEDNAD27", "11UNF12345678901234567890", "", kTooManyDigits},
+      {"NX", "11UNF", "", kNoZoneFound},
+      {"NXDNAD27", "11UNF", "", kZoneBadSense},
   };
   for (const auto& c : cases) {
     const Geographic g = FromMilitary(c.options, c.reference, c.zone);
@@ -642,10 +642,10 @@ TEST(MilitaryConversions, FailuresLeaveTheOutputsUntouched) {
   }
   // Failures of the UTM conversion come through it.
   const Geographic shortOptions = FromMilitary("NEDNAD2", "11UNF");
-  EXPECT_EQ(shortOptions.status, 9000);
+  EXPECT_EQ(shortOptions.status, kUtmFailure);
   EXPECT_EQ(shortOptions.latitude, "    0.000000");
-  EXPECT_EQ(FromMilitary("NEDWGS84", "11UNF").status, 9004);
-  EXPECT_EQ(FromMilitary("NEDNAD27X", "11UNF").status, 9000);
+  EXPECT_EQ(FromMilitary("NEDWGS84", "11UNF").status, kUtmBadDatum);
+  EXPECT_EQ(FromMilitary("NEDNAD27X", "11UNF").status, kUtmFailure);
 }
 
 TEST(MilitaryConversions, GeographicToMilitaryFailures) {
@@ -653,7 +653,7 @@ TEST(MilitaryConversions, GeographicToMilitaryFailures) {
   // Precision outside 0 to 5: before any projection.
   for (int precision : {-1, 6, 2147483647}) {
     const Military m = ToMilitary("NEDNAD27", lat, lon, precision);
-    EXPECT_EQ(m.status, 9000);
+    EXPECT_EQ(m.status, kBadPrecision);
     EXPECT_EQ(m.zone, "zone?");
     EXPECT_EQ(m.reference, "");
   }
@@ -667,14 +667,14 @@ TEST(MilitaryConversions, GeographicToMilitaryFailures) {
   EXPECT_EQ(m.status, 0);
   EXPECT_EQ(m.reference.size(), 8u);
   // Statuses of the UTM conversion.
-  EXPECT_EQ(ToMilitary("NEDNAD27", "   84.000100", lon, 3).status, 9001);
-  EXPECT_EQ(ToMilitary("NXDNAD27", lat, lon, 3).status, 9002);
-  EXPECT_EQ(ToMilitary("NEXNAD27", lat, lon, 3).status, 9003);
-  EXPECT_EQ(ToMilitary("NEDWGS84", lat, lon, 3).status, 9004);
-  EXPECT_EQ(ToMilitary("NEDNAD27", "", lon, 3).status, 9000);
+  EXPECT_EQ(ToMilitary("NEDNAD27", "   84.000100", lon, 3).status, kOutsideBands);
+  EXPECT_EQ(ToMilitary("NXDNAD27", lat, lon, 3).status, kUtmBadSense);
+  EXPECT_EQ(ToMilitary("NEXNAD27", lat, lon, 3).status, kUtmBadNotation);
+  EXPECT_EQ(ToMilitary("NEDWGS84", lat, lon, 3).status, kUtmBadDatum);
+  EXPECT_EQ(ToMilitary("NEDNAD27", "", lon, 3).status, kUtmFailure);
   // A zone wanted outside 1 to 60 is projected, then has no squares.
   m = ToMilitary("NEDNAD27", lat, lon, 3, "75");
-  EXPECT_EQ(m.status, 9001);
+  EXPECT_EQ(m.status, kNoZoneNumber);
   EXPECT_EQ(m.reference, "");
   // A neighbouring zone wanted: projected there, lettered in its column set,
   // and without a square once the point lies beyond the band's columns.
@@ -687,10 +687,10 @@ TEST(MilitaryConversions, GeographicToMilitaryFailures) {
   EXPECT_EQ(m.reference,
             ExpectedReference(12, ReadReal(inTwelve.northing), ReadReal(inTwelve.easting), 4));
   EXPECT_EQ(m.reference.substr(0, 2), "TL");
-  EXPECT_EQ(ToMilitary("NEDNAD27", lat, lon, 3, "12").status, 9005);
+  EXPECT_EQ(ToMilitary("NEDNAD27", lat, lon, 3, "12").status, kEastingNotInBand);
   // A southern band wanted for a northern point: northing beyond band M.
   m = ToMilitary("NEDNAD27", lat, lon, 3, "11M");
-  EXPECT_EQ(m.status, 9006);
+  EXPECT_EQ(m.status, kNorthingNotInBand);
   EXPECT_EQ(m.reference, "");
   try {
     ToMilitary("NEDNAD27", "49,5", lon, 3);

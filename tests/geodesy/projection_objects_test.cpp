@@ -125,6 +125,52 @@ TEST(ProjectionObjects, PolyconicPrintsAsItsTextRoutines) {
       });
 }
 
+// The text routines keep the projection of the last texts: every call still
+// follows its own texts, whatever came before (another projection, a setup
+// that failed, a text that is not a number).
+TEST(ProjectionObjects, TextRoutinesFollowTheirTextsFromCallToCall) {
+  const std::string a = Field(-95.0) + Field(49.0) + Field(77.0) + Field(49.0) + Field(0.0) +
+                        Field(0.0);
+  const std::string b = Field(-68.5) + Field(44.0) + Field(60.0) + Field(46.0) + Field(1e5) +
+                        Field(2e5);
+  const auto lccA = Lambert::Make(EllipsoidOf(kNad27), {-95.0, 49.0, 77.0, 49.0, 0.0, 0.0});
+  const auto lccB = Lambert::Make(EllipsoidOf(kNad27), {-68.5, 44.0, 60.0, 46.0, 1e5, 2e5});
+  const auto polyA = Polyconic::Make(EllipsoidOf(kNad27), {-95.0, 49.0, 77.0, 49.0});
+  ASSERT_TRUE(lccA && lccB && polyA);
+  const std::string polyParams = a.substr(0, 48);
+  const char* order = "AABABBxAqBA";  // x: a failing setup, q: a parse error
+  for (int i = 0; order[i] != 0; ++i) {
+    SCOPED_TRACE(i);
+    std::string n, e;
+    int status = -1;
+    const char which = order[i];
+    if (which == 'x') {
+      GeographicToLambert("NEDWGS84", a, "50", "-90", n, e, status);
+      EXPECT_EQ(status, kProjectionSetupFailure);
+      continue;
+    }
+    if (which == 'q') {
+      EXPECT_THROW(GeographicToLambert("NEDNAD27", "junk" + a.substr(4), "50", "-90", n, e, status),
+                   ParseError);
+      continue;
+    }
+    const double lat = 45.0 + i, lon = -80.0 - i;
+    GeographicToLambert("NEDNAD27", which == 'A' ? a : b, WriteDegrees(lat), WriteDegrees(lon), n,
+                        e, status);
+    ASSERT_EQ(status, 0);
+    double north = 0, east = 0;
+    ASSERT_TRUE((which == 'A' ? *lccA : *lccB).Forward(lat, lon, north, east));
+    EXPECT_EQ(n, WriteDistance(north));
+    EXPECT_EQ(e, WriteDistance(east));
+    // The other family in between keeps its own.
+    GeographicToPolyconic("NEDNAD27", polyParams, WriteDegrees(lat), WriteDegrees(lon), n, e,
+                          status);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(polyA->Forward(lat, lon, north, east));
+    EXPECT_EQ(n, WriteDistance(north));
+  }
+}
+
 // Numbers that give no projection build none, as the setups fail on them.
 TEST(ProjectionObjects, NoObjectWithoutAProjection) {
   const double inf = INFINITY;

@@ -146,8 +146,14 @@ def gen_projections(r, n):
                            "GeographicToLambert", "LambertToGeographic", "PolyconicSetup",
                            "PolyconicArcFromBase", "PolyconicFootpointLatitude",
                            "GeographicToPolyconic", "PolyconicToGeographic"]}
+    # A few fixed projections, taken in runs and alternately: repeated texts.
+    pool = [(o, lambert_params(r, o), poly_params(r, o))
+            for o in ("NEDNAD27", "NWDNAD83", "NESNAD27", "NEDNAD83")]
     for _ in range(n):
         o = r.choice(PROJ_OPTIONS)
+        fixed = r.choice(pool) if r.random() < 0.5 else None
+        if fixed:
+            o = fixed[0]
         lat = angle(r, o, -90, 90)
         lon = angle(r, o, -180, 180)
         north = num(r, -2e6, 1e7, 3)
@@ -168,11 +174,11 @@ def gen_projections(r, n):
         uz = r.choice(["%02d%s " % (r.randint(1, 60), r.choice("CDEFGHJKLMNPQRSTUVWX ")),
                        "%d" % r.randint(0, 70), "11U", "", "xx", "61N ", "1n"])
         out["UtmToGeographic"].append([o, uz, num(r, 0, 1e7, 3), num(r, 1e5, 9e5, 3)])
-        lp = lambert_params(r, o)
+        lp = fixed[1] if fixed else lambert_params(r, o)
         out["LambertSetup"].append([o, lp])
         out["GeographicToLambert"].append([o, lp, lat, lon])
         out["LambertToGeographic"].append([o, lp, north, east])
-        pp = poly_params(r, o)
+        pp = fixed[2] if fixed else poly_params(r, o)
         out["PolyconicSetup"].append([o, pp])
         out["PolyconicArcFromBase"].append([o, pp, num(r, -1.6, 1.6, 9)])
         out["PolyconicFootpointLatitude"].append([o, pp, num(r, -1e7, 1e7, 3)])

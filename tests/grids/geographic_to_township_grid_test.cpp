@@ -94,11 +94,11 @@ TEST(GeographicToTownshipGridTest, EveryPointIsFoundWithinThePassLimits) {
     // @C lies in the LSD's north-west quarter: it may lie beyond a
     // correction line or a special township's line, which fails by design.
     if (templ[13] != 'C') {
-      ASSERT_LT(f.status, 9000);
+      ASSERT_LT(f.status, kFailure);
     }
     EXPECT_LE(f.trace.passes, 10);
     EXPECT_LE(f.trace.windowShifts, 60);
-    if (f.status < 9000) ExpectWellFormed(f.code, templ[15]);
+    if (f.status < kFailure) ExpectWellFormed(f.code, templ[15]);
   });
 }
 
@@ -139,7 +139,7 @@ TEST(GeographicToTownshipGridTest, CrossingALineMovesToTheNeighbour) {
         return lsd ? Field(g.code, 11, 2) : Field(g.code, 9, 2);
       };
       auto expectNeighbour = [&](const Found& g, int wantRow, int wantColumn) {
-        ASSERT_LT(g.status, 9000);
+        ASSERT_LT(g.status, kFailure);
         EXPECT_EQ(g.code.substr(0, cell.size()), cell) << f.code << " -> " << g.code;
         const int want = lsd ? township::LsdNumber(wantRow, wantColumn)
                              : township::SectionNumber(wantRow, wantColumn);
@@ -206,7 +206,7 @@ TEST(GeographicToTownshipGridTest, AnyTextGivesAStatusOrTheParseError) {
       EXPECT_EQ(out->find("nan"), std::string::npos);
       EXPECT_EQ(out->find("inf"), std::string::npos);
     }
-    if (f.status >= 9000) {
+    if (f.status >= kFailure) {
       EXPECT_EQ(f.north, "       0.000");
       EXPECT_EQ(f.east, "       0.000");
     } else {

@@ -104,7 +104,7 @@ TEST(GeographicToTownshipTest, ResultCodesOfTheExamples) {
     SCOPED_TRACE(c.code);
     const Result r = Convert("NEDNAD27", c.templ, c.latitude, c.longitude);
     EXPECT_EQ(r.code, c.code);
-    EXPECT_LT(r.status, 9000);
+    EXPECT_LT(r.status, kFailure);
   }
   EXPECT_EQ(Convert("NEDNAD27", kBlank11 + "SE4S", "53.0", "-115.0").status, 0);
 }
@@ -118,21 +118,21 @@ TEST(GeographicToTownshipTest, Failures) {
     int status;
   };
   const FailCase cases[] = {
-      {"NEDNAD27", kBlank11 + "SE0S", "48.98", "-100.0", 9000},
-      {"NEDNAD27", kBlank11 + "SE0S", "70.30", "-100.0", 9000},
-      {"NEDNAD27", kBlank11 + "SE0S", "53.0", "-141.5", 9000},
-      {"NEDNAD27", kBlank11 + "SE6S", "53.0", "-110.5", 9000},
-      {"NEDNAD27", kBlank11 + "SE1S", "53.0", "-115.0", 9000},
-      {"NEDNAD27", kBlank11 + "SE2S", "53.0", "-115.0", 9000},
-      {"NEDNAD27", kBlank11 + "XX0S", "53.0", "-110.5", 9000},  // not a reference point of a section
-      {"NEDNAD27", kBlank11 + "XX0R", "53.0", "-110.5", 9000},
-      {"NEDNAD27", "2" + kBlank11.substr(1) + "SE0S", "53.0", "-110.5", 9000},
-      {"NE", kBlank11 + "SE0S", "53.0", "-110.5", 9000},
-      {"NXDNAD27", kBlank11 + "SE0S", "53.0", "-110.5", 9000},
-      {"NEXNAD27", kBlank11 + "SE0S", "53.0", "-110.5", 9000},
-      {"NEDNAD27", "", "53.0", "-110.5", 9000},
-      {"NEDNAD27", kBlank11 + "SE0S", "", "-110.5", 9000},
-      {"NEDNAD27", kBlank11 + "SE0S", "53.0", "", 9000},
+      {"NEDNAD27", kBlank11 + "SE0S", "48.98", "-100.0", kFailure},
+      {"NEDNAD27", kBlank11 + "SE0S", "70.30", "-100.0", kFailure},
+      {"NEDNAD27", kBlank11 + "SE0S", "53.0", "-141.5", kFailure},
+      {"NEDNAD27", kBlank11 + "SE6S", "53.0", "-110.5", kFailure},
+      {"NEDNAD27", kBlank11 + "SE1S", "53.0", "-115.0", kFailure},
+      {"NEDNAD27", kBlank11 + "SE2S", "53.0", "-115.0", kFailure},
+      {"NEDNAD27", kBlank11 + "XX0S", "53.0", "-110.5", kFailure},  // not a reference point of a section
+      {"NEDNAD27", kBlank11 + "XX0R", "53.0", "-110.5", kFailure},
+      {"NEDNAD27", "2" + kBlank11.substr(1) + "SE0S", "53.0", "-110.5", kFailure},
+      {"NE", kBlank11 + "SE0S", "53.0", "-110.5", kFailure},
+      {"NXDNAD27", kBlank11 + "SE0S", "53.0", "-110.5", kFailure},
+      {"NEXNAD27", kBlank11 + "SE0S", "53.0", "-110.5", kFailure},
+      {"NEDNAD27", "", "53.0", "-110.5", kFailure},
+      {"NEDNAD27", kBlank11 + "SE0S", "", "-110.5", kFailure},
+      {"NEDNAD27", kBlank11 + "SE0S", "53.0", "", kFailure},
       // The section is cut by the second meridian's line and its centre lies past it.
       {"NEDNAD27", kBlank11 + "CC0R", "51.03", "-102.001", 9900},
   };
@@ -163,7 +163,7 @@ TEST(GeographicToTownshipTest, TemplateRewrites) {
   }
   // A short template is padded with blanks: position 15 is then no digit.
   const Result shortTemplate = Convert("NEDNAD27", "1", "51.030473", "-114.018059");
-  EXPECT_EQ(shortTemplate.status, 9000);
+  EXPECT_EQ(shortTemplate.status, kFailure);
   EXPECT_EQ(shortTemplate.code, "1               ");
 }
 
@@ -207,7 +207,7 @@ TEST(GeographicToTownshipTest, NumbersThatAreNotNumbers) {
   }
   // The option letters are checked before any number is read.
   GeographicToTownship("NXD", kBlank11 + "SE0S", "51,03", "x", code, north, east, status);
-  EXPECT_EQ(status, 9000);
+  EXPECT_EQ(status, kFailure);
 }
 
 TEST(GeographicToTownshipTest, FarNorthReachesTownship244) {

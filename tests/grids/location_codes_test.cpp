@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "geodesy/conventions.h"
 #include "grids/bc_nts.h"
 #include "grids/frontier.h"
 #include "grids/thousandth_grid.h"
@@ -16,7 +17,7 @@ TEST(SurveyToGeographic, FailsAloneOnEmptyOrUnknownType) {
     std::string result = "keep", lat = "keep lat", lon = "keep lon";
     int status = 0;
     SurveyToGeographic("NED", code, "1", "2", result, lat, lon, status);
-    EXPECT_EQ(status, 9000) << code;
+    EXPECT_EQ(status, kFailure) << code;
     EXPECT_EQ(result, "keep");
     EXPECT_EQ(lat, "keep lat");
     EXPECT_EQ(lon, "keep lon");
@@ -28,7 +29,7 @@ TEST(GeographicToSurvey, FailsAloneOnEmptyOrUnknownType) {
     std::string result = "keep", north = "keep north", east = "keep east";
     int status = 0;
     GeographicToSurvey("NED", templ, "49", "-123", result, north, east, status);
-    EXPECT_EQ(status, 9000) << templ;
+    EXPECT_EQ(status, kFailure) << templ;
     EXPECT_EQ(result, "keep");
     EXPECT_EQ(north, "keep north");
     EXPECT_EQ(east, "keep east");

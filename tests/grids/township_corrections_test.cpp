@@ -146,11 +146,11 @@ TEST(TownshipCorrections, Rejections) {
            {"NWD", "1W40501A1200SE3L"},
        }) {
     const Latitude lat = LatitudeCorrections(options, code);
-    EXPECT_EQ(lat.status, 9000) << options << " " << code;
+    EXPECT_EQ(lat.status, kFailure) << options << " " << code;
     EXPECT_EQ(lat.own, Fields({"0.000000", "0.000000", "0.000000", "0.000000"})) << code;
     EXPECT_EQ(lat.other, lat.own) << code;
     const Longitude lon = LongitudeCorrections(options, code);
-    EXPECT_EQ(lon.status, 9000) << options << " " << code;
+    EXPECT_EQ(lon.status, kFailure) << options << " " << code;
     EXPECT_EQ(lon.line, Fields({"0.000000", "0.000000", "0.000000"})) << code;
   }
   // Too short an option text or a code of another length: outputs untouched.
@@ -162,11 +162,11 @@ TEST(TownshipCorrections, Rejections) {
            {"NWD", ""},
        }) {
     const Latitude lat = LatitudeCorrections(options, code);
-    EXPECT_EQ(lat.status, 9000);
+    EXPECT_EQ(lat.status, kFailure);
     EXPECT_EQ(lat.own, "untouched");
     EXPECT_EQ(lat.other, "untouched");
     const Longitude lon = LongitudeCorrections(options, code);
-    EXPECT_EQ(lon.status, 9000);
+    EXPECT_EQ(lon.status, kFailure);
     EXPECT_EQ(lon.line, "untouched");
   }
 }
@@ -401,7 +401,7 @@ TEST(TownshipCorrections, AnyInput) {
     if (i % 3 == 0 && code.size() == 16) code[0] = '1';
     const Latitude lat = LatitudeCorrections(options, code);
     const Longitude lon = LongitudeCorrections(options, code);
-    ASSERT_TRUE(lat.status == 0 || lat.status == 9000);
+    ASSERT_TRUE(lat.status == 0 || lat.status == kFailure);
     ASSERT_EQ(lat.status, lon.status) << options << "|" << code;
     if (options.size() < 3 || code.size() != 16) {
       ASSERT_EQ(lat.own, "untouched");

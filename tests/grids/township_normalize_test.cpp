@@ -30,42 +30,42 @@ TEST(NormalizeTownshipCode, WorkedExamples) {
   for (const Case& c : std::vector<Case>{
            {"1w4050101200nw0s", "1W4050101200NW3S", 0},
            {"1W1001011200NW0S", "1W1001011200NW1S", 0},
-           {"1W1001011200NW2S", "1W1001011200NW2S", 9000},
+           {"1W1001011200NW2S", "1W1001011200NW2S", kFailure},
            {"1W2019051200CC0S", "1W2019051200CC2S", 0},
            {"1W2019051200CC3S", "1W2019051200SE3S", 52},
            {"1E1011121200NW0S", "1E1010121200NE3S", 1},
            {"1W2020131200NW0L", "1W2020121200SW3L", 4},
-           {"1W2020131200NW1L", "1W2020131200NW1L", 9000},
+           {"1W2020131200NW1L", "1W2020131200NW1L", kFailure},
            {"1W2046231200NW3S", "1W2045221200NW3S", 7},
            {"1W6050101200NW4L", "1W6050101200NW4L", 0},
-           {"1W4050101200NW4L", "1W4050101200NW4L", 9000},
+           {"1W4050101200NW4L", "1W4050101200NW4L", kFailure},
            {"1W1050101200NW5L", "1W1050101200NW5L", 0},
            {"1E1050101200NW5L", "1E1050101200NW5L", 0},
-           {"1W2050101200NW5L", "1W2050101200NW5L", 9000},
-           {"1W6050101200NW6L", "1W6050101200NW6L", 9000},
-           {"1W4245011200NW0L", "1W4245011200NW0L", 9000},
-           {"1W4050001200NW0L", "1W4050001200NW0L", 9000},
-           {"1W4050351200NW0L", "1W4050351200NW0L", 9000},
-           {"2W4050101200NW0L", "2W4050101200NW0L", 9000},
-           {"1W405A101200NW0L", "1W405A101200NW0L", 9000},
-           {"1W40501A1200NW0L", "1W40501A1200NW0L", 9000},
-           {"1X4050101200NW0L", "1X4050101200NW0L", 9000},
+           {"1W2050101200NW5L", "1W2050101200NW5L", kFailure},
+           {"1W6050101200NW6L", "1W6050101200NW6L", kFailure},
+           {"1W4245011200NW0L", "1W4245011200NW0L", kFailure},
+           {"1W4050001200NW0L", "1W4050001200NW0L", kFailure},
+           {"1W4050351200NW0L", "1W4050351200NW0L", kFailure},
+           {"2W4050101200NW0L", "2W4050101200NW0L", kFailure},
+           {"1W405A101200NW0L", "1W405A101200NW0L", kFailure},
+           {"1W40501A1200NW0L", "1W40501A1200NW0L", kFailure},
+           {"1X4050101200NW0L", "1X4050101200NW0L", kFailure},
            {"1W4000011200NW0L", "1W4000011200NW3L", 0},
            // Lower case is upper-cased whatever else happens.
-           {"1w4050101200nw4l", "1W4050101200NW4L", 9000},
+           {"1w4050101200nw4l", "1W4050101200NW4L", kFailure},
            {"1w6050101200nw4l", "1W6050101200NW4L", 0},
            // A digit that agrees with the region keeps the code as it came.
            {"1W5024011600SE3S", "1W5024011600SE3S", 0},
            {"1W2020051200SE2S", "1W2020051200SE2S", 0},
            // Third system asked for in a first-system cell.
-           {"1W1001011200NW3S", "1W1001011200NW3S", 9000},
+           {"1W1001011200NW3S", "1W1001011200NW3S", kFailure},
            // Positions 9-12 and 16 travel unchanged through a rebuild.
            {"1E1011121807NW0X", "1E1010121807NE3X", 1},
            // Digit 4 compares the label's second character as a byte.
            {"1WZ050101200NW4L", "1WZ050101200NW4L", 0},
            {"1W\xe9" "050101200NW4L", "1W\xe9" "050101200NW4L", 0},
-           {"1W\x01" "050101200NW4L", "1W\x01" "050101200NW4L", 9000},
-           {"1E6050101200NW4L", "1E6050101200NW4L", 9000},
+           {"1W\x01" "050101200NW4L", "1W\x01" "050101200NW4L", kFailure},
+           {"1E6050101200NW4L", "1E6050101200NW4L", kFailure},
            // Township 244, range 34: the last cell.
            {"1W4244341200NW0L", "1W4244341200NW3L", 0},
        }) {
@@ -79,7 +79,7 @@ TEST(NormalizeTownshipCode, WrongLengthLeavesTheCallersText) {
   for (const char* code : {"", "1W405010120NW0L", "1W4050101200NW0LX", "1w4050101200nw0s "}) {
     const Normalized n = Normalize(code, "before");
     EXPECT_EQ(n.code, "before") << code;
-    EXPECT_EQ(n.status, 9000) << code;
+    EXPECT_EQ(n.status, kFailure) << code;
   }
 }
 
@@ -143,7 +143,7 @@ TEST(NormalizeTownshipCode, SpecialTownshipsUnderEverySystemDigit) {
         EXPECT_EQ(n.status, 0) << code;
       } else {
         EXPECT_EQ(n.code, code) << code;
-        EXPECT_EQ(n.status, 9000) << code;
+        EXPECT_EQ(n.status, kFailure) << code;
       }
     }
   }
@@ -167,14 +167,14 @@ TEST(NormalizeTownshipCode, AnyInput) {
     }
     const Normalized n = Normalize(code, "before");
     const int s = n.status;
-    ASSERT_TRUE(s == 0 || (s >= 1 && s <= 12) || (s >= 51 && s <= 62) || s == 9000) << code;
+    ASSERT_TRUE(s == 0 || (s >= 1 && s <= 12) || (s >= 51 && s <= 62) || s == kFailure) << code;
     if (code.size() != 16) {
       ASSERT_EQ(n.code, "before");
-      ASSERT_EQ(s, 9000);
+      ASSERT_EQ(s, kFailure);
       continue;
     }
     ASSERT_EQ(n.code.size(), 16u) << code;
-    if (s == 9000) {
+    if (s == kFailure) {
       ASSERT_EQ(n.code, UpperCase(code));
     } else {
       ASSERT_GE(n.code[14], '1') << code;

@@ -81,7 +81,7 @@ void RoundTrip(const std::string& templateCode, double latitude, double longitud
   latitude = ReadReal(WriteDegrees(latitude));
   longitude = ReadReal(WriteDegrees(longitude));
   const Found f = Find(templateCode, latitude, longitude);
-  if (f.status >= 9000) {
+  if (f.status >= kFailure) {
     ++tally.notFound;
     return;
   }
@@ -90,7 +90,7 @@ void RoundTrip(const std::string& templateCode, double latitude, double longitud
   TownshipToGeographic("NEDNAD27", f.code, f.north, f.east, code, lat, lon, status);
   const std::string where = templateCode + " at " + WriteDegrees(latitude) + WriteDegrees(longitude) +
                             " -> " + f.code + f.north + f.east + " " + std::to_string(f.status);
-  ASSERT_LT(status, 9000) << where;
+  ASSERT_LT(status, kFailure) << where;
   EXPECT_EQ(code, f.code) << where;
 
   // The statuses agree but for the area grade of a point that lies on the

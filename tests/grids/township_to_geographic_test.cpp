@@ -106,51 +106,51 @@ TEST(TownshipToGeographic, Failures) {
   };
   for (const Case& c : std::vector<Case>{
            // Length of the options and of the code: nothing written back.
-           {"NW", "1W4050101200SE0S", "", 9000},
-           {"NWDNAD27", "1W4050101200SE0", "", 9000},
-           {"NWDNAD27", "1W4050101200SE0SS", "", 9000},
-           {"NWDNAD27", "", "", 9000},
+           {"NW", "1W4050101200SE0S", "", kFailure},
+           {"NWDNAD27", "1W4050101200SE0", "", kFailure},
+           {"NWDNAD27", "1W4050101200SE0SS", "", kFailure},
+           {"NWDNAD27", "", "", kFailure},
            // Option letters.
-           {"NXDNAD27", "1w4050101200se0s", "1W4050101200SE0S", 9000},
-           {"XWD", "1W4050101200SE0S", "1W4050101200SE0S", 9000},
-           {"NWX", "1W4050101200SE0S", "1W4050101200SE0S", 9000},
+           {"NXDNAD27", "1w4050101200se0s", "1W4050101200SE0S", kFailure},
+           {"XWD", "1W4050101200SE0S", "1W4050101200SE0S", kFailure},
+           {"NWX", "1W4050101200SE0S", "1W4050101200SE0S", kFailure},
            // Type digit and digit fields.
-           {"NWD", "2W4050101200SE0S", "2W4050101200SE0S", 9000},
-           {"NWD", "1W405010A200SE0S", "1W405010A200SE0S", 9000},
-           {"NWD", "1W4 50101200SE0S", "1W4 50101200SE0S", 9000},
+           {"NWD", "2W4050101200SE0S", "2W4050101200SE0S", kFailure},
+           {"NWD", "1W405010A200SE0S", "1W405010A200SE0S", kFailure},
+           {"NWD", "1W4 50101200SE0S", "1W4 50101200SE0S", kFailure},
            // System letters are written back before their checks.
-           {"NWD", "1W4050101200SERS", "1W4050101200SE4S", 9000},
-           {"NWD", "1W2050101200SECS", "1W2050101200SE5S", 9000},
-           {"NWD", "1E6050101200SE4S", "1E6050101200SE4S", 9000},
-           {"NWD", "1W4050101200SE6S", "1W4050101200SE6S", 9000},
-           {"NWD", "1W4050101200SEXS", "1W4050101200SEXS", 9000},
+           {"NWD", "1W4050101200SERS", "1W4050101200SE4S", kFailure},
+           {"NWD", "1W2050101200SECS", "1W2050101200SE5S", kFailure},
+           {"NWD", "1E6050101200SE4S", "1E6050101200SE4S", kFailure},
+           {"NWD", "1W4050101200SE6S", "1W4050101200SE6S", kFailure},
+           {"NWD", "1W4050101200SEXS", "1W4050101200SEXS", kFailure},
            // Area L needs an LSD; another area letter is written back.
-           {"NWD", "1W4050101200SE0L", "1W4050101200SE0L", 9000},
-           {"NWD", "1W4050101200XX0S", "1W4050101200XX0S", 9000},
-           {"NWD", "1W4000101205SE0X", "1W4000101205SE0L", 9000},
+           {"NWD", "1W4050101200SE0L", "1W4050101200SE0L", kFailure},
+           {"NWD", "1W4050101200XX0S", "1W4050101200XX0S", kFailure},
+           {"NWD", "1W4000101205SE0X", "1W4000101205SE0L", kFailure},
            // Township, range and meridian label.
-           {"NWD", "1W4245101200SE0S", "1W4245101200SE0S", 9000},
-           {"NWD", "1W4050001200SE0S", "1W4050001200SE0S", 9000},
-           {"NWD", "1W4050351200SE0S", "1W4050351200SE0S", 9000},
-           {"NWD", "1X4050101200SE0S", "1X4050101200SE0S", 9000},
-           {"NWD", "1W0050101200SE0S", "1W0050101200SE0S", 9000},
-           {"NWD", "1ED050101200SE0S", "1ED050101200SE0S", 9000},
-           {"NWD", "1W?050101200SE0S", "1W?050101200SE0S", 9000},
+           {"NWD", "1W4245101200SE0S", "1W4245101200SE0S", kFailure},
+           {"NWD", "1W4050001200SE0S", "1W4050001200SE0S", kFailure},
+           {"NWD", "1W4050351200SE0S", "1W4050351200SE0S", kFailure},
+           {"NWD", "1X4050101200SE0S", "1X4050101200SE0S", kFailure},
+           {"NWD", "1W0050101200SE0S", "1W0050101200SE0S", kFailure},
+           {"NWD", "1ED050101200SE0S", "1ED050101200SE0S", kFailure},
+           {"NWD", "1W?050101200SE0S", "1W?050101200SE0S", kFailure},
            // System digits that do not suit the label.
-           {"NWD", "1E2050101200SE1S", "1E2050101200SE1S", 9000},
-           {"NWD", "1E1050101200SE2S", "1E1050101200SE2S", 9000},
-           {"NWD", "1W4050101200SE1S", "1W4050101200SE1S", 9000},
-           {"NWD", "1W1050101200SE2S", "1W1050101200SE2S", 9000},
+           {"NWD", "1E2050101200SE1S", "1E2050101200SE1S", kFailure},
+           {"NWD", "1E1050101200SE2S", "1E1050101200SE2S", kFailure},
+           {"NWD", "1W4050101200SE1S", "1W4050101200SE1S", kFailure},
+           {"NWD", "1W1050101200SE2S", "1W1050101200SE2S", kFailure},
            // Section and LSD.
-           {"NWD", "1W4050100000SE0S", "1W4050100000SE0S", 9000},
-           {"NWD", "1W4050103700SE0S", "1W4050103700SE0S", 9000},
-           {"NWD", "1W4050101217SE0L", "1W4050101217SE0L", 9000},
+           {"NWD", "1W4050100000SE0S", "1W4050100000SE0S", kFailure},
+           {"NWD", "1W4050103700SE0S", "1W4050103700SE0S", kFailure},
+           {"NWD", "1W4050101217SE0L", "1W4050101217SE0L", kFailure},
            // Rejected by the normalisation; the lattice point is already written back.
-           {"NWD", "1W2010011205@S1L", "1W2010011205SC1L", 9000},
+           {"NWD", "1W2010011205@S1L", "1W2010011205SC1L", kFailure},
            // Past the next meridian; the last meridian has no ranges.
-           {"NWDNAD27", "1W4024300100SE0S", "1W4024300100SE0S", 9000},
-           {"NWDNAD27", "1WC024010100SE0S", "1WC024010100SE0S", 9000},
-           {"NWDNAD27", "1WC024010100SE4S", "1WC024010100SE4S", 9000},
+           {"NWDNAD27", "1W4024300100SE0S", "1W4024300100SE0S", kFailure},
+           {"NWDNAD27", "1WC024010100SE0S", "1WC024010100SE0S", kFailure},
+           {"NWDNAD27", "1WC024010100SE4S", "1WC024010100SE4S", kFailure},
            // An A-type township whose centre lies past its moved north line.
            {"NWDNAD27", "1W2019051200CC3S", "1W2019051200CC3S", 9002},
        }) {
@@ -167,7 +167,7 @@ TEST(TownshipToGeographic, Failures) {
 // the correction of base line 0).
 TEST(TownshipToGeographic, TownshipZeroIsRejected) {
   const Located zero = Locate("NWD", "1W4000101200SE0S");
-  EXPECT_EQ(zero.status, 9000);
+  EXPECT_EQ(zero.status, kFailure);
   EXPECT_EQ(zero.latitude, kInitialAngleText);
   const Located one = Locate("NWD", "1W4001100100SE0S");
   EXPECT_EQ(one.status, 0);
@@ -198,7 +198,7 @@ TEST(TownshipToGeographic, WrittenBackPointAndArea) {
            {"1W4050101205SE3L", "1W4050101205SE3L"},
        }) {
     const Located got = Locate("NWD", c.code);
-    EXPECT_LT(got.status, 9000) << c.code;
+    EXPECT_LT(got.status, kFailure) << c.code;
     EXPECT_EQ(got.code, c.resultCode) << c.code;
   }
   // The area letter X takes the LSD's place: the same point as area L.
@@ -243,7 +243,7 @@ TEST(TownshipToGeographic, OffsetThatIsNotANumber) {
   EXPECT_EQ(latitude, kInitialAngleText);
   EXPECT_THROW(Locate("NWD", "1W4050101200SE0S", "0", "1,5"), ParseError);
   // Offsets are read only after the code has passed its checks.
-  EXPECT_EQ(Locate("NWD", "1W4050101200SE6S", "x", "y").status, 9000);
+  EXPECT_EQ(Locate("NWD", "1W4050101200SE6S", "x", "y").status, kFailure);
 }
 
 // Huge offsets give a point far away or a failure, never a text that is not
@@ -256,7 +256,7 @@ TEST(TownshipToGeographic, HugeOffsets) {
         EXPECT_EQ(text.find("nan"), std::string::npos) << offset;
         EXPECT_EQ(text.find("inf"), std::string::npos) << offset;
       }
-      if (got.status >= 9000) {
+      if (got.status >= kFailure) {
         EXPECT_EQ(got.latitude, kInitialAngleText);
       }
     }
@@ -285,7 +285,7 @@ TEST(TownshipToGeographic, AnyInput) {
       double value = 0.0;
       ASSERT_TRUE(TryReadReal(text, value)) << code << " -> " << text;
     }
-    if (got.status >= 9000) {
+    if (got.status >= kFailure) {
       EXPECT_EQ(got.latitude, kInitialAngleText) << code;
       EXPECT_EQ(got.longitude, kInitialAngleText) << code;
     }
@@ -338,7 +338,7 @@ TEST(TownshipToGeographic, MeridianLine) {
            {"1W1024330400SE0S", 9900},  // wholly past, the point beyond the line
            {"1W1024330600CC0R", 9900},
            {"1W1024330601CC0L", 9900},  // an LSD of a section wholly past
-           {"1W1024340100SE0S", 9000},  // the range lies past the line
+           {"1W1024340100SE0S", kFailure},  // the range lies past the line
        }) {
     EXPECT_EQ(Locate("NEDNAD27", c.code).status, c.status) << c.code;
   }
