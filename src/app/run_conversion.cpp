@@ -11,7 +11,7 @@ namespace {
 
 using ostrel::Trim;
 
-constexpr int kFailure = 9000;
+using ostrel::kFailure;
 
 void SetField(RunOutcome& outcome, const std::string& name, const std::string& text) {
   outcome.fields.emplace_back(name, text);
