@@ -1,15 +1,16 @@
 // The compiled part of the Python module: the one conversion path of the
 // notation layer over whole columns, and the routine table of the tool.
 //
-// A column conversion reads every cell into text while it holds the
-// interpreter lock, converts with the lock released on one thread per core
-// (each thread a contiguous run of rows, so nothing needs reordering), and
-// builds the result columns with the lock held again.
+// A column conversion reads the cells while it holds the interpreter lock,
+// converts them with the lock released on one thread per core, each thread a
+// block of contiguous rows, and fills the result columns in place, so
+// nothing needs reordering.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -30,25 +31,32 @@ namespace ostrel::python {
 
 namespace {
 
-// Below this many rows one thread does the work.
-constexpr std::size_t kRowsPerThreadAtLeast = 2048;
+// Rows are converted in blocks: each worker takes one block of a round, and
+// while the workers convert the next round the calling thread turns the last
+// one into Python objects. Memory stays that of two rounds.
+constexpr std::size_t kBlockRows = 8192;
 
-// The texts of one input field, one per row. Cells given as str point into
-// the str objects' own UTF-8 (alive while the caller's column is); numbers
-// are written into owned text.
-struct FieldTexts {
+// One input field: a float64 array (written as text by the workers) or the
+// texts of its cells. Cells given as str point into the str objects' own
+// UTF-8, alive while the caller's column is; other cells are owned text.
+struct Field {
+  const double* reals = nullptr;
   std::vector<std::string_view> cells;
   std::vector<std::string> owned;  // reserved up front: views into it stay valid
+  std::size_t size() const { return reals ? realCount : cells.size(); }
+  std::size_t realCount = 0;
 };
 
 // A finite real in plain decimals, as short as reads back to the same value
 // ("51.037898", "500000"); the empty text for NaN, which stands for a missing
 // cell as in a table read by pandas.
-std::string RealText(double value) {
+using RealBuffer = std::array<char, 400>;  // the longest double in plain decimals fits
+
+std::string_view RealText(double value, RealBuffer& buffer) {
   if (std::isnan(value)) return {};
-  char buffer[400];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  return std::string(buffer, r.ptr);
+  const auto r =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+  return std::string_view(buffer.data(), static_cast<std::size_t>(r.ptr - buffer.data()));
 }
 
 [[noreturn]] void NotAText(std::size_t field, std::size_t fields, std::size_t row,
@@ -69,26 +77,24 @@ bool IsMissingMarker(PyObject* cell, const py::tuple& missing) {
 }
 
 // Reads one column: a float64 array, or a list of str, numbers, None or
-// one of the missing markers (pandas' NA and NaT).
-FieldTexts ReadField(py::handle column, std::size_t field, std::size_t fields,
-                     const py::tuple& missing) {
-  FieldTexts f;
-  if (py::isinstance<py::array_t<double>>(column) &&
+// one of the missing markers (pandas' NA and NaT). keep holds what the
+// field points into.
+Field ReadField(py::handle column, std::size_t field, std::size_t fields,
+                const py::tuple& missing, std::vector<py::object>& keep) {
+  Field f;
+  if (py::isinstance<py::array>(column) &&
       py::array::ensure(column).dtype().is(py::dtype::of<double>())) {
-    const auto values = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(column);
-    if (values.ndim() != 1) throw py::value_error("a column of numbers must be one-dimensional");
-    const std::size_t n = static_cast<std::size_t>(values.shape(0));
-    f.owned.reserve(n);
-    f.cells.reserve(n);
-    const double* data = values.data();
-    for (std::size_t i = 0; i < n; ++i) {
-      f.owned.push_back(RealText(data[i]));
-      f.cells.push_back(f.owned.back());
-    }
+    const auto values = py::array_t<double, py::array::c_style>::ensure(column);
+    if (!values || values.ndim() != 1)
+      throw py::value_error("a column of numbers must be one-dimensional");
+    f.reals = values.data();
+    f.realCount = static_cast<std::size_t>(values.shape(0));
+    keep.push_back(values);
     return f;
   }
   if (!py::isinstance<py::list>(column)) throw py::type_error("a column must be given as a list");
   const py::list list = py::reinterpret_borrow<py::list>(column);
+  keep.push_back(list);
   const std::size_t n = list.size();
   f.cells.reserve(n);
   f.owned.reserve(n);
@@ -111,7 +117,8 @@ FieldTexts ReadField(py::handle column, std::size_t field, std::size_t fields,
     } else if (PyFloat_Check(cell) || PyObject_HasAttrString(cell, "__float__")) {
       const double v = PyFloat_AsDouble(cell);
       if (v == -1.0 && PyErr_Occurred()) throw py::error_already_set();
-      text = RealText(v);
+      RealBuffer buffer;
+      text = RealText(v, buffer);
     } else {
       NotAText(field, fields, i, cell);
     }
@@ -131,34 +138,86 @@ double ReadNumber(std::string_view text) {
   return ReadFiniteReal(text, v) ? v : std::numeric_limits<double>::quiet_NaN();
 }
 
-// Column results, filled by the workers: a number column holds doubles,
-// every other column texts; a failed row has its error and nothing else.
-struct Results {
+// The result columns. A number column is a float64 array the workers write
+// into directly (NaN where a row failed); a text column is a list the
+// calling thread fills block by block.
+struct Columns {
   std::vector<bool> isNumber;
-  std::vector<std::vector<double>> numbers;
-  std::vector<std::vector<std::string>> texts;
+  std::vector<double*> numbers;  // per column, null for a text column
+  std::vector<py::list> texts;   // per column, empty for a number column
+  py::list errors;
+};
+
+// One block's texts, kept between its conversion and its collection.
+struct Block {
+  std::size_t begin = 0, end = 0;
+  std::vector<std::vector<std::string>> texts;  // per column, per row of the block
   std::vector<std::string> errors;
   std::vector<char> ok;
 };
 
-void ConvertRows(const Converter& converter, const std::vector<FieldTexts>& fields,
-                 std::size_t begin, std::size_t end, Results& out) {
+void ConvertBlock(const Converter& converter, const std::vector<Field>& fields,
+                  const Columns& columns, Block& block) {
+  const std::size_t count = block.end - block.begin;
+  for (auto& t : block.texts) t.resize(count);
+  block.errors.assign(count, std::string());
+  block.ok.assign(count, 0);
   std::vector<std::string_view> inputs(fields.size());
-  for (std::size_t row = begin; row < end; ++row) {
-    for (std::size_t f = 0; f < fields.size(); ++f) inputs[f] = fields[f].cells[row];
-    ConvertResult r = converter.Convert(inputs);
+  std::vector<RealBuffer> buffers(fields.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t row = block.begin + i;
+    for (std::size_t f = 0; f < fields.size(); ++f)
+      inputs[f] = fields[f].reals ? RealText(fields[f].reals[row], buffers[f])
+                                  : fields[f].cells[row];
+    ConvertResult r;
+    try {
+      r = converter.Convert(inputs);
+    } catch (const std::exception& e) {
+      r.error = e.what();
+    }
     if (!r.ok()) {
-      out.errors[row] = std::move(r.error);
+      block.errors[i] = std::move(r.error);
       continue;
     }
-    out.ok[row] = 1;
-    for (std::size_t c = 0; c < out.isNumber.size() && c < r.values.size(); ++c) {
-      if (out.isNumber[c])
-        out.numbers[c][row] = ReadNumber(r.values[c]);
+    block.ok[i] = 1;
+    for (std::size_t c = 0; c < columns.isNumber.size() && c < r.values.size(); ++c) {
+      if (columns.isNumber[c])
+        columns.numbers[c][row] = ReadNumber(r.values[c]);
       else
-        out.texts[c][row] = std::move(r.values[c]);
+        block.texts[c][i] = std::move(r.values[c]);
     }
   }
+}
+
+// Puts a block's texts into the lists: None where a row has none, and the
+// previous row's object again when the text repeats (zones, reference
+// points, empty notes).
+void CollectBlock(const Block& block, Columns& columns) {
+  // ofConverted: the texts of the converted rows (results), or of the
+  // failed ones (errors).
+  auto put = [&](py::list& list, const std::vector<std::string>& texts, bool ofConverted) {
+    PyObject* last = nullptr;
+    std::string_view lastText;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      PyObject* item;
+      if ((block.ok[i] != 0) != ofConverted) {
+        item = Py_None;
+        Py_INCREF(item);
+      } else if (last && texts[i] == lastText) {
+        item = last;
+        Py_INCREF(item);
+      } else {
+        item = PyUnicode_FromStringAndSize(texts[i].data(), static_cast<Py_ssize_t>(texts[i].size()));
+        if (!item) throw py::error_already_set();
+        last = item;
+        lastText = texts[i];
+      }
+      PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(block.begin + i), item);
+    }
+  };
+  for (std::size_t c = 0; c < columns.isNumber.size(); ++c)
+    if (!columns.isNumber[c]) put(columns.texts[c], block.texts[c], true);
+  put(columns.errors, block.errors, false);
 }
 
 Converter MakeConverter(const py::dict& options, bool dms) {
@@ -180,75 +239,86 @@ Converter MakeConverter(const py::dict& options, bool dms) {
   return converter;
 }
 
-// A list of str, None in the failed rows; each text is released once copied.
-py::list TextColumn(std::vector<std::string>& texts, const std::vector<char>& ok) {
-  py::list column(texts.size());
-  const py::str empty("");
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    py::object item = !ok[i] ? py::object(py::none())
-                      : texts[i].empty() ? py::object(empty)
-                                         : py::object(py::str(texts[i]));
-    PyList_SET_ITEM(column.ptr(), static_cast<Py_ssize_t>(i), item.release().ptr());
-    std::string().swap(texts[i]);
+// A list of n items, each None until it is set.
+py::list NoneList(std::size_t n) {
+  py::list list(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    Py_INCREF(Py_None);
+    PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(i), Py_None);
   }
-  return column;
+  return list;
 }
 
-// convert(fields, options, dms, numbers, threads) -> (names, columns, errors)
-py::tuple ConvertColumns(const py::list& columns, const py::dict& options, bool dms,
+// convert_columns(fields, options, dms, numbers, threads, missing)
+//   -> (names, result columns, errors)
+py::tuple ConvertColumns(const py::list& inputColumns, const py::dict& options, bool dms,
                          bool numbers, unsigned threads, const py::tuple& missing) {
   const Converter converter = MakeConverter(options, dms);
-  if (columns.empty()) throw py::value_error("no column to convert");
-  std::vector<FieldTexts> fields;
-  for (std::size_t f = 0; f < columns.size(); ++f)
-    fields.push_back(ReadField(columns[f], f, columns.size(), missing));
-  const std::size_t rows = fields[0].cells.size();
-  for (const FieldTexts& f : fields)
-    if (f.cells.size() != rows) throw py::value_error("the columns differ in length");
+  if (inputColumns.empty()) throw py::value_error("no column to convert");
+  std::vector<py::object> keep;
+  std::vector<Field> fields;
+  for (std::size_t f = 0; f < inputColumns.size(); ++f)
+    fields.push_back(ReadField(inputColumns[f], f, inputColumns.size(), missing, keep));
+  const std::size_t rows = fields[0].size();
+  for (const Field& f : fields)
+    if (f.size() != rows) throw py::value_error("the columns differ in length");
 
   const std::vector<std::string> names = converter.ResultNames();
-  Results results;
-  results.errors.resize(rows);
-  results.ok.assign(rows, 0);
+  Columns columns;
+  py::list out;
   for (const std::string& name : names) {
     const bool number = numbers && IsNumberColumn(name, converter.options());
-    results.isNumber.push_back(number);
-    results.numbers.emplace_back(number ? rows : 0, std::numeric_limits<double>::quiet_NaN());
-    results.texts.emplace_back(number ? 0 : rows);
-  }
-
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  threads = static_cast<unsigned>(
-      std::clamp<std::size_t>(rows / kRowsPerThreadAtLeast, 1, threads));
-  {
-    py::gil_scoped_release release;
-    if (threads == 1) {
-      ConvertRows(converter, fields, 0, rows, results);
-    } else {
-      std::vector<std::thread> workers;
-      for (unsigned t = 0; t < threads; ++t)
-        workers.emplace_back([&, t] {
-          ConvertRows(converter, fields, rows * t / threads, rows * (t + 1) / threads, results);
-        });
-      for (std::thread& w : workers) w.join();
-    }
-  }
-
-  py::list out;
-  for (std::size_t c = 0; c < names.size(); ++c) {
-    if (results.isNumber[c]) {
+    columns.isNumber.push_back(number);
+    if (number) {
       py::array_t<double> column(static_cast<py::ssize_t>(rows));
-      std::copy(results.numbers[c].begin(), results.numbers[c].end(), column.mutable_data());
+      std::fill_n(column.mutable_data(), rows, std::numeric_limits<double>::quiet_NaN());
+      columns.numbers.push_back(column.mutable_data());
+      columns.texts.emplace_back();
       out.append(column);
     } else {
-      out.append(TextColumn(results.texts[c], results.ok));
+      columns.numbers.push_back(nullptr);
+      columns.texts.push_back(NoneList(rows));
+      out.append(columns.texts.back());
     }
   }
-  // The errors are the texts of the failed rows.
-  std::vector<char> failed(rows);
-  for (std::size_t i = 0; i < rows; ++i) failed[i] = !results.ok[i];
-  py::list errors = TextColumn(results.errors, failed);
-  return py::make_tuple(names, out, errors);
+  columns.errors = NoneList(rows);
+
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t blocks = (rows + kBlockRows - 1) / kBlockRows;
+  threads = static_cast<unsigned>(std::clamp<std::size_t>(blocks, 1, threads));
+  std::vector<Block> rounds[2];
+  for (auto& round : rounds) {
+    round.resize(threads);
+    for (Block& b : round) b.texts.resize(names.size());
+  }
+  // Starts the round of blocks from row start; the workers join when the
+  // returned threads are destroyed.
+  auto launch = [&](std::size_t start, std::vector<Block>& round) {
+    std::vector<std::jthread> workers;
+    for (Block& b : round) {
+      b.begin = std::min(rows, start);
+      b.end = std::min(rows, start + kBlockRows);
+      start = b.end;
+      if (b.begin < b.end)
+        workers.emplace_back([&converter, &fields, &columns, block = &b] {
+          ConvertBlock(converter, fields, columns, *block);
+        });
+    }
+    return workers;
+  };
+  const std::size_t roundRows = kBlockRows * threads;
+  std::vector<std::jthread> running = launch(0, rounds[0]);
+  int current = 0;
+  for (std::size_t start = 0; start < rows; start += roundRows, current = 1 - current) {
+    {
+      py::gil_scoped_release release;
+      for (std::jthread& w : running) w.join();
+    }
+    running = launch(start + roundRows, rounds[1 - current]);
+    for (const Block& b : rounds[current])
+      if (b.begin < b.end) CollectBlock(b, columns);
+  }
+  return py::make_tuple(names, out, columns.errors);
 }
 
 py::list RoutineTable() {
