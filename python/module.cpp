@@ -189,9 +189,9 @@ void ConvertBlock(const Converter& converter, const std::vector<Field>& fields,
   }
 }
 
-// Puts a block's texts into the lists: None where a row has none, and the
-// previous row's object again when the text repeats (zones, reference
-// points, empty notes).
+// Puts a block's texts into its rows of the lists (which hold nothing there
+// yet): None where a row has none, and the previous row's object again when
+// the text repeats (zones, reference points, empty notes).
 void CollectBlock(const Block& block, Columns& columns) {
   // ofConverted: the texts of the converted rows (results), or of the
   // failed ones (errors).
@@ -239,16 +239,6 @@ Converter MakeConverter(const py::dict& options, bool dms) {
   return converter;
 }
 
-// A list of n items, each None until it is set.
-py::list NoneList(std::size_t n) {
-  py::list list(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    Py_INCREF(Py_None);
-    PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(i), Py_None);
-  }
-  return list;
-}
-
 // convert_columns(fields, options, dms, numbers, threads, missing)
 //   -> (names, result columns, errors)
 py::tuple ConvertColumns(const py::list& inputColumns, const py::dict& options, bool dms,
@@ -277,11 +267,11 @@ py::tuple ConvertColumns(const py::list& inputColumns, const py::dict& options, 
       out.append(column);
     } else {
       columns.numbers.push_back(nullptr);
-      columns.texts.push_back(NoneList(rows));
+      columns.texts.emplace_back(rows);  // every item set by CollectBlock
       out.append(columns.texts.back());
     }
   }
-  columns.errors = NoneList(rows);
+  columns.errors = py::list(rows);
 
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t blocks = (rows + kBlockRows - 1) / kBlockRows;
