@@ -139,13 +139,13 @@ double ReadNumber(std::string_view text) {
 }
 
 // The result columns. A number column is a float64 array the workers write
-// into directly (NaN where a row failed); a text column is a list the
-// calling thread fills block by block.
+// into directly (NaN where a row failed); a text column is an array of
+// objects the calling thread fills block by block.
 struct Columns {
   std::vector<bool> isNumber;
   std::vector<double*> numbers;  // per column, null for a text column
-  std::vector<py::list> texts;   // per column, empty for a number column
-  py::list errors;
+  std::vector<py::array> texts;  // per column, empty for a number column
+  py::array errors;
 };
 
 // One block's texts, kept between its conversion and its collection.
@@ -189,13 +189,14 @@ void ConvertBlock(const Converter& converter, const std::vector<Field>& fields,
   }
 }
 
-// Puts a block's texts into its rows of the lists (which hold nothing there
-// yet): None where a row has none, and the previous row's object again when
-// the text repeats (zones, reference points, empty notes).
+// Puts a block's texts into its rows of the arrays: None where a row has
+// none, and the previous row's object again when the text repeats (zones,
+// reference points, empty notes).
 void CollectBlock(const Block& block, Columns& columns) {
   // ofConverted: the texts of the converted rows (results), or of the
   // failed ones (errors).
-  auto put = [&](py::list& list, const std::vector<std::string>& texts, bool ofConverted) {
+  auto put = [&](py::array& array, const std::vector<std::string>& texts, bool ofConverted) {
+    PyObject** items = static_cast<PyObject**>(array.mutable_data()) + block.begin;
     PyObject* last = nullptr;
     std::string_view lastText;
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -212,7 +213,8 @@ void CollectBlock(const Block& block, Columns& columns) {
         last = item;
         lastText = texts[i];
       }
-      PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(block.begin + i), item);
+      std::swap(items[i], item);
+      Py_XDECREF(item);  // what the new array held (None or nothing)
     }
   };
   for (std::size_t c = 0; c < columns.isNumber.size(); ++c)
@@ -239,6 +241,12 @@ Converter MakeConverter(const py::dict& options, bool dms) {
   return converter;
 }
 
+// An array of n Python objects, for CollectBlock to fill.
+py::array ObjectArray(std::size_t n) {
+  return py::array(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)},
+                   std::vector<py::ssize_t>{});
+}
+
 // convert_columns(fields, options, dms, numbers, threads, missing)
 //   -> (names, result columns, errors)
 py::tuple ConvertColumns(const py::list& inputColumns, const py::dict& options, bool dms,
@@ -263,15 +271,15 @@ py::tuple ConvertColumns(const py::list& inputColumns, const py::dict& options, 
       py::array_t<double> column(static_cast<py::ssize_t>(rows));
       std::fill_n(column.mutable_data(), rows, std::numeric_limits<double>::quiet_NaN());
       columns.numbers.push_back(column.mutable_data());
-      columns.texts.emplace_back();
+      columns.texts.push_back(ObjectArray(0));
       out.append(column);
     } else {
       columns.numbers.push_back(nullptr);
-      columns.texts.emplace_back(rows);  // every item set by CollectBlock
+      columns.texts.push_back(ObjectArray(rows));
       out.append(columns.texts.back());
     }
   }
-  columns.errors = py::list(rows);
+  columns.errors = ObjectArray(rows);
 
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t blocks = (rows + kBlockRows - 1) / kBlockRows;

@@ -180,8 +180,7 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
         return Result(row, note, None)
     names = list(names) + ["error"]
     results = list(results) + [errors]
-    frame = pd.DataFrame({n: c if isinstance(c, np.ndarray) else pd.Series(c, dtype=object)
-                          for n, c in zip(names, results)})
+    frame = pd.DataFrame(dict(zip(names, results)), copy=False)
     if index is not None:
         frame.index = index
     return frame
