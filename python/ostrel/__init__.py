@@ -110,8 +110,10 @@ def _columns(values: Any) -> tuple[list, Optional[pd.Index]]:
         return [_column(values)], values.index
     if isinstance(values, np.ndarray) and values.ndim == 2:
         return [_column(values[:, i]) for i in range(values.shape[1])], None
+    # A tuple or list of columns; a tuple inside is not a column, so rows
+    # given as tuples are refused rather than read across.
     if isinstance(values, (list, tuple)) and values and all(
-            isinstance(v, _COLUMN_TYPES) for v in values):
+            isinstance(v, _COLUMN_TYPES) and not isinstance(v, tuple) for v in values):
         index = next((v.index for v in values if isinstance(v, pd.Series)), None)
         return [_column(v) for v in values], index
     if isinstance(values, (str, bytes, dict)) or not hasattr(values, "__iter__"):

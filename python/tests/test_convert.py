@@ -140,6 +140,7 @@ def test_missing_values_are_rows_with_an_error_in_place():
     (b"NE-11-33-29-W1", TypeError), ({"a": 1}, TypeError),
     ((["a", "b"], ["c"]), ValueError), (np.zeros((2, 2, 2)), ValueError),
     (["NE-11-33-29-W1", "\ud800"], ValueError),
+    ([("51.0", "-114.0"), ("52.0", "-115.0")], TypeError),
 ])
 def test_objects_that_are_not_texts_raise(values, kind):
     with pytest.raises(kind):
