@@ -1,7 +1,7 @@
 # Quorvel: `make run` builds and starts the window, `make test` builds and runs
 # every test (also under AddressSanitizer and UndefinedBehaviorSanitizer),
 # `make bench` runs the benchmarks, `make package` builds the Debian packages.
-.PHONY: all deps build run test test-default test-sanitize bench package clean
+.PHONY: all deps build run test test-default test-sanitize test-fuzz bench package fuzz fuzz-build clean
 
 all: build
 
@@ -15,7 +15,13 @@ build: deps
 run: build
 	./build/default/bin/quorvel
 
-test: test-default test-sanitize
+# Seconds each fuzz target runs: FUZZ_SECONDS for `make fuzz` (a campaign
+# whose corpus grows in $$FUZZ_CORPUS, ~/.cache/quorvel-fuzz by default),
+# FUZZ_SMOKE_SECONDS for the short run from the seeds that `make test` makes.
+FUZZ_SECONDS ?= 180
+FUZZ_SMOKE_SECONDS ?= 5
+
+test: test-default test-sanitize test-fuzz
 
 test-default: build
 	ctest --preset default
@@ -24,6 +30,17 @@ test-sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize
+
+fuzz-build:
+	@scripts/install-deps fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz --target fuzz_targets
+
+test-fuzz: fuzz-build
+	fuzz/run.sh smoke $(FUZZ_SMOKE_SECONDS)
+
+fuzz: fuzz-build
+	fuzz/run.sh campaign $(FUZZ_SECONDS)
 
 bench: build
 	@for b in build/default/bin/bench_*; do echo "== $$b"; "$$b" || exit 1; done

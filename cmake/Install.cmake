@@ -36,20 +36,25 @@ install(FILES ${CMAKE_BINARY_DIR}/ostrel.pc
 # --- The programs ----------------------------------------------------------
 install(TARGETS ostrel_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
 
-# Manual pages. The tool's page is made from its own --help and --version, so
-# the two cannot drift apart; the window's from its page source.
+# Manual pages. The tool's page is made from its own --help, --version and
+# `convert --help`, so the two cannot drift apart; the window's from its page
+# source.
 find_program(HELP2MAN help2man)
 find_program(GZIP gzip)
 set(QUORVEL_MAN_DIR ${CMAKE_BINARY_DIR}/man)
 if(HELP2MAN AND GZIP)
   add_custom_command(OUTPUT ${QUORVEL_MAN_DIR}/ostrel.1.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORVEL_MAN_DIR}
+    COMMAND ${CMAKE_COMMAND} -DOSTREL=$<TARGET_FILE:ostrel_cli>
+            -DOUTPUT=${QUORVEL_MAN_DIR}/convert.h2m -P ${CMAKE_SOURCE_DIR}/cmake/ConvertHelpSection.cmake
     COMMAND ${HELP2MAN} --no-info --no-discard-stderr
             --name "convert Canadian land descriptions and map grids"
-            --section 1 --include ${CMAKE_SOURCE_DIR}/packaging/ostrel.h2m
+            --section 1 --include ${QUORVEL_MAN_DIR}/convert.h2m
+            --include ${CMAKE_SOURCE_DIR}/packaging/ostrel.h2m
             --output ${QUORVEL_MAN_DIR}/ostrel.1 $<TARGET_FILE:ostrel_cli>
     COMMAND ${GZIP} -9nf ${QUORVEL_MAN_DIR}/ostrel.1
     DEPENDS ostrel_cli ${CMAKE_SOURCE_DIR}/packaging/ostrel.h2m
+            ${CMAKE_SOURCE_DIR}/cmake/ConvertHelpSection.cmake
     COMMENT "Manual page of ostrel from its --help")
   configure_file(packaging/quorvel.1.in ${QUORVEL_MAN_DIR}/quorvel.1 @ONLY)
   add_custom_command(OUTPUT ${QUORVEL_MAN_DIR}/quorvel.1.gz

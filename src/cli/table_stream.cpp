@@ -22,7 +22,7 @@ namespace {
 // Lines travel in batches: one worker converts a whole batch, so the queues
 // see a few hundred hand-overs per million rows.
 constexpr std::size_t kBatchLines = 2048;
-constexpr std::size_t kReadBlock = 1 << 20;
+constexpr std::size_t kReadBlock = 1 << 16;
 
 // ---------------------------------------------------------------------------
 // Fields of one line
@@ -501,46 +501,62 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
 
   const unsigned workers =
       options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+  // One worker converts in this thread; more run beside a reader and a writer.
+  std::optional<Pipeline> pipeline;
+  if (workers > 1) pipeline.emplace(layout, convert, out, workers);
   std::uint64_t failed = 0;
-  {
-    Pipeline pipeline(layout, convert, out, workers);
-    auto batch = std::make_unique<Batch>();
-    std::uint64_t sequence = 0;
-    std::uint64_t rows = 0;
-    const auto add = [&](std::string_view line) {
-      batch->starts.push_back(batch->text.size());
-      batch->text.append(line);
-      batch->ends.push_back(batch->text.size());
-      ++rows;
-      if (batch->ends.size() == kBatchLines) {
-        batch->sequence = sequence++;
-        pipeline.Submit(std::move(batch));
-        batch = std::make_unique<Batch>();
-        progress.Update(pipeline.rowsWritten(), reader.bytesRead());
-      }
-    };
-    if (hasHeader) {
-      std::string head = firstLine;
-      for (const std::string& name : options.resultNames) AppendField(head, name, layout.delimiter);
-      AppendField(head, options.errorName, layout.delimiter);
-      head += crlf ? "\r\n" : "\n";
-      out << head;
-    } else {
-      add(*first);
+  std::uint64_t written = 0;
+  bool writeFailed = false;
+  const auto submit = [&](std::unique_ptr<Batch> batch) {
+    if (pipeline) {
+      pipeline->Submit(std::move(batch));
+      return;
     }
-    while (std::optional<std::string_view> line = reader.Next()) add(*line);
-    if (!batch->ends.empty()) {
+    ConvertBatch(*batch, layout, convert);
+    failed += batch->failed;
+    written += batch->ends.size();
+    out.write(batch->output.data(), static_cast<std::streamsize>(batch->output.size()));
+    writeFailed = writeFailed || !out;
+  };
+  auto batch = std::make_unique<Batch>();
+  std::uint64_t sequence = 0;
+  std::uint64_t rows = 0;
+  const auto add = [&](std::string_view line) {
+    batch->starts.push_back(batch->text.size());
+    batch->text.append(line);
+    batch->ends.push_back(batch->text.size());
+    ++rows;
+    if (batch->ends.size() == kBatchLines) {
       batch->sequence = sequence++;
-      pipeline.Submit(std::move(batch));
+      submit(std::move(batch));
+      batch = std::make_unique<Batch>();
+      progress.Update(pipeline ? pipeline->rowsWritten() : written, reader.bytesRead());
     }
-    pipeline.Finish();
-    summary.rows = rows;
-    failed = pipeline.failed();
-    if (pipeline.writeFailed()) {
-      progress.Clear();
-      err << "ostrel: cannot write the output\n";
-      return 2;
-    }
+  };
+  if (hasHeader) {
+    std::string head = firstLine;
+    for (const std::string& name : options.resultNames) AppendField(head, name, layout.delimiter);
+    AppendField(head, options.errorName, layout.delimiter);
+    head += crlf ? "\r\n" : "\n";
+    out << head;
+  } else {
+    add(*first);
+  }
+  while (std::optional<std::string_view> line = reader.Next()) add(*line);
+  if (!batch->ends.empty()) {
+    batch->sequence = sequence++;
+    submit(std::move(batch));
+  }
+  if (pipeline) {
+    pipeline->Finish();
+    failed = pipeline->failed();
+    writeFailed = pipeline->writeFailed();
+  }
+  summary.rows = rows;
+  if (writeFailed) {
+    progress.Clear();
+    err << "ostrel: cannot write the output\n";
+    return 2;
   }
   out.flush();
   summary.failed = failed;

@@ -3,6 +3,7 @@
 // table and the error raised for a text that is not a number.
 #pragma once
 
+#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -74,12 +75,19 @@ struct Datum {
   double f;  // flattening
   double E2() const { return f * (2.0 - f); }
 };
-inline constexpr Datum kNad27{"NAD27", 6378206.4, 0.0033900753040885176};   // Clarke 1866
-inline constexpr Datum kNad83{"NAD83", 6378137.0, 0.003352810681182319};    // GRS80
+// The two figures in their defining form: a in metres and the flattening
+// from its published inverse, 1 / (1/f), which gives exactly the double the
+// conversions were built on.
+//  - Clarke 1866: a = 6378206.4 m, 1/f = 294.9786982 (the rounded inverse;
+//    its b = a (1 - f) lies within 2e-6 m of the published 6356583.8 m, while
+//    f = (a - b) / a would differ from it by 1.6e-13).
+//  - GRS80: a = 6378137 m, 1/f = 298.257222101.
+inline constexpr Datum kNad27{"NAD27", 6378206.4, 1.0 / 294.9786982};
+inline constexpr Datum kNad83{"NAD83", 6378137.0, 1.0 / 298.257222101};
 // The datum whose name is exactly this text (already upper-cased), or null.
 const Datum* DatumByName(std::string_view name);
 
-inline constexpr double kDegToRad = 0.017453292519943295;
+inline constexpr double kDegToRad = std::numbers::pi / 180.0;  // 0.017453292519943295
 
 // The first three option letters, checked and turned into signs.
 struct AngleSense {

@@ -1,3 +1,11 @@
+// The ellipsoid series in the third flattening n = f / (2 - f), to n^4: the
+// rectifying radius A = a (1 - n)(1 - n^2)(1 + 9/4 n^2 + 225/64 n^4), the
+// meridian arc (latitude to rectifying latitude) and its inverse (rectifying
+// latitude to footpoint latitude) as sine series in 2x, 4x, 6x, 8x; and the
+// conformal-to-geodetic latitude series in e^2, to e^8. FromSineSeries
+// rewrites each into the cosine-power form the conversions evaluate.
+// Five of the conformal series' fractions are held in extended precision:
+// the printed results were fixed with them.
 #include "geodesy/ellipsoid.h"
 
 namespace ostrel {

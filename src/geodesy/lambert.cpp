@@ -1,17 +1,31 @@
+// The Lambert conformal conic with two standard parallels, in isometric
+// latitude: psi = atanh(sin phi) - e atanh(e sin phi) (written with logs),
+// w = sqrt(1 - e^2 sin^2 phi),
+//   n  = ln(cos phiS wN / (cos phiN wS)) / (psiN - psiS),
+//   aF = a cos phiS exp(n psiS) / (wS n),  rho = aF exp(-n psi),
+// rho0 the radius of the base latitude. The inverse finds psi from rho, the
+// conformal latitude chi = 2 atan(tanh(psi / 2)) (written with g = exp(psi))
+// and the latitude by the conformal series of ellipsoid.h (to e^8).
+// Departures: a cone constant that is zero or not finite (equal parallels,
+// a pole) gives no projection; the inverse fails where psi or the result is
+// not finite (the apex, the far side of a negative cone).
 #include "geodesy/lambert.h"
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
 #include "geodesy/conventions.h"
 #include "geodesy/ellipsoid.h"
+#include "geodesy/projection_text.h"
 
 namespace ostrel {
 
 namespace {
 
 constexpr int kSetupFailure = kProjectionSetupFailure;
-// The setup's checks passed but the parallels give no cone.
-constexpr int kNoCone = -1;
+// The parameter text holds 6 fields of 12 characters.
+constexpr std::size_t kParameterLength = 72;
 
 // Isometric latitude of a latitude whose sine is s.
 double IsometricOfSine(double s, double e) {
@@ -22,10 +36,11 @@ double IsometricOfSine(double s, double e) {
 double Isometric(double phi, double e) { return IsometricOfSine(std::sin(phi), e); }
 
 // The setup of the text routines: reads the option and parameter texts and
-// builds the projection. Answers 0, kSetupFailure, or kNoCone.
+// builds the projection. Answers 0, kSetupFailure, or
+// detail::kNoProjectionNumbers.
 int Setup(const std::string& options, const std::string& parameterText,
           std::optional<Lambert>& projection, AngleSense& sense) {
-  if (options.size() < 8 || parameterText.size() < 72) return kSetupFailure;
+  if (options.size() < 8 || parameterText.size() < kParameterLength) return kSetupFailure;
   if (!CheckOptionLetters(options, 8, sense)) return kSetupFailure;
   LambertFields fields;
   fields.centralMeridian = ReadAngle(Cut(parameterText, 1, 12), sense.lonSign, sense.packedDms);
@@ -37,12 +52,7 @@ int Setup(const std::string& options, const std::string& parameterText,
   fields.falseNorthing = ReadField(parameterText, 49);
   fields.falseEasting = ReadField(parameterText, 61);
   projection = Lambert::Make(EllipsoidOf(*datum), fields);
-  return projection ? 0 : kNoCone;
-}
-
-bool ShortInput(const std::string& options, const std::string& parameterText,
-                const std::string& first, const std::string& second) {
-  return options.size() < 8 || parameterText.size() < 72 || first.empty() || second.empty();
+  return projection ? 0 : detail::kNoProjectionNumbers;
 }
 
 }  // namespace
@@ -132,47 +142,16 @@ void LambertSetup(const std::string& options, const std::string& parameterText,
 void GeographicToLambert(const std::string& options, const std::string& parameterText,
                          const std::string& latitude, const std::string& longitude,
                          std::string& northing, std::string& easting, int& status) {
-  northing = kInitialDistanceText;
-  easting = kInitialDistanceText;
-  status = kFailure;
-  if (ShortInput(options, parameterText, latitude, longitude)) return;
-  std::optional<Lambert> lambert;
-  AngleSense sense;
-  const int setup = Setup(options, parameterText, lambert, sense);
-  if (setup != 0) {
-    status = setup == kNoCone ? kFailure : setup;
-    return;
-  }
-  const double lat = ReadAngle(latitude, sense.latSign, sense.packedDms);
-  const double lon = ReadAngle(longitude, sense.lonSign, sense.packedDms);
-  double north = 0, east = 0;
-  if (!lambert->Forward(lat, lon, north, east)) return;
-  northing = WriteDistance(north);
-  easting = WriteDistance(east);
-  status = 0;
+  detail::ForwardFromTexts<Lambert>(Setup, kParameterLength, options, parameterText, latitude,
+                                    longitude, northing, easting, status);
 }
 
 void LambertToGeographic(const std::string& options, const std::string& parameterText,
                          const std::string& northing, const std::string& easting,
                          std::string& latitude, std::string& longitude, int& status) {
-  latitude = kInitialAngleText;
-  longitude = kInitialAngleText;
-  status = kFailure;
-  if (ShortInput(options, parameterText, northing, easting)) return;
-  std::optional<Lambert> lambert;
-  AngleSense sense;
-  const int setup = Setup(options, parameterText, lambert, sense);
-  if (setup != 0) {
-    status = setup == kNoCone ? kFailure : setup;
-    return;
-  }
-  const double north = ReadReal(northing);
-  const double east = ReadReal(easting);
-  double lat = 0, lon = 0;
-  if (!lambert->Reverse(north, east, lat, lon)) return;
-  latitude = WriteAngle(lat, sense.latSign, sense.packedDms);
-  longitude = WriteAngle(lon, sense.lonSign, sense.packedDms);
-  status = 0;
+  detail::ReverseFromTexts<Lambert>(Setup, kParameterLength, detail::ReadOrder::kNorthingFirst,
+                                    options, parameterText, northing, easting, latitude,
+                                    longitude, status);
 }
 
 }  // namespace ostrel

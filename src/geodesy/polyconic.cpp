@@ -1,25 +1,39 @@
+// The (American) polyconic on the ellipsoid. Forward, with
+// E = (lambda - lambda0) sin phi and N cot phi the radius of the parallel's
+// cone:  x = N cot phi sin E,  y = M(phi) - M(phi0) + N cot phi (1 - cos E).
+// Inverse: alternate (a) the footpoint latitude of y - x sin E / (1 + cos E)
+// (that is y - x tan(E/2)) on the meridian arc, by Newton steps with a
+// second-order term, at most 10, until the arc repeats exactly, and (b) the
+// longitude from sin E = x tan phi / N, E = atan(u / sqrt(1 - u^2)); at most
+// 100 alternations, until E repeats exactly.
+// Departures: the equator (cot phi unbounded) has no forward result; |u| >= 1
+// has no real inverse.
 #include "geodesy/polyconic.h"
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
 #include "geodesy/conventions.h"
 #include "geodesy/ellipsoid.h"
+#include "geodesy/projection_text.h"
 
 namespace ostrel {
 
 namespace {
 
 constexpr int kSetupFailure = kProjectionSetupFailure;
-// The setup's checks passed but its constants are not finite numbers.
-constexpr int kNoConstants = -1;
+// The parameter text holds 4 fields of 12 characters.
+constexpr std::size_t kParameterLength = 48;
 constexpr int kFootpointPasses = 10;
 constexpr int kLongitudePasses = 100;
 
 // The setup of the text routines: reads the option and parameter texts and
-// builds the projection. Answers 0, kSetupFailure, or kNoConstants.
+// builds the projection. Answers 0, kSetupFailure, or
+// detail::kNoProjectionNumbers.
 int Setup(const std::string& options, const std::string& parameterText,
           std::optional<Polyconic>& projection, AngleSense& sense) {
-  if (options.size() < 8 || parameterText.size() < 48) return kSetupFailure;
+  if (options.size() < 8 || parameterText.size() < kParameterLength) return kSetupFailure;
   if (!CheckOptionLetters(options, 8, sense)) return kSetupFailure;
   PolyconicFields fields;
   fields.centralMeridian = ReadAngle(Cut(parameterText, 1, 12), sense.lonSign, sense.packedDms);
@@ -29,12 +43,7 @@ int Setup(const std::string& options, const std::string& parameterText,
   fields.falseNorthing = ReadField(parameterText, 25);
   fields.falseEasting = ReadField(parameterText, 37);
   projection = Polyconic::Make(EllipsoidOf(*datum), fields);
-  return projection ? 0 : kNoConstants;
-}
-
-bool ShortInput(const std::string& options, const std::string& parameterText,
-                const std::string& first, const std::string& second) {
-  return options.size() < 8 || parameterText.size() < 48 || first.empty() || second.empty();
+  return projection ? 0 : detail::kNoProjectionNumbers;
 }
 
 // The arc from the base latitude with the sine and cosine of the latitude
@@ -156,47 +165,16 @@ double PolyconicFootpointLatitude(const PolyconicConstants& c, double arc) {
 void GeographicToPolyconic(const std::string& options, const std::string& parameterText,
                            const std::string& latitude, const std::string& longitude,
                            std::string& northing, std::string& easting, int& status) {
-  northing = kInitialDistanceText;
-  easting = kInitialDistanceText;
-  status = kFailure;
-  if (ShortInput(options, parameterText, latitude, longitude)) return;
-  std::optional<Polyconic> poly;
-  AngleSense sense;
-  const int setup = Setup(options, parameterText, poly, sense);
-  if (setup != 0) {
-    status = setup == kNoConstants ? kFailure : setup;
-    return;
-  }
-  const double lat = ReadAngle(latitude, sense.latSign, sense.packedDms);
-  const double lon = ReadAngle(longitude, sense.lonSign, sense.packedDms);
-  double north = 0, east = 0;
-  if (!poly->Forward(lat, lon, north, east)) return;
-  northing = WriteDistance(north);
-  easting = WriteDistance(east);
-  status = 0;
+  detail::ForwardFromTexts<Polyconic>(Setup, kParameterLength, options, parameterText, latitude,
+                                      longitude, northing, easting, status);
 }
 
 void PolyconicToGeographic(const std::string& options, const std::string& parameterText,
                            const std::string& northing, const std::string& easting,
                            std::string& latitude, std::string& longitude, int& status) {
-  latitude = kInitialAngleText;
-  longitude = kInitialAngleText;
-  status = kFailure;
-  if (ShortInput(options, parameterText, northing, easting)) return;
-  std::optional<Polyconic> poly;
-  AngleSense sense;
-  const int setup = Setup(options, parameterText, poly, sense);
-  if (setup != 0) {
-    status = setup == kNoConstants ? kFailure : setup;
-    return;
-  }
-  const double east = ReadReal(easting);
-  const double north = ReadReal(northing);
-  double lat = 0, lon = 0;
-  if (!poly->Reverse(north, east, lat, lon)) return;
-  latitude = WriteAngle(lat, sense.latSign, sense.packedDms);
-  longitude = WriteAngle(lon, sense.lonSign, sense.packedDms);
-  status = 0;
+  detail::ReverseFromTexts<Polyconic>(Setup, kParameterLength, detail::ReadOrder::kEastingFirst,
+                                      options, parameterText, northing, easting, latitude,
+                                    longitude, status);
 }
 
 }  // namespace ostrel

@@ -1,3 +1,16 @@
+// The transverse Mercator in its classical series form. The meridian arc and
+// the footpoint latitude come from the cosine-power series of ellipsoid.h
+// (fourth order in the third flattening n). Forward: powers of
+// L = (lambda - lambda0) cos(phi), to L^6 in northing and L^7 in easting.
+// Inverse: powers of D = x / nu1 at the footpoint latitude phi1, to D^6 in
+// latitude and D^7 in longitude. T = tan^2, eta2 = e'^2 cos^2, nu the radius
+// of curvature across the meridian, all lengths times the scale k0, M0 the
+// arc of the base latitude. The terms are evaluated in the order written:
+// the printed results depend on it to the last bit.
+// Departures from the plain series: an optional rotation of the grid (the
+// oblique angle) after the forward series and before the inverse one; a
+// pole (|cos phi| < 1e-15) and a result that is not finite have no result,
+// and the inverse also rejects a latitude or longitude outside its range.
 #include "geodesy/transverse_mercator.h"
 
 #include <cmath>

@@ -37,127 +37,77 @@ bool IsPrimaryNumber(int n) {
   return (n >= 0 && n <= 120) || n == 340 || n == 560 || n == 780 || n == 910;
 }
 
-}  // namespace
+// The fields of a type-2 code as numbers (letters counted from A = 1).
+struct BcNtsFields {
+  int primary = 0;
+  int lettered = 0;
+  int sixteenth = 0;
+  int block = 0;
+  int unit = 0;
+  int quarter = 0;
+};
 
-void BcNtsToGeographic(const std::string& options, const std::string& code,
-                       const std::string& northOffset, const std::string& eastOffset,
-                       std::string& resultCode, std::string& latitude, std::string& longitude,
-                       int& status) {
-  status = kBadInput;
-  latitude = kInitialAngleText;
-  longitude = kInitialAngleText;
-  resultCode.clear();
-  if (options.size() < 3 || code.size() != 16) return;
-  resultCode = UpperCase(code);
-  const std::string_view rc(resultCode);
+// The field checks in their order: 0, or the status of the first bad field.
+int CheckBcNtsFields(const BcNtsFields& f, bool quarterMode) {
+  if (quarterMode && (f.quarter < 1 || f.quarter > 4)) return kBadQuarter;
+  if (f.unit < 1 || f.unit > 100) return kBadUnit;
+  if (f.block < 1 || f.block > 12) return kBadBlock;
+  if (!IsPrimaryNumber(f.primary)) return kBadPrimary;
+  if (f.lettered < 1 || f.lettered > 16) return kBadLettered;
+  if (f.sixteenth < 1 || f.sixteenth > 16) return kBadSixteenth;
+  return 0;
+}
 
-  AngleSense sense;
-  if (!CheckSurveyOptions(options, sense)) return;
-  if (rc[0] != '2' || !AllDigits(rc.substr(1, 3)) || !AllDigits(rc.substr(5, 2)) ||
-      !AllDigits(rc.substr(8, 3)))
-    return;
-
-  const int primary = DigitsValue(rc.substr(1, 3));
-  const int lettered = LetterIndex(rc[4]);
-  const int sixteenth = DigitsValue(rc.substr(5, 2));
-  const int block = LetterIndex(rc[7]);
-  const int unit = DigitsValue(rc.substr(8, 3));
-  const int quarter = LetterIndex(rc[11]);
-  const std::string point(rc.substr(12, 2));
-  char area = rc[15];
-
-  if (area != 'U' && area != 'Q') {
-    area = (quarter >= 1 && quarter <= 4) ? 'Q' : 'U';
-    resultCode[15] = area;
-  }
-  const bool quarterMode = area == 'Q';
-
-  const double north = ReadGridOffset(northOffset);
-  const double east = ReadGridOffset(eastOffset);
-
-  township::ReferencePoint reference;
-  if (!township::FindReferencePoint(point, reference)) {
-    status = kBadReferencePoint;
-    if (!quarterMode) return;
-    township::FindReferencePoint("CC", reference);
-    resultCode.replace(12, 2, "CC");
-  }
-  const int R = reference.row;
-  const int C = reference.column;
-
-  if (quarterMode && (quarter < 1 || quarter > 4)) {
-    status = kBadQuarter;
-    return;
-  }
-  if (unit < 1 || unit > 100) {
-    status = kBadUnit;
-    return;
-  }
-  if (block < 1 || block > 12) {
-    status = kBadBlock;
-    return;
-  }
-  if (!IsPrimaryNumber(primary)) {
-    status = kBadPrimary;
-    return;
-  }
-  if (lettered < 1 || lettered > 16) {
-    status = kBadLettered;
-    return;
-  }
-  if (sixteenth < 1 || sixteenth > 16) {
-    status = kBadSixteenth;
-    return;
-  }
-
+// The reference point (row R, column C of the unit or quarter unit) of a
+// checked code, degrees north and west. 0, or kLetteredBeyondH for a
+// lettered quadrangle past H where a primary quadrangle has only eight.
+int BcNtsReference(const BcNtsFields& f, bool quarterMode, int R, int C, double& latitude,
+                   double& longitude) {
   // Primary quadrangle: south and east edges in degrees (east counted west).
   long long south = 0;
   long long eastEdge = 0;
-  if (primary >= 120) {
+  if (f.primary >= 120) {
     south = 80;
-    eastEdge = 48 + 8 * (primary / 100);
+    eastEdge = 48 + 8 * (f.primary / 100);
   } else {
-    south = 40 + 4 * (primary % 10);
-    eastEdge = 48 + 8 * (primary / 10);
+    south = 40 + 4 * (f.primary % 10);
+    eastEdge = 48 + 8 * (f.primary / 10);
   }
   const int k = LongitudeScale(south);
   const int columns = south >= 68 ? 2 : 4;
-  if (columns == 2 && lettered > 8) {
-    status = kLetteredBeyondH;
-    return;
-  }
+  if (columns == 2 && f.lettered > 8) return kLetteredBeyondH;
 
   // Lettered quadrangle: rows alternate in direction from the south-east.
-  int r = (lettered - 1) / columns;
-  int q = (lettered - 1) % columns;
+  int r = (f.lettered - 1) / columns;
+  int q = (f.lettered - 1) % columns;
   if (r == 1 || r == 3) q = columns - 1 - q;
   south += r;
   eastEdge += 2LL * k * q;
 
   // Sixteenth.
-  r = (sixteenth - 1) / 4;
-  q = (sixteenth - 1) % 4;
+  r = (f.sixteenth - 1) / 4;
+  q = (f.sixteenth - 1) % 4;
   if (r == 1 || r == 3) q = 3 - q;
   long long latMinutes = 15LL * r;
   const long long lonMinutes = 30LL * k * q;
 
   // Block.
-  r = (block - 1) / 4;
-  q = (block - 1) % 4;
+  r = (f.block - 1) / 4;
+  q = (f.block - 1) % 4;
   if (r == 1) q = 3 - q;
   latMinutes += 5LL * r;
   long long lonHundredths = 45000LL * k * q;
 
   // Unit: every row east to west.
-  r = (unit - 1) / 10;
-  q = (unit - 1) % 10;
+  r = (f.unit - 1) / 10;
+  q = (f.unit - 1) % 10;
   long long latHundredths = 3000LL * r;
   lonHundredths += 4500LL * k * q;
 
   // Reference point in the quarter unit or the unit.
   if (quarterMode) {
-    r = (quarter - 1) / 2;
-    q = (quarter - 1) % 2;
+    r = (f.quarter - 1) / 2;
+    q = (f.quarter - 1) % 2;
     if (r == 1) q = 1 - q;
     latHundredths += 1500LL * r + 750LL * (R - 1);
     lonHundredths += 1125LL * k * (C - 1) + 2250LL * k * q;
@@ -165,121 +115,87 @@ void BcNtsToGeographic(const std::string& options, const std::string& code,
     latHundredths += 1500LL * (R - 1);
     lonHundredths += 2250LL * k * (C - 1);
   }
-
-  const double referenceLatitude = Angle(south, latMinutes, latHundredths);
-  const double referenceLongitude = Angle(eastEdge, lonMinutes, lonHundredths);
-  FinishToGeographic(sense, referenceLatitude, referenceLongitude, north, east, latitude, longitude,
-                     status);
+  latitude = Angle(south, latMinutes, latHundredths);
+  longitude = Angle(eastEdge, lonMinutes, lonHundredths);
+  return 0;
 }
 
-void GeographicToBcNts(const std::string& options, const std::string& templateCode,
-                       const std::string& latitude, const std::string& longitude,
-                       std::string& resultCode, std::string& northOffset, std::string& eastOffset,
-                       int& status) {
-  double lat = 0.0;
-  double lonWest = 0.0;
-  if (!StartFromGeographic(options, templateCode, latitude, longitude,
-                           PadRight(UpperCase(templateCode), 16), resultCode,
-                           northOffset, eastOffset, status, lat, lonWest))
-    return;
+// Where a point lies in the grid: its cell indices, rows counted from the
+// north and columns from the west, as the search finds them.
+struct BcNtsCell {
+  long long band = 0;  // band of primary quadrangles, counted south from 84 N
+  long long letteredRow = 0, sixteenthRow = 0, blockRow = 0, unitRow = 0, quarterRow = 0;
+  long long primaryColumn = 0;
+  long long letteredColumn = 0, sixteenthColumn = 0, blockColumn = 0, unitColumn = 0,
+            quarterColumn = 0;
+  long long columns = 0;  // lettered quadrangles per row
+};
 
-  if (resultCode[0] != '2') return;
-  const std::string rawPoint = resultCode.substr(12, 2);
-  char area = resultCode[15];
-  if (area != 'U' && area != 'Q') {
-    area = 'Q';
-    resultCode[15] = area;
-  }
-  const bool quarterMode = area == 'Q';
-
-  if (lat < 40.0 || lat > 84.0) {
-    status = kLatitudeOutside;
-    return;
-  }
-  if (lonWest < 48.0 || lonWest > 144.0) {
-    status = kLongitudeOutside;
-    return;
-  }
-  const double dPhi = 84.0 - lat;  // degrees south of 84 N
-  double dLambda = 0.0;            // degrees east of the west edge
-  if (lat > 80.0) {
-    if (lonWest < 56.0 || lonWest > 136.0) {
-      status = kOutsidePolarSheets;
-      return;
-    }
-    dLambda = 136.0 - lonWest;
-  } else {
-    dLambda = 144.0 - lonWest;
-  }
-  status = 0;
-
-  const bool nearestCorner = rawPoint == "  ";
-  township::ReferencePoint reference;
-  if (!township::FindReferencePoint(nearestCorner ? "SE" : rawPoint, reference)) {
-    status = kBadReferencePoint;
-    if (!quarterMode) return;
-    township::FindReferencePoint("CC", reference);
-    resultCode.replace(12, 2, "CC");
-  }
-  const int R = reference.row;
-  const int C = reference.column;
-
-  // Band of primary quadrangles, counted south from 84 N.
-  const long long band = std::min<long long>(static_cast<long long>(dPhi) / 4, 10);
-  long long south = 80 - 4 * band;
-
-  // Rows, counted from the north, each quotient capped.
-  long long h = static_cast<long long>((dPhi - 4.0 * static_cast<double>(band)) *
-                                       static_cast<double>(kDegreeHundredths));
+// The cell of a point dPhi degrees south of 84 N and dLambda degrees east of
+// the west edge, each quotient capped.
+BcNtsCell FindBcNtsCell(double dPhi, double dLambda) {
+  BcNtsCell c;
+  c.band = std::min<long long>(static_cast<long long>(dPhi) / 4, 10);
   auto take = [](long long& rest, long long divisor, long long cap) {
     const long long quotient = std::min(rest / divisor, cap);
     rest -= quotient * divisor;
     return quotient;
   };
-  const long long letteredRow = take(h, 360000, 3);
-  const long long sixteenthRow = take(h, 90000, 3);
-  const long long blockRow = take(h, 30000, 2);
-  const long long unitRow = take(h, 3000, 9);
-  const long long quarterRow = take(h, 1500, 1);
+  long long h = static_cast<long long>((dPhi - 4.0 * static_cast<double>(c.band)) *
+                                       static_cast<double>(kDegreeHundredths));
+  c.letteredRow = take(h, 360000, 3);
+  c.sixteenthRow = take(h, 90000, 3);
+  c.blockRow = take(h, 30000, 2);
+  c.unitRow = take(h, 3000, 9);
+  c.quarterRow = take(h, 1500, 1);
 
-  // Columns, counted from the west, each quotient capped.
-  const long long primaryWidth = band == 0 ? 16 : 8;
-  const long long primaryColumn = std::min<long long>(
-      static_cast<long long>(dLambda) / primaryWidth, band == 0 ? 4 : 11);
+  const long long primaryWidth = c.band == 0 ? 16 : 8;
+  c.primaryColumn = std::min<long long>(static_cast<long long>(dLambda) / primaryWidth,
+                                        c.band == 0 ? 4 : 11);
   long long g = static_cast<long long>(
-      (dLambda - static_cast<double>(primaryWidth * primaryColumn)) *
+      (dLambda - static_cast<double>(primaryWidth * c.primaryColumn)) *
       static_cast<double>(kDegreeHundredths));
-  const long long columns = band < 4 ? 2 : 4;
-  long long width = primaryWidth * kDegreeHundredths / columns;
-  const long long letteredColumn = take(g, width, band < 4 ? 1 : 3);
+  c.columns = c.band < 4 ? 2 : 4;
+  long long width = primaryWidth * kDegreeHundredths / c.columns;
+  c.letteredColumn = take(g, width, c.band < 4 ? 1 : 3);
   width /= 4;
-  const long long sixteenthColumn = take(g, width, 3);
+  c.sixteenthColumn = take(g, width, 3);
   width /= 4;
-  const long long blockColumn = take(g, width, 3);
+  c.blockColumn = take(g, width, 3);
   width /= 10;
-  const long long unitColumn = take(g, width, 9);
+  c.unitColumn = take(g, width, 9);
   width /= 2;
-  const long long quarterColumn = take(g, width, 1);
+  c.quarterColumn = take(g, width, 1);
+  return c;
+}
 
+// The code of a cell (written into positions 2-12 of the result code) and
+// the reference point R, C of its unit or quarter unit, degrees north and
+// west; the cell's height and width in hundredths of a second.
+void WriteBcNtsCell(const BcNtsCell& c, bool quarterMode, int R, int C, std::string& resultCode,
+                    double& referenceLatitude, double& referenceLongitude,
+                    long long& cellHeight, long long& cellWidth) {
   // Primary quadrangle number and east edge.
   int primary = 0;
   long long eastEdge = 0;
-  if (band == 0) {
+  long long south = 80 - 4 * c.band;
+  if (c.band == 0) {
     static constexpr int kPolarSheets[5] = {910, 780, 560, 340, 120};
-    primary = kPolarSheets[primaryColumn];
-    eastEdge = 120 - 16 * primaryColumn;
+    primary = kPolarSheets[c.primaryColumn];
+    eastEdge = 120 - 16 * c.primaryColumn;
   } else {
-    primary = static_cast<int>(120 - (10 * primaryColumn + band));
-    eastEdge = 136 - 8 * primaryColumn;
+    primary = static_cast<int>(120 - (10 * c.primaryColumn + c.band));
+    eastEdge = 136 - 8 * c.primaryColumn;
   }
   const long long k = LongitudeScale(south);
 
   // Rows from the south, columns from the east.
-  const long long lRow = 3 - letteredRow, lCol = columns - 1 - letteredColumn;
-  const long long sRow = 3 - sixteenthRow, sCol = 3 - sixteenthColumn;
-  const long long bRow = 2 - blockRow, bCol = 3 - blockColumn;
-  const long long uRow = 9 - unitRow, uCol = 9 - unitColumn;
-  const long long qRow = 1 - quarterRow, qCol = 1 - quarterColumn;
+  const long long columns = c.columns;
+  const long long lRow = 3 - c.letteredRow, lCol = columns - 1 - c.letteredColumn;
+  const long long sRow = 3 - c.sixteenthRow, sCol = 3 - c.sixteenthColumn;
+  const long long bRow = 2 - c.blockRow, bCol = 3 - c.blockColumn;
+  const long long uRow = 9 - c.unitRow, uCol = 9 - c.unitColumn;
+  const long long qRow = 1 - c.quarterRow, qCol = 1 - c.quarterColumn;
 
   south += lRow;
   eastEdge += 2 * k * lCol;
@@ -311,8 +227,6 @@ void GeographicToBcNts(const std::string& options, const std::string& templateCo
                WriteZeroPadded(sixteenth, 2) + LetterAt(blockIndex) + WriteZeroPadded(unit, 3) +
                LetterAt(quarterIndex) + resultCode.substr(12, 4);
 
-  long long cellHeight = 0;
-  long long cellWidth = 0;
   if (quarterMode) {
     latHundredths += 750 * (R - 1);
     lonHundredths += 1125 * k * (C - 1);
@@ -324,9 +238,115 @@ void GeographicToBcNts(const std::string& options, const std::string& templateCo
     cellHeight = 3000;
     cellWidth = 4500 * k;
   }
-  double referenceLatitude = Angle(south, latMinutes, latHundredths);
-  double referenceLongitude = Angle(eastEdge, lonMinutes, lonHundredths);
+  referenceLatitude = Angle(south, latMinutes, latHundredths);
+  referenceLongitude = Angle(eastEdge, lonMinutes, lonHundredths);
+}
 
+}  // namespace
+
+void BcNtsToGeographic(const std::string& options, const std::string& code,
+                       const std::string& northOffset, const std::string& eastOffset,
+                       std::string& resultCode, std::string& latitude, std::string& longitude,
+                       int& status) {
+  status = kBadInput;
+  latitude = kInitialAngleText;
+  longitude = kInitialAngleText;
+  resultCode.clear();
+  if (options.size() < 3 || code.size() != 16) return;
+  resultCode = UpperCase(code);
+  const std::string_view rc(resultCode);
+
+  AngleSense sense;
+  if (!CheckSurveyOptions(options, sense)) return;
+  if (rc[0] != '2' || !AllDigits(rc.substr(1, 3)) || !AllDigits(rc.substr(5, 2)) ||
+      !AllDigits(rc.substr(8, 3)))
+    return;
+
+  BcNtsFields f;
+  f.primary = DigitsValue(rc.substr(1, 3));
+  f.lettered = LetterIndex(rc[4]);
+  f.sixteenth = DigitsValue(rc.substr(5, 2));
+  f.block = LetterIndex(rc[7]);
+  f.unit = DigitsValue(rc.substr(8, 3));
+  f.quarter = LetterIndex(rc[11]);
+  char area = rc[15];
+  if (area != 'U' && area != 'Q') {
+    area = (f.quarter >= 1 && f.quarter <= 4) ? 'Q' : 'U';
+    resultCode[15] = area;
+  }
+  const bool quarterMode = area == 'Q';
+
+  const double north = ReadGridOffset(northOffset);
+  const double east = ReadGridOffset(eastOffset);
+
+  int R = 0, C = 0;
+  if (!GridReferencePoint(resultCode, 12, false, quarterMode, status, R, C)) return;
+  const int fieldStatus = CheckBcNtsFields(f, quarterMode);
+  if (fieldStatus != 0) {
+    status = fieldStatus;
+    return;
+  }
+  double referenceLatitude = 0.0;
+  double referenceLongitude = 0.0;
+  const int cellStatus =
+      BcNtsReference(f, quarterMode, R, C, referenceLatitude, referenceLongitude);
+  if (cellStatus != 0) {
+    status = cellStatus;
+    return;
+  }
+  FinishToGeographic(sense, referenceLatitude, referenceLongitude, north, east, latitude, longitude,
+                     status);
+}
+
+void GeographicToBcNts(const std::string& options, const std::string& templateCode,
+                       const std::string& latitude, const std::string& longitude,
+                       std::string& resultCode, std::string& northOffset, std::string& eastOffset,
+                       int& status) {
+  double lat = 0.0;
+  double lonWest = 0.0;
+  if (!StartFromGeographic(options, templateCode, latitude, longitude,
+                           PadRight(UpperCase(templateCode), 16), resultCode,
+                           northOffset, eastOffset, status, lat, lonWest))
+    return;
+
+  if (resultCode[0] != '2') return;
+  const bool nearestCorner = resultCode.substr(12, 2) == "  ";
+  char area = resultCode[15];
+  if (area != 'U' && area != 'Q') {
+    area = 'Q';
+    resultCode[15] = area;
+  }
+  const bool quarterMode = area == 'Q';
+
+  if (lat < 40.0 || lat > 84.0) {
+    status = kLatitudeOutside;
+    return;
+  }
+  if (lonWest < 48.0 || lonWest > 144.0) {
+    status = kLongitudeOutside;
+    return;
+  }
+  const double dPhi = 84.0 - lat;  // degrees south of 84 N
+  double dLambda = 0.0;            // degrees east of the west edge
+  if (lat > 80.0) {
+    if (lonWest < 56.0 || lonWest > 136.0) {
+      status = kOutsidePolarSheets;
+      return;
+    }
+    dLambda = 136.0 - lonWest;
+  } else {
+    dLambda = 144.0 - lonWest;
+  }
+  status = 0;
+
+  int R = 0, C = 0;
+  if (!GridReferencePoint(resultCode, 12, nearestCorner, quarterMode, status, R, C)) return;
+  double referenceLatitude = 0.0;
+  double referenceLongitude = 0.0;
+  long long cellHeight = 0;
+  long long cellWidth = 0;
+  WriteBcNtsCell(FindBcNtsCell(dPhi, dLambda), quarterMode, R, C, resultCode, referenceLatitude,
+                 referenceLongitude, cellHeight, cellWidth);
   if (nearestCorner) {
     // The reference is the south-east corner of the cell; move to a nearer one.
     const double perHundredth = kSixtieth * kSixtieth * 0.01;

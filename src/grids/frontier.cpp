@@ -41,69 +41,30 @@ int SectionColumns(long long degree) {
   return 6;
 }
 
-}  // namespace
+// The fields of a type-3 code as numbers.
+struct FrontierFields {
+  int northCode = 0;  // north edge of the grid area, DDMM
+  int eastCode = 0;   // east edge of the grid area, DDDMM
+  int section = 0;
+  int unit = 0;       // letter counted from A = 1
+};
 
-void FrontierToGeographic(const std::string& options, const std::string& code,
-                          const std::string& northOffset, const std::string& eastOffset,
-                          std::string& resultCode, std::string& latitude, std::string& longitude,
-                          int& status) {
-  status = kBadInput;
-  latitude = kInitialAngleText;
-  longitude = kInitialAngleText;
-  resultCode.clear();
-  if (options.size() < 3 || code.size() != 16) return;
-  resultCode = UpperCase(code);
-  const std::string_view rc(resultCode);
-
-  AngleSense sense;
-  if (!CheckSurveyOptions(options, sense)) return;
-  if (rc[0] != '3' || !AllDigits(rc.substr(1, 11))) return;
-
-  const int northCode = DigitsValue(rc.substr(1, 4));
-  const int eastCode = DigitsValue(rc.substr(5, 5));
-  int section = DigitsValue(rc.substr(10, 2));
-  const int unit = LetterIndex(rc[12]);
-  const std::string point(rc.substr(13, 2));
-  char area = rc[15];
-
-  if (area != 'S' && area != 'U') {
-    area = (unit >= 1 && unit <= 16) ? 'U' : 'S';
-    resultCode[15] = area;
-  }
-  const bool unitMode = area == 'U';
-
-  const double north = ReadGridOffset(northOffset);
-  const double east = ReadGridOffset(eastOffset);
-  status = 0;
-
-  township::ReferencePoint reference;
-  if (!township::FindReferencePoint(point, reference)) {
-    status = kBadReferencePoint;
-    if (!unitMode) return;
-    township::FindReferencePoint("CC", reference);
-    resultCode.replace(13, 2, "CC");
-  }
-  const int R = reference.row;
-  const int C = reference.column;
-
-  status = kBadNorthEdge;
-  if (!(northCode > 4000 && northCode <= 8500)) return;
-  status = kBadNorthMinutes;
-  long long degree = northCode / 100;
-  long long minutes = northCode % 100;
-  if (!(minutes / 10 <= 5 && minutes % 10 == 0)) return;
-  if (degree == 85 && minutes > 0) return;
-
-  status = kBadEastEdge;
-  if (!(eastCode >= 4800 && eastCode < 14400)) return;
-  status = kBadEastMinutes;
-  const long long lonDegree = eastCode / 100;
-  long long lonMinutes = eastCode % 100;
-  if (!(lonMinutes / 15 < 4 && lonMinutes % 15 == 0)) return;
-
-  if (section == 0) section = 100;
-  status = kBadFrontierUnit;
-  if (unitMode && (unit < 1 || unit > 16)) return;
+// The checks of a code's edges, section and unit, in their order, and the
+// reference point R, C of its section or unit in degrees north and west.
+// 0, or the status of the first failing check.
+int FrontierReference(FrontierFields f, bool unitMode, int R, int C, double& latitude,
+                      double& longitude) {
+  if (!(f.northCode > 4000 && f.northCode <= 8500)) return kBadNorthEdge;
+  long long degree = f.northCode / 100;
+  long long minutes = f.northCode % 100;
+  if (!(minutes / 10 <= 5 && minutes % 10 == 0)) return kBadNorthMinutes;
+  if (degree == 85 && minutes > 0) return kBadNorthMinutes;
+  if (!(f.eastCode >= 4800 && f.eastCode < 14400)) return kBadEastEdge;
+  const long long lonDegree = f.eastCode / 100;
+  long long lonMinutes = f.eastCode % 100;
+  if (!(lonMinutes / 15 < 4 && lonMinutes % 15 == 0)) return kBadEastMinutes;
+  if (f.section == 0) f.section = 100;
+  if (unitMode && (f.unit < 1 || f.unit > 16)) return kBadFrontierUnit;
 
   // South edge of the grid area.
   minutes -= 10;
@@ -112,27 +73,23 @@ void FrontierToGeographic(const std::string& options, const std::string& code,
     minutes += 60;
   }
   long long perDegree = 4;  // grid areas per degree of longitude
-  status = kBadNorthernEastMinutes;
   if (degree >= 70) {
     perDegree = 2;
-    if (lonMinutes != 0 && lonMinutes != 30) return;
+    if (lonMinutes != 0 && lonMinutes != 30) return kBadNorthernEastMinutes;
   }
   const long long sectionColumns = SectionColumns(degree);
-  status = kSectionBeyond80;
-  if (sectionColumns == 8 && section > 80) return;
-  status = kSectionBeyond60;
-  if (sectionColumns == 6 && section > 60) return;
+  if (sectionColumns == 8 && f.section > 80) return kSectionBeyond80;
+  if (sectionColumns == 6 && f.section > 60) return kSectionBeyond60;
 
-  const long long row = (section - 1) % 10;
-  const long long column = (section - 1) / 10;
+  const long long row = (f.section - 1) % 10;
+  const long long column = (f.section - 1) / 10;
   minutes += row;
   const long long width = kDegree / (sectionColumns * perDegree);
-
   long long latOffset = 0;
   long long lonOffset = 0;
   if (unitMode) {
-    const long long unitRow = (unit - 1) / 4;
-    long long unitColumn = (unit - 1) % 4;
+    const long long unitRow = (f.unit - 1) / 4;
+    long long unitColumn = (f.unit - 1) % 4;
     if (unitRow == 1 || unitRow == 3) unitColumn = 3 - unitColumn;
     latOffset = kUnitHeight * unitRow + (kUnitHeight / 2) * (R - 1);
     lonOffset = width * column + (width / 4) * unitColumn + (width / 8) * (C - 1);
@@ -142,54 +99,18 @@ void FrontierToGeographic(const std::string& options, const std::string& code,
   }
   minutes += latOffset / kMinute;
   lonMinutes += lonOffset / kMinute;
-  const double referenceLatitude = Angle(degree, minutes, latOffset % kMinute);
-  const double referenceLongitude = Angle(lonDegree, lonMinutes, lonOffset % kMinute);
-
-  FinishToGeographic(sense, referenceLatitude, referenceLongitude, north, east, latitude, longitude,
-                     status);
+  latitude = Angle(degree, minutes, latOffset % kMinute);
+  longitude = Angle(lonDegree, lonMinutes, lonOffset % kMinute);
+  return 0;
 }
 
-void GeographicToFrontier(const std::string& options, const std::string& templateCode,
-                          const std::string& latitude, const std::string& longitude,
-                          std::string& resultCode, std::string& northOffset,
-                          std::string& eastOffset, int& status) {
-  double lat = 0.0;
-  double lonWest = 0.0;
-  if (!StartFromGeographic(options, templateCode, latitude, longitude,
-                           PadRight(UpperCase(templateCode), 16), resultCode,
-                           northOffset, eastOffset, status, lat, lonWest))
-    return;
-
-  if (resultCode[0] != '3') return;
-  const std::string rawPoint = resultCode.substr(13, 2);
-  char area = resultCode[15];
-  if (area != 'S' && area != 'U') {
-    area = 'U';
-    resultCode[15] = area;
-  }
-  const bool unitMode = area == 'U';
-
-  if (lat < 40.0 || lat > 85.0) {
-    status = kLatitudeOutside;
-    return;
-  }
-  if (lonWest < 48.0 || lonWest > 144.0) {
-    status = kLongitudeOutside;
-    return;
-  }
-  status = 0;
-
-  const bool nearestCorner = rawPoint == "  ";
-  township::ReferencePoint reference;
-  if (!township::FindReferencePoint(nearestCorner ? "SE" : rawPoint, reference)) {
-    status = kBadReferencePoint;
-    if (!unitMode) return;
-    township::FindReferencePoint("CC", reference);
-    resultCode.replace(13, 2, "CC");
-  }
-  const int R = reference.row;
-  const int C = reference.column;
-
+// The cell of a point (degrees north and west) written into positions 2-13
+// of the result code, the reference point R, C of its section or unit in
+// degrees north and west, and the cell's height and width in
+// ten-thousandths of a second.
+void WriteFrontierCell(double lat, double lonWest, bool unitMode, int R, int C,
+                       std::string& resultCode, double& referenceLatitude,
+                       double& referenceLongitude, long long& cellHeight, long long& cellWidth) {
   const long long degree = std::clamp<long long>(static_cast<long long>(lat), 40, 84);
   const long long lonDegree = std::clamp<long long>(static_cast<long long>(lonWest), 48, 143);
   long long h = static_cast<long long>((lat - static_cast<double>(degree)) *
@@ -221,9 +142,6 @@ void GeographicToFrontier(const std::string& options, const std::string& templat
   // Unit row and column.
   const long long unitRow = std::min<long long>(h / kUnitHeight, 3);
   long long unitColumn = std::min<long long>(k / (width / 4), 3);
-
-  long long cellHeight = 0;
-  long long cellWidth = 0;
   long long latOffset = 0;
   if (unitMode) {
     cellHeight = kUnitHeight;
@@ -238,7 +156,8 @@ void GeographicToFrontier(const std::string& options, const std::string& templat
   lonOffset += (C - 1) * (cellWidth / 2);
 
   // Labels.
-  const long long northCode = areaRow == 5 ? (degree + 1) * 100 : degree * 100 + 10 * (areaRow + 1);
+  const long long northCode =
+      areaRow == 5 ? (degree + 1) * 100 : degree * 100 + 10 * (areaRow + 1);
   const long long eastCode = lonDegree * 100 + areaColumn * areaMinutes;
   long long section = sectionRow + 1 + 10 * sectionColumn;
   if (section == 100) section = 0;
@@ -247,11 +166,96 @@ void GeographicToFrontier(const std::string& options, const std::string& templat
   resultCode = resultCode.substr(0, 1) + WriteZeroPadded(northCode, 4) +
                WriteZeroPadded(eastCode, 5) + WriteZeroPadded(section, 2) + LetterAt(unitIndex) +
                resultCode.substr(13, 3);
+  referenceLatitude = Angle(degree, minutes + latOffset / kMinute, latOffset % kMinute);
+  referenceLongitude = Angle(lonDegree, lonMinutes + lonOffset / kMinute, lonOffset % kMinute);
+}
 
-  double referenceLatitude = Angle(degree, minutes + latOffset / kMinute, latOffset % kMinute);
-  double referenceLongitude =
-      Angle(lonDegree, lonMinutes + lonOffset / kMinute, lonOffset % kMinute);
+}  // namespace
 
+void FrontierToGeographic(const std::string& options, const std::string& code,
+                          const std::string& northOffset, const std::string& eastOffset,
+                          std::string& resultCode, std::string& latitude, std::string& longitude,
+                          int& status) {
+  status = kBadInput;
+  latitude = kInitialAngleText;
+  longitude = kInitialAngleText;
+  resultCode.clear();
+  if (options.size() < 3 || code.size() != 16) return;
+  resultCode = UpperCase(code);
+  const std::string_view rc(resultCode);
+
+  AngleSense sense;
+  if (!CheckSurveyOptions(options, sense)) return;
+  if (rc[0] != '3' || !AllDigits(rc.substr(1, 11))) return;
+
+  FrontierFields f;
+  f.northCode = DigitsValue(rc.substr(1, 4));
+  f.eastCode = DigitsValue(rc.substr(5, 5));
+  f.section = DigitsValue(rc.substr(10, 2));
+  f.unit = LetterIndex(rc[12]);
+  char area = rc[15];
+  if (area != 'S' && area != 'U') {
+    area = (f.unit >= 1 && f.unit <= 16) ? 'U' : 'S';
+    resultCode[15] = area;
+  }
+  const bool unitMode = area == 'U';
+
+  const double north = ReadGridOffset(northOffset);
+  const double east = ReadGridOffset(eastOffset);
+  status = 0;
+
+  int R = 0, C = 0;
+  if (!GridReferencePoint(resultCode, 13, false, unitMode, status, R, C)) return;
+  double referenceLatitude = 0.0;
+  double referenceLongitude = 0.0;
+  const int cellStatus =
+      FrontierReference(f, unitMode, R, C, referenceLatitude, referenceLongitude);
+  if (cellStatus != 0) {
+    status = cellStatus;
+    return;
+  }
+  FinishToGeographic(sense, referenceLatitude, referenceLongitude, north, east, latitude, longitude,
+                     status);
+}
+
+void GeographicToFrontier(const std::string& options, const std::string& templateCode,
+                          const std::string& latitude, const std::string& longitude,
+                          std::string& resultCode, std::string& northOffset,
+                          std::string& eastOffset, int& status) {
+  double lat = 0.0;
+  double lonWest = 0.0;
+  if (!StartFromGeographic(options, templateCode, latitude, longitude,
+                           PadRight(UpperCase(templateCode), 16), resultCode,
+                           northOffset, eastOffset, status, lat, lonWest))
+    return;
+
+  if (resultCode[0] != '3') return;
+  const bool nearestCorner = resultCode.substr(13, 2) == "  ";
+  char area = resultCode[15];
+  if (area != 'S' && area != 'U') {
+    area = 'U';
+    resultCode[15] = area;
+  }
+  const bool unitMode = area == 'U';
+
+  if (lat < 40.0 || lat > 85.0) {
+    status = kLatitudeOutside;
+    return;
+  }
+  if (lonWest < 48.0 || lonWest > 144.0) {
+    status = kLongitudeOutside;
+    return;
+  }
+  status = 0;
+
+  int R = 0, C = 0;
+  if (!GridReferencePoint(resultCode, 13, nearestCorner, unitMode, status, R, C)) return;
+  double referenceLatitude = 0.0;
+  double referenceLongitude = 0.0;
+  long long cellHeight = 0;
+  long long cellWidth = 0;
+  WriteFrontierCell(lat, lonWest, unitMode, R, C, resultCode, referenceLatitude,
+                    referenceLongitude, cellHeight, cellWidth);
   if (nearestCorner) {
     // The reference is the south-east corner of the cell; move to a nearer one.
     const double perUnit =

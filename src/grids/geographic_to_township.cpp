@@ -5,8 +5,10 @@
 
 #include "geodesy/conventions.h"
 #include "grids/township_clipping.h"
+#include "grids/special_township.h"
 #include "grids/township_layout.h"
 #include "grids/township_march.h"
+#include "grids/township_status.h"
 #include "grids/township_model.h"
 
 namespace ostrel {

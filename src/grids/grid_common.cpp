@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geodesy/conventions.h"
+#include "grids/township_model.h"
 
 namespace ostrel {
 
@@ -79,6 +80,20 @@ void FinishFromGeographic(double lat, double lonWest, double referenceLatitude,
   northOffset = WriteDistance((lat - referenceLatitude) * scale.latitude);
   eastOffset = WriteDistance((referenceLongitude - lonWest) * scale.longitude);
   status = 0;
+}
+
+bool GridReferencePoint(std::string& code, std::size_t at, bool nearest, bool smallCells,
+                        int& status, int& row, int& column) {
+  township::ReferencePoint reference;
+  if (!township::FindReferencePoint(nearest ? "SE" : code.substr(at, 2), reference)) {
+    status = kBadReferencePoint;
+    if (!smallCells) return false;
+    township::FindReferencePoint("CC", reference);
+    code.replace(at, 2, "CC");
+  }
+  row = reference.row;
+  column = reference.column;
+  return true;
 }
 
 void MoveToNearestCorner(double lat, double lonWest, double heightDegrees, double widthDegrees,

@@ -85,6 +85,14 @@ void MoveToNearestCorner(double lat, double lonWest, double heightDegrees, doubl
                          double& referenceLatitude, double& referenceLongitude,
                          std::string& code, std::size_t at);
 
+// The reference point whose two letters stand at position at (from 0) of
+// the code, "SE" instead when nearest: its row and column 1..3. A point that
+// is none of the nine sets kBadReferencePoint; in the small-cell mode
+// (quarter units, units) the centre "CC" is then taken and written into the
+// code, otherwise the call fails (false).
+bool GridReferencePoint(std::string& code, std::size_t at, bool nearest, bool smallCells,
+                        int& status, int& row, int& column);
+
 // True when every character of the text is a decimal digit (and it is not
 // empty); its value, which then fits an int for up to nine digits.
 bool AllDigits(std::string_view text);

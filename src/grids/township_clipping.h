@@ -3,7 +3,9 @@
 // of a first-system range (its sixth section column), a correction line
 // moved by the correction tables, and the irregular boundary of a special
 // township. Both township conversions lay out a section and call these
-// steps at the same lines; the flags and kinds they leave feed the status.
+// steps at the same lines; the flags and kinds they leave feed the status
+// (township_status.h). The special townships' lines are in
+// special_township.h.
 //
 // Conventions as in township_model.h: latitudes in degrees north, longitudes
 // in degrees WEST (so "further west" is larger), indices from the south and
@@ -96,29 +98,6 @@ bool ClipRangeAtMeridian(char labelLetter, double line, double columnAllowance,
 double MeridianLinePosition(char labelLetter, double line, double columnAllowance,
                             double position);
 
-// The corrections of a township's boundaries at longitude lambda, before
-// the bow. own[1..4] and other[1..4] are the correction fields of range lines
-// r-1 .. r+2 on the township's own and on the adjacent base line.
-struct BoundaryCorrections {
-  double own = 0.0;    // interpolated between the range's own lines
-  double other = 0.0;  // the adjacent base line's, with the own one's mean above township 1
-};
-struct RangeFrame {
-  bool east = false;          // an 'E' meridian: ranges counted eastward
-  int range = 1;
-  int township = 1;
-  AdjacentSide adjacent = AdjacentSide::kNone;
-  double rangeEast = 0.0;     // the range's lines, degrees west positive
-  double rangeWest = 0.0;
-  double w6 = 0.0;            // six sections of the own base line, degrees
-  double w6Adjacent = 0.0;    // the same on the adjacent base line
-  char labelLetter = 'W';
-  double meridianLine = 0.0;  // the next meridian line
-  double columnAllowance = 0.0;
-};
-BoundaryCorrections BoundaryCorrectionsAt(const RangeFrame& f, double lambda, const double own[5],
-                                          const double other[5]);
-
 // The section, LSD and reference against the next meridian line: sets the
 // meridian flags (3 or -3 for 'W', 4 or -4 for 'E').
 bool ClipAtMeridian(ClipState& s, char labelLetter, double line);
@@ -136,65 +115,5 @@ bool ClipSixthColumn(ClipState& s);
 // correction line: trims the reference and the LSD at the corrected
 // boundary and sets the row's edge to it.
 bool ClipCorrectionLine(ClipState& s, Side side, double boundary);
-
-// ---------------------------------------------------------------------------
-// Special townships
-// ---------------------------------------------------------------------------
-
-// The section-level reference point a special township of this kind starts
-// from when the reference is blank or the area is L ("NE", "SW", ...).
-std::string_view SpecialTownshipReference(int kind, char labelLetter);
-
-// The clipping of a special township of kind |sectionKind| (1..12) at the
-// saved corner; kinds 5 to 8 are notches, 9 to 12 lie inside both lines.
-bool ClipSpecialTownship(ClipState& s);
-
-// The corner pass of a special township: lays out the township and range of
-// the normalised code in the second system's geometry with their
-// corrections, and gives the corner ("SE", "NW", ...) that fixes the
-// irregular line: its corrected south (or north) boundary and its range's
-// east (or west) edge. False when a correction call fails or the range lies
-// wholly past the next meridian line.
-bool SpecialTownshipCornerPass(const MeridianLabel& label, const MeridianPair& meridians,
-                               int township, int range, std::string_view corner,
-                               double& cornerLatitude, double& cornerLongitude);
-
-// A blank reference point whose nearest corner is the corner of a notch
-// (kind 5 NE, 6 NW, 7 SE, 8 SW) moves onto the saved corner.
-void MoveToNotchCorner(ClipState& s);
-
-// ---------------------------------------------------------------------------
-// Status
-// ---------------------------------------------------------------------------
-
-// The parts a township status adds up from. A success is the sum of the
-// meridian cut, the A-type mark, then either kCutOff or the area grade, and
-// the special township kind (1..12); a failure is kFailure plus the meridian
-// cut and the kind.
-enum TownshipStatusPart : int {
-  kInsideArea = 0,
-  kATypeTownship = 50,  // the code names an A-type township
-  kMeridianCut = 900,   // the area is cut by the next meridian's line
-  kSouthRoad = 1000,    // on the area's south road allowance
-  kWestRoad = 2000,     // on the area's west road allowance
-  kRoadCorner = 3000,   // in the corner of the two road allowances
-  kOutside = 4000,      // outside the area and its road allowances
-  kCutOff = 7000,       // the area is cut off wholly
-};
-
-// Where the point lies against the reference area: 4000 outside it with its
-// road allowances, 3000 in the corner of two road allowances, 1000 on the
-// south one, 2000 on the west one, 0 inside; with the refinements of the
-// notch kinds 5 to 8.
-int AreaGrade(const ClipState& s, double latitude, double longitude);
-
-// The status of a conversion that succeeded: 900 for a meridian cut, 50 for
-// an A-type township, then 7000 and the kind's magnitude for an area cut
-// off, or the kind and the area grade.
-int SuccessStatus(const ClipState& s, bool aType, double latitude, double longitude);
-
-// The status of a conversion that failed: 9000, 900 for a meridian cut and
-// the magnitude of the kind.
-int FailureStatus(const ClipState& s);
 
 }  // namespace ostrel::township

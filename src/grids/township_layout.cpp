@@ -1,3 +1,11 @@
+// The survey's layout steps, transcribed in its order of operations: the
+// range edges from the meridian by whole township widths w6 plus the range
+// line corrections c(r), c(r+1); kappa the corrected width over the regular
+// one; the boundary corrections read across the range frame; the bow
+// delta = (W_R - lambda) 0.00864 (lambda - E_R) sin(phi) F_lon / F_lat. The
+// sums are kept as each direction has always written them (EastRangeEdge,
+// AdjacentBaseRule): the results are pinned to the last bit. Names as in the
+// glossary of township_model.h.
 #include "grids/township_layout.h"
 
 #include "geodesy/conventions.h"
@@ -71,6 +79,41 @@ RangeFrame MakeRangeFrame(char labelLetter, int range, int township, AdjacentSid
   frame.meridianLine = meridianLine;
   frame.columnAllowance = columnAllowance;
   return frame;
+}
+
+BoundaryCorrections BoundaryCorrectionsAt(const RangeFrame& f, double lambda, const double own[5],
+                                          const double other[5]) {
+  const bool east = f.east;
+  const double span = east ? f.rangeEast - f.rangeWest : f.rangeWest - f.rangeEast;
+  const double x =
+      span != 0.0 ? (east ? lambda - f.rangeWest : lambda - f.rangeEast) / span : 0.0;
+  BoundaryCorrections c;
+  c.own = own[2] + (own[3] - own[2]) * x;
+  if (f.adjacent == AdjacentSide::kNone) return c;
+  // Range lines r-1 .. r+2 on the adjacent base line.
+  double pos[5] = {0, 0, 0, 0, 0};
+  if (!east) {
+    pos[2] = f.rangeEast + (f.w6Adjacent - f.w6) * (f.range - 1);
+    pos[3] = pos[2] + f.w6Adjacent;
+    pos[1] = pos[2] - f.w6Adjacent;
+    pos[4] = pos[3] + f.w6Adjacent;
+  } else {
+    pos[3] = f.rangeEast - (f.w6Adjacent - f.w6) * f.range;
+    pos[2] = pos[3] + f.w6Adjacent;
+    pos[1] = pos[2] + f.w6Adjacent;
+    pos[4] = pos[3] - f.w6Adjacent;
+  }
+  const int pivot = f.adjacent == AdjacentSide::kNorth ? 2 : 3;
+  pos[pivot] = MeridianLinePosition(f.labelLetter, f.meridianLine, f.columnAllowance, pos[pivot]);
+  pos[pivot + 1] =
+      MeridianLinePosition(f.labelLetter, f.meridianLine, f.columnAllowance, pos[pivot + 1]);
+  const bool beyond = east ? lambda <= pos[pivot] : lambda >= pos[pivot];
+  const int i = beyond ? pivot : pivot - 1;
+  const double width = east ? pos[i] - pos[i + 1] : pos[i + 1] - pos[i];
+  const double fraction = width > 0.0 ? (lambda - pos[i]) / (pos[i + 1] - pos[i]) : 0.0;
+  c.other = other[i] + (other[i + 1] - other[i]) * fraction;
+  if (f.township > 1) c.other = (c.own + c.other) / 2.0;
+  return c;
 }
 
 double Bow(const RangeEdges& edges, double lambda, const Scales& at) {

@@ -57,6 +57,29 @@ struct RangeEdges {
 RangeEdges LayOutRange(char labelLetter, double meridian, int range, double w6, double lineR,
                        double lineR1, EastRangeEdge spelling = EastRangeEdge::kFromLineR);
 
+// The corrections of a township's boundaries at longitude lambda, before
+// the bow. own[1..4] and other[1..4] are the correction fields of range lines
+// r-1 .. r+2 on the township's own and on the adjacent base line.
+struct BoundaryCorrections {
+  double own = 0.0;    // interpolated between the range's own lines
+  double other = 0.0;  // the adjacent base line's, with the own one's mean above township 1
+};
+struct RangeFrame {
+  bool east = false;          // an 'E' meridian: ranges counted eastward
+  int range = 1;
+  int township = 1;
+  AdjacentSide adjacent = AdjacentSide::kNone;
+  double rangeEast = 0.0;     // the range's lines, degrees west positive
+  double rangeWest = 0.0;
+  double w6 = 0.0;            // six sections of the own base line, degrees
+  double w6Adjacent = 0.0;    // the same on the adjacent base line
+  char labelLetter = 'W';
+  double meridianLine = 0.0;  // the next meridian line
+  double columnAllowance = 0.0;
+};
+BoundaryCorrections BoundaryCorrectionsAt(const RangeFrame& f, double lambda, const double own[5],
+                                          const double other[5]);
+
 // The frame the boundary corrections of a range are read across.
 RangeFrame MakeRangeFrame(char labelLetter, int range, int township, AdjacentSide adjacent,
                           const RangeEdges& edges, double w6, double w6Adjacent,

@@ -15,6 +15,32 @@
 // Conventions: latitudes in degrees north, longitudes in degrees WEST,
 // lengths in feet. Indices count from 1 as the grid does (row 1 is the south
 // row, column 1 the east column).
+//
+// The survey's one-letter names, kept in the code because the survey's
+// instructions use them:
+//   t          township number, counted north from the 49th parallel (1..244)
+//   r          range number, counted from the meridian (1..34)
+//   u          base line number; base line u is the south boundary of
+//              township 4u - 3, and the correction lines lie on them
+//   m          the meridian of the label; its next meridian closes the last range
+//   c(r)       east-west correction of range line r (degrees); dc = c(r+1) - c(r)
+//   L1..L4     own-line corrections of range lines r-1..r+2 on the township's
+//              base line; O1..O4 the same on the adjacent base line
+//   E_R, W_R   the range's east and west edges (degrees west)
+//   w1, w6     one section's and six sections' width (degrees); w6' the same
+//              on the adjacent base line
+//   kappa      (w6 + dc) / w6 for a W label, (w6 - dc) / w6 for an E label:
+//              the range's corrected width over its regular one, applied to
+//              every column and east offset in it
+//   S1..S4     section extents in feet (kSectionExtent); a row is S_i high
+//   RA, RA'    a section row's road allowance and the other row type's
+//              (system 3), degrees; RA99 the 99-foot cut line of a special
+//              township
+//   ra, ra99   the same for a section column
+//   F_lat, F_lon  feet per degree of latitude and of longitude at a latitude
+//   w          sqrt(1 - e^2 sin^2 phi)
+//   lambda, phi   longitude (west) and latitude of the point, degrees
+//   delta      the bow (sag) of a township boundary between its range lines
 #pragma once
 
 #include <array>
@@ -64,14 +90,29 @@ bool ReadLongitudeCorrectionFields(const std::string& code, LongitudeCorrectionF
 // ---------------------------------------------------------------------------
 // Figure of the earth and units (Clarke 1880 in feet: a = 20926202 ft,
 // 1/f = 293.465), used whatever datum the options name.
+//
+// The survey's tables give these values to 15 significant digits, each
+// within a unit of its 15th digit of the value it stands for, and the
+// results are pinned to those literals, so they stay literals
+// (tests/grids/township_model_test.cpp checks each relation):
+//   kE2   = 2f - f^2 with f = 1/293.465   exactly 0.0068035112828490643...,
+//           3.4e-17 (about 40 units in the last place of a double) away
+//   kALon = a pi / 180                    exactly 365231.12483742244...
+//   kALat = kALon (1 - e^2)               exactly 362746.27075874338...
+//   kFeetPerMetre = 1 / 0.3048 (the international foot) cut at nine
+//           decimals, 3.280839895013123...
+// kSagFactor is the survey's own coefficient of the bow of a township
+// boundary between two range lines; it has no closed form.
 // ---------------------------------------------------------------------------
 
-inline constexpr double kE2 = 0.00680351128284903;       // squared eccentricity
-inline constexpr double kALat = 362746.270758744;        // feet per degree of latitude, before 1/w^3
-inline constexpr double kALon = 365231.124837423;        // feet per degree of longitude at the equator, before cos(phi)/w
+inline constexpr double kE2 = 0.00680351128284903;  // squared eccentricity
+// Feet per degree of latitude, before the factor 1/w^3.
+inline constexpr double kALat = 362746.270758744;
+// Feet per degree of longitude at the equator, before the factor cos(phi)/w.
+inline constexpr double kALon = 365231.124837423;
 inline constexpr double kFeetPerMetre = 3.280839895;
-inline constexpr double kStartLatitude = 49.0;           // first base line, south of township 1
-inline constexpr double kSagFactor = 0.00864;            // bow of a township boundary between range lines
+inline constexpr double kStartLatitude = 49.0;  // first base line, south of township 1
+inline constexpr double kSagFactor = 0.00864;   // bow of a boundary between range lines
 
 // Feet per degree of latitude at phi: kALat / w^3, w = sqrt(1 - e2 sin^2 phi).
 double FLat(double latitude);

@@ -12,6 +12,9 @@ namespace {
 
 // The marks of degrees, minutes and seconds that may end a number.
 bool IsMark(std::string_view text, std::size_t at, std::size_t& length) {
+  // Digits, points and signs are most characters: answer them at once.
+  const char c = text[at];
+  if ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+') return false;
   static constexpr std::string_view kMarks[] = {"\xC2\xB0", "\xE2\x80\xB2", "\xE2\x80\xB3",
                                                 "\xC2\xBA", "''", "'", "\"", "D", "M"};
   for (std::string_view m : kMarks)
@@ -24,13 +27,19 @@ bool IsMark(std::string_view text, std::size_t at, std::size_t& length) {
 
 bool Fail(std::string_view text, AngleKind kind, const std::string& why, std::string& error) {
   error = std::string("not a ") + (kind == AngleKind::Latitude ? "latitude" : "longitude") +
-          ": '" + std::string(text) + "'" + (why.empty() ? "" : " (" + why + ")");
+          ": '" + Shown(text) + "'" + (why.empty() ? "" : " (" + why + ")");
   return false;
 }
 
 }  // namespace
 
 bool ReadAngleNotation(std::string_view text, AngleKind kind, double& degrees, std::string& error) {
+  // Signed decimal degrees, the common case, need no further reading.
+  double plain = 0;
+  if (ReadFiniteReal(text, plain) && std::fabs(plain) <= 360.0) {
+    degrees = plain;
+    return true;
+  }
   std::string t = UpperCase(Trim(text));
   const char positive = kind == AngleKind::Latitude ? 'N' : 'E';
   const char negative = kind == AngleKind::Latitude ? 'S' : 'W';
@@ -131,7 +140,7 @@ bool ReadLatLon(std::string_view latitudeText, std::string_view longitudeText, d
 bool ReadLatLon(std::string_view text, double& latitude, double& longitude, std::string& error) {
   const std::string t = UpperCase(Trim(text));
   const auto fail = [&] {
-    error = "not a latitude and longitude: '" + std::string(text) +
+    error = "not a latitude and longitude: '" + Shown(text) +
             "' (expected two angles such as 51.037898 -114.070597 or 51.0379N 114.0706W)";
     return false;
   };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <span>
 
 #include "geodesy/conventions.h"
 #include "grids/township_model.h"
@@ -37,9 +38,24 @@ struct StepTexts {
 // Township cells: codes, quarters, and the cells cut by a line
 // ---------------------------------------------------------------------------
 
+// Appends a number of 0 to 999 as the given count of digits.
+void AppendDigits(std::string& text, int value, int digits) {
+  char buffer[3];
+  for (int i = digits - 1; i >= 0; --i, value /= 10) buffer[i] = static_cast<char>('0' + value % 10);
+  text.append(buffer, static_cast<std::size_t>(digits));
+}
+
 std::string TownshipCode(const TownshipLocation& l, int lsd, const std::string& point, char area) {
-  return "1" + MeridianLabelOf(l) + WriteZeroPadded(l.township, 3) + WriteZeroPadded(l.range, 2) +
-         WriteZeroPadded(l.section, 2) + WriteZeroPadded(lsd, 2) + point + "0" + area;
+  std::string code = "1" + MeridianLabelOf(l);
+  code.reserve(16);
+  AppendDigits(code, l.township, 3);
+  AppendDigits(code, l.range, 2);
+  AppendDigits(code, l.section, 2);
+  AppendDigits(code, lsd, 2);
+  code += point;
+  code += '0';
+  code += area;
+  return code;
 }
 
 // A point of a quarter section (row 1 south to 3 north, column 1 east to 3
@@ -77,17 +93,25 @@ bool ReadGeoTexts(const StepTexts& t, GeoPoint& p) {
 // routine finds no point and the four corners of the area exist, the point
 // is placed on the part of the area that exists, from its corners (which
 // the routine moves onto the cutting line).
+// The offsets in metres (north, east) move the point, on the grid's figure.
 bool TownshipPoint(const std::string& options, const TownshipLocation& l, int lsd,
                    const std::string& point, char area, GeoPoint& at, int& status,
-                   std::string& note) {
+                   std::string& note, double north = 0, double east = 0,
+                   std::string* latitude = nullptr, std::string* longitude = nullptr) {
   SourceTexts in;
   in.code = TownshipCode(l, lsd, point, area);
+  if (north != 0 || east != 0) {
+    in.north = WriteDistance(north);
+    in.east = WriteDistance(east);
+  }
   StepTexts t;
   StepOutputs out = t.Outputs();
   SystemToGeographic(System::Township, options, in, out);
   if (t.status < kFailure && ReadGeoTexts(t, at)) {
     status = t.status;
     AddNote(note, TownshipNotes(t.status));
+    if (latitude) *latitude = std::move(t.latitude);
+    if (longitude) *longitude = std::move(t.longitude);
     return true;
   }
   status = t.status;
@@ -113,6 +137,8 @@ bool TownshipPoint(const std::string& options, const TownshipLocation& l, int ls
   };
   at.latitude = blend(&GeoPoint::latitude);
   at.longitude = blend(&GeoPoint::longitude);
+  at.longitude += east * township::kFeetPerMetre / township::FLon(at.latitude);
+  at.latitude += north * township::kFeetPerMetre / township::FLat(at.latitude);
   status = cornerStatus;
   AddNote(note, "cell cut by a line: " + point + " of the part that exists, from its corners");
   AddNote(note, TownshipNotes(cornerStatus));
@@ -128,9 +154,14 @@ void TownshipOffsets(const GeoPoint& point, const GeoPoint& reference, double& n
          township::kFeetPerMetre;
 }
 
-std::string TrimmedMetres(const std::string& routineText) {
-  double v = 0;
-  return ReadFiniteReal(routineText, v) ? WriteMetres(v) : Trim(routineText);
+// A routine's fixed-point text without its blanks, a negative zero written
+// as zero.
+std::string TrimmedNumber(const std::string& routineText) {
+  std::string text = Trim(routineText);
+  if (!text.empty() && text[0] == '-' &&
+      text.find_first_not_of("0.", 1) == std::string::npos)
+    text.erase(0, 1);
+  return text;
 }
 
 }  // namespace
@@ -166,9 +197,9 @@ bool Converter::Make(const ConvertOptions& options, Converter& converter, std::s
         return false;
       }
       // A quarter is found through its LSD; its own point comes after.
-      c.destinationTemplate_ = c.area_ == 'Q' ? std::string("1             0L")
-                                              : std::string("1           ") + c.options_.point +
-                                                    "0" + c.area_;
+      c.destinationTemplate_ = "1" + std::string(11, ' ') +
+                               (c.area_ == 'Q' ? std::string(kNearestCorner) : c.options_.point) +
+                               "0" + (c.area_ == 'Q' ? 'L' : c.area_);
       break;
     case System::BcNts:
       c.area_ = area ? area : 'Q';
@@ -176,7 +207,7 @@ bool Converter::Make(const ConvertOptions& options, Converter& converter, std::s
         error = "area for nts is quarter or unit";
         return false;
       }
-      c.destinationTemplate_ = std::string("2          ") + c.options_.point + "0" + c.area_;
+      c.destinationTemplate_ = "2" + std::string(11, ' ') + c.options_.point + "0" + c.area_;
       break;
     case System::Frontier:
       c.area_ = area ? area : 'U';
@@ -184,7 +215,7 @@ bool Converter::Make(const ConvertOptions& options, Converter& converter, std::s
         error = "area for frontier is unit or section";
         return false;
       }
-      c.destinationTemplate_ = std::string("3            ") + c.options_.point + c.area_;
+      c.destinationTemplate_ = "3" + std::string(12, ' ') + c.options_.point + c.area_;
       break;
     default:
       break;
@@ -270,14 +301,46 @@ struct Reading {
   SourceTexts texts;
   TownshipLocation township;
   bool isTownship = false;
+  // A survey location's reference point and offsets, when given as fields.
+  std::string point = "CC";
+  double north = 0;
+  double east = 0;
 };
+
+// The optional fields after a survey location: north and east offsets in
+// metres, or the reference point and the two offsets (the columns the
+// conversion to a survey grid writes).
+bool ReadSurveyFields(const std::vector<std::string_view>& f, Reading& r, std::string& error) {
+  if (f.size() == 1) return true;
+  if (f.size() != 3 && f.size() != 4) {
+    error = "expected a location, optionally with its reference point and north and east "
+            "offsets; got " + std::to_string(f.size()) + " fields";
+    return false;
+  }
+  std::size_t at = 1;
+  if (f.size() == 4) {
+    r.point = UpperCase(Trim(f[at++]));
+    int row = 0, column = 0;
+    if (!PointRowColumn(r.point, row, column)) {
+      error = "reference point '" + Shown(f[1]) + "' is not one of NW NC NE WC CC EC SW SC SE";
+      return false;
+    }
+  }
+  if (!ReadFiniteReal(f[at], r.north) || !ReadFiniteReal(f[at + 1], r.east)) {
+    error = "offsets '" + Shown(f[at]) + "' and '" + Shown(f[at + 1]) + "' are not numbers of metres";
+    return false;
+  }
+  r.texts.north = WriteDistance(r.north);
+  r.texts.east = WriteDistance(r.east);
+  return true;
+}
 
 bool ReadSource(System from, const std::vector<std::string_view>& f, std::size_t count,
                 const std::string& zone, const std::string& parameters, Reading& r,
                 std::string& error) {
   SourceTexts& in = r.texts;
   const bool whole = f.size() == 1;
-  if (!whole && f.size() != count) {
+  if (!whole && !IsSurveyGrid(from) && f.size() != count) {
     error = "expected " + std::to_string(count) + " input fields, got " + std::to_string(f.size());
     return false;
   }
@@ -288,24 +351,24 @@ bool ReadSource(System from, const std::vector<std::string_view>& f, std::size_t
     }
   switch (from) {
     case System::Township: {
-      if (!ReadTownship(f[0], r.township, error)) return false;
+      if (!ReadTownship(f[0], r.township, error) || !ReadSurveyFields(f, r, error)) return false;
       r.isTownship = true;
       return true;
     }
     case System::BcNts: {
       NtsLocation l;
-      if (!ReadNts(f[0], l, error)) return false;
+      if (!ReadNts(f[0], l, error) || !ReadSurveyFields(f, r, error)) return false;
       in.code = "2" + WriteZeroPadded(l.primary, 3) + l.lettered + WriteZeroPadded(l.sixteenth, 2) +
-                l.block + WriteZeroPadded(l.unit, 3) + (l.quarter ? l.quarter : ' ') + "CC0" +
-                (l.quarter ? 'Q' : 'U');
+                l.block + WriteZeroPadded(l.unit, 3) + (l.quarter ? l.quarter : ' ') + r.point +
+                "0" + (l.quarter ? 'Q' : 'U');
       return true;
     }
     case System::Frontier: {
       FrontierLocation l;
-      if (!ReadFrontier(f[0], l, error)) return false;
+      if (!ReadFrontier(f[0], l, error) || !ReadSurveyFields(f, r, error)) return false;
       in.code = "3" + WriteZeroPadded(l.latitude, 2) + WriteZeroPadded(l.latitudeMinutes, 2) +
                 WriteZeroPadded(l.longitude, 3) + WriteZeroPadded(l.longitudeMinutes, 2) +
-                WriteZeroPadded(l.section % 100, 2) + (l.unit ? l.unit : ' ') + "CC" +
+                WriteZeroPadded(l.section % 100, 2) + (l.unit ? l.unit : ' ') + r.point +
                 (l.unit ? 'U' : 'S');
       return true;
     }
@@ -367,18 +430,22 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
 
   // Source step.
   GeoPoint at;
+  std::string latitude, longitude;
   int sourceStatus = 0;
   std::string note;
   if (r.isTownship) {
     const TownshipLocation& l = r.township;
     int lsd = l.lsd;
-    std::string point = "CC";
+    std::string point = r.point;
     char area = lsd ? 'L' : (o.area == 'R' || o.area == 'r' ? 'R' : 'S');
     if (!l.quarter.empty()) {
-      QuarterPoint(l.quarter, 2, 2, lsd, point);
+      int row = 2, column = 2;
+      PointRowColumn(r.point, row, column);
+      QuarterPoint(l.quarter, row, column, lsd, point);
       area = 'L';
     }
-    if (!TownshipPoint(optionText_, l, lsd, point, area, at, sourceStatus, note)) {
+    if (!TownshipPoint(optionText_, l, lsd, point, area, at, sourceStatus, note, r.north,
+                       r.east, &latitude, &longitude)) {
       result.error = FailureWords(System::Township, true, sourceStatus);
       return result;
     }
@@ -395,9 +462,15 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       return result;
     }
     sourceStatus = t.status;
+    latitude = std::move(t.latitude);
+    longitude = std::move(t.longitude);
   }
-  const std::string latitude = WriteDegrees(at.latitude);
-  const std::string longitude = WriteDegrees(at.longitude);
+  // The destination reads the texts the source step wrote (the township
+  // source may have placed the point itself).
+  if (latitude.empty()) {
+    latitude = WriteDegrees(at.latitude);
+    longitude = WriteDegrees(at.longitude);
+  }
 
   // Destination step.
   DestinationTexts in;
@@ -414,7 +487,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       if (o.dms)
         v = {WriteDms(at.latitude, AngleKind::Latitude), WriteDms(at.longitude, AngleKind::Longitude)};
       else
-        v = {WriteDecimalDegrees(at.latitude), WriteDecimalDegrees(at.longitude)};
+        v = {TrimmedNumber(latitude), TrimmedNumber(longitude)};
       break;
     case System::Township:
     case System::BcNts:
@@ -433,15 +506,20 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
                             Cut(t.code, 13, 2));
         }
       }
-      bool nudged = false;
+      // A point the search places in no cell: in the strip a meridian leaves
+      // between cells (its road allowance), the cell found up to 160 m away;
+      // elsewhere the cell found 1 m away, for the rare point inside a cell
+      // where the search itself fails. A point off the grid stays a failure.
+      double nudgedBy = 0;
       if (t.status >= kFailure && o.to == System::Township) {
-        // A point in the strip a cutting line leaves between cells (the road
-        // allowance beside a meridian) belongs to no cell the search finds:
-        // take the cell found a few metres away and measure from it.
-        in.templateCode.replace(12, 2, kNearestCorner);
-        static constexpr double kSteps[] = {5, 10, 20, 40, 80, 160};
+        const bool meridianStrip = (t.status / 100) % 10 == 9;
+        in.templateCode = destinationTemplate_;
+        if (meridianStrip) in.templateCode.replace(12, 2, kNearestCorner);
+        static constexpr double kStripSteps[] = {5, 10, 20, 40, 80, 160};
+        static constexpr double kNearSteps[] = {1};
         static constexpr double kDirections[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-        for (double metres : kSteps) {
+        for (double metres : meridianStrip ? std::span<const double>(kStripSteps)
+                                           : std::span<const double>(kNearSteps)) {
           for (const auto& d : kDirections) {
             const double feet = metres * township::kFeetPerMetre;
             const double lat = at.latitude + d[0] * feet / township::FLat(at.latitude);
@@ -449,13 +527,14 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
             StepTexts near;
             StepOutputs nearOut = near.Outputs();
             GeographicToSystem(o.to, optionText_, in, WriteDegrees(lat), WriteDegrees(lon), nearOut);
-            if (near.status < kFailure) {
+            // Off the strip, only a cell that holds the nudged point counts.
+            if (near.status < kFailure && (meridianStrip || near.status / 1000 == 0)) {
               t = near;
-              nudged = true;
+              nudgedBy = metres;
               break;
             }
           }
-          if (nudged) break;
+          if (nudgedBy > 0) break;
         }
       }
       if (t.status >= kFailure) {
@@ -463,7 +542,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         return result;
       }
       const std::string& code = t.code;
-      std::string north = TrimmedMetres(t.north), east = TrimmedMetres(t.east);
+      std::string north = TrimmedNumber(t.north), east = TrimmedNumber(t.east);
       std::string point = Cut(code, o.to == System::Frontier ? 14 : 13, 2);
       std::string location;
       if (o.to == System::Township) {
@@ -481,7 +560,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           l.wellEvent = r.township.wellEvent;
         }
         if (area_ == 'L') l.lsd = lsd;
-        if (nudged && area_ != 'Q') {
+        if (nudgedBy > 0 && area_ != 'Q') {
           GeoPoint reference;
           int status = 0;
           std::string cellNote;
@@ -493,8 +572,10 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           TownshipOffsets(at, reference, dn, de);
           north = WriteMetres(dn);
           east = WriteMetres(de);
-          AddNote(note, "the point lies between cells beside a cutting line: the nearest cell, "
-                        "offsets from its " + point + " point");
+          AddNote(note, nudgedBy > 1 ? "the point lies between cells beside a meridian: the "
+                                       "nearest cell, offsets from its " + point + " point"
+                                     : "the cell found 1 m from the point, where the search finds "
+                                       "none; offsets from its " + point + " point");
         }
         if (area_ == 'Q') {
           l.quarter = QuarterOfLsd(lsd);
@@ -563,15 +644,10 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         result.error = FailureWords(o.to, false, t.status);
         return result;
       }
-      double n = 0, e = 0;
-      if (!ReadFiniteReal(t.north, n) || !ReadFiniteReal(t.east, e)) {
-        result.error = FailureWords(o.to, false, kFailure);
-        return result;
-      }
       if (o.to == System::Utm)
-        v = {Trim(t.zone), WriteMetres(e), WriteMetres(n)};
+        v = {Trim(t.zone), TrimmedNumber(t.east), TrimmedNumber(t.north)};
       else
-        v = {WriteMetres(e), WriteMetres(n)};
+        v = {TrimmedNumber(t.east), TrimmedNumber(t.north)};
       break;
     }
     case System::Military:

@@ -10,7 +10,7 @@ namespace ostrel {
 namespace {
 
 bool Fail(std::string_view text, const std::string& why, std::string& error) {
-  error = "not a Frontier location: '" + std::string(text) + "' (" + why +
+  error = "not a Frontier location: '" + Shown(text) + "' (" + why +
           "; expected UNIT-SECTION LAT-MIN-LON-MIN, as in A-05 60-10-120-15)";
   return false;
 }
@@ -34,7 +34,7 @@ bool ReadFrontier(std::string_view text, FrontierLocation& location, std::string
                     &loc.longitudeMinutes};
   for (int i = 0; i < 5; ++i)
     if (!ReadSmallNumber(parts[i], *fields[i]))
-      return Fail(text, "'" + parts[i] + "' is not a number", error);
+      return Fail(text, "'" + Shown(parts[i]) + "' is not a number", error);
   if (loc.section < 1 || loc.section > 100)
     return Fail(text, "section " + std::to_string(loc.section) + " is not 1 to 100", error);
   if (loc.latitude > 99 || loc.latitudeMinutes > 59 || loc.longitude > 999 ||

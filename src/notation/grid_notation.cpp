@@ -18,7 +18,7 @@ bool ReadUtmZone(std::string_view text, int& zone, char& band, std::string& erro
                    (t.size() == digits + 1 && t[digits] >= 'C' && t[digits] <= 'X' &&
                     t[digits] != 'I' && t[digits] != 'O'));
   if (!ok) {
-    error = "not a UTM zone: '" + std::string(text) + "' (expected 1 to 60, with or without a band letter C to X)";
+    error = "not a UTM zone: '" + Shown(text) + "' (expected 1 to 60, with or without a band letter C to X)";
     return false;
   }
   zone = number;
@@ -34,11 +34,11 @@ bool ReadEastingNorthing(std::string_view easting, std::string_view northing, do
                          double& n, std::string& error) {
   double a = 0, b = 0;
   if (!ReadFiniteReal(easting, a)) {
-    error = "easting '" + std::string(easting) + "' is not a number";
+    error = "easting '" + Shown(easting) + "' is not a number";
     return false;
   }
   if (!ReadFiniteReal(northing, b)) {
-    error = "northing '" + std::string(northing) + "' is not a number";
+    error = "northing '" + Shown(northing) + "' is not a number";
     return false;
   }
   e = a;
@@ -50,7 +50,7 @@ bool ReadEastingNorthing(std::string_view text, double& easting, double& northin
                          std::string& error) {
   const std::vector<std::string> parts = SplitParts(text, " \t,");
   if (parts.size() != 2) {
-    error = "not an easting and northing: '" + std::string(text) + "' (expected two numbers)";
+    error = "not an easting and northing: '" + Shown(text) + "' (expected two numbers)";
     return false;
   }
   return ReadEastingNorthing(parts[0], parts[1], easting, northing, error);
@@ -68,7 +68,7 @@ bool ReadUtm(std::string_view zone, std::string_view easting, std::string_view n
 bool ReadUtm(std::string_view text, UtmPosition& position, std::string& error) {
   const std::vector<std::string> parts = SplitParts(text, " \t,");
   if (parts.size() != 3) {
-    error = "not a UTM position: '" + std::string(text) +
+    error = "not a UTM position: '" + Shown(text) +
             "' (expected zone, easting and northing, as in 11U 590662.444 6183612.264)";
     return false;
   }
@@ -80,7 +80,7 @@ bool ReadMilitary(std::string_view text, std::string& reference, std::string& er
   for (char c : text) {
     if (c == ' ' || c == '\t') continue;
     if (!IsDigit(c) && !IsLetter(c)) {
-      error = "not a military grid reference: '" + std::string(text) + "'";
+      error = "not a military grid reference: '" + Shown(text) + "'";
       return false;
     }
     r += c;

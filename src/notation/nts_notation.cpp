@@ -10,7 +10,7 @@ namespace ostrel {
 namespace {
 
 bool Fail(std::string_view text, const std::string& why, std::string& error) {
-  error = "not a BC/NTS location: '" + std::string(text) + "' (" + why + ")";
+  error = "not a BC/NTS location: '" + Shown(text) + "' (" + why + ")";
   return false;
 }
 
@@ -35,17 +35,17 @@ bool ReadNts(std::string_view text, NtsLocation& location, std::string& error) {
   if (sheet.size() != 3) return Fail(text, "the part after / is a map sheet such as 092-P-03", error);
   std::size_t i = 0;
   if (cell.size() == 3 && !SingleLetter(cell[i++], 'A', 'D', loc.quarter))
-    return Fail(text, "quarter unit '" + cell[0] + "' is not a to d", error);
+    return Fail(text, "quarter unit \'" + Shown(cell[0]) + "\' is not a to d", error);
   if (!ReadSmallNumber(cell[i], loc.unit) || loc.unit < 1 || loc.unit > 100)
-    return Fail(text, "unit '" + cell[i] + "' is not 1 to 100", error);
+    return Fail(text, "unit \'" + Shown(cell[i]) + "\' is not 1 to 100", error);
   if (!SingleLetter(cell[i + 1], 'A', 'L', loc.block))
-    return Fail(text, "block '" + cell[i + 1] + "' is not A to L", error);
+    return Fail(text, "block \'" + Shown(cell[i + 1]) + "\' is not A to L", error);
   if (!ReadSmallNumber(sheet[0], loc.primary) || loc.primary > 999)
-    return Fail(text, "map sheet number '" + sheet[0] + "' is not a number", error);
+    return Fail(text, "map sheet number \'" + Shown(sheet[0]) + "\' is not a number", error);
   if (!SingleLetter(sheet[1], 'A', 'P', loc.lettered))
-    return Fail(text, "map sheet letter '" + sheet[1] + "' is not A to P", error);
+    return Fail(text, "map sheet letter \'" + Shown(sheet[1]) + "\' is not A to P", error);
   if (!ReadSmallNumber(sheet[2], loc.sixteenth) || loc.sixteenth < 1 || loc.sixteenth > 16)
-    return Fail(text, "map sheet sixteenth '" + sheet[2] + "' is not 1 to 16", error);
+    return Fail(text, "map sheet sixteenth \'" + Shown(sheet[2]) + "\' is not 1 to 16", error);
   location = loc;
   return true;
 }

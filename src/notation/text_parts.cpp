@@ -39,6 +39,12 @@ bool ReadFiniteReal(std::string_view text, double& value) {
   return true;
 }
 
+std::string Shown(std::string_view text) {
+  constexpr std::size_t kLongest = 60;
+  if (text.size() <= kLongest) return std::string(text);
+  return std::string(text.substr(0, kLongest - 3)) + "...";
+}
+
 std::string WriteShortest(double value, int decimals) {
   std::string text = Trim(WriteFixed(value, decimals, 1));
   if (text.find('.') != std::string::npos) {

@@ -19,6 +19,9 @@ bool ReadSmallNumber(std::string_view text, int& value);
 // A real number by the library's rules, finite; false otherwise.
 bool ReadFiniteReal(std::string_view text, double& value);
 
+// A text as an error message quotes it: cut to 60 bytes with "..." when longer.
+std::string Shown(std::string_view text);
+
 // A number written with at most the given decimals and no trailing zeros
 // after the point ("51.037898", "-114.5", "12"); never "-0".
 std::string WriteShortest(double value, int decimals);

@@ -13,7 +13,7 @@ constexpr const char* kShapes =
     "LSD-SEC-TWP-RGE-W<m>, SEC-TWP-RGE-W<m> or QQ-SEC-TWP-RGE-W<m>";
 
 bool Fail(std::string_view text, const std::string& why, std::string& error) {
-  error = "not a township location: '" + std::string(text) + "' (" + why + ")";
+  error = "not a township location: '" + Shown(text) + "' (" + why + ")";
   return false;
 }
 
@@ -56,7 +56,7 @@ bool ReadTownship(std::string_view text, TownshipLocation& location, std::string
   }
   if (parts.size() < 4) return Fail(text, std::string("expected ") + kShapes, error);
   if (!ReadMeridian(parts.back(), loc.meridianSide, loc.meridian))
-    return Fail(text, "'" + parts.back() + "' is not a meridian such as W5 or E1", error);
+    return Fail(text, "'" + Shown(parts.back()) + "' is not a meridian such as W5 or E1", error);
   parts.pop_back();
   if (parts.front() == "NE" || parts.front() == "NW" || parts.front() == "SE" ||
       parts.front() == "SW") {
@@ -70,7 +70,7 @@ bool ReadTownship(std::string_view text, TownshipLocation& location, std::string
   const std::size_t first = 4 - parts.size();
   for (std::size_t i = 0; i < parts.size(); ++i)
     if (!ReadSmallNumber(parts[i], values[first + i]))
-      return Fail(text, "'" + parts[i] + "' is not a number", error);
+      return Fail(text, "'" + Shown(parts[i]) + "' is not a number", error);
   loc.lsd = values[0];
   loc.section = values[1];
   loc.township = values[2];

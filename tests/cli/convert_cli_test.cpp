@@ -190,3 +190,46 @@ TEST(ConvertTool, HelpNamesTheNotationsTheDatumAndTheAccuracy) {
 
 }  // namespace
 }  // namespace ostrel::cli
+
+namespace ostrel::cli {
+namespace {
+
+// Random bytes, quotes, TABs, carriage returns, long lines and lines that
+// almost read: every line of the input gives one line of output, none of
+// them with a value that is not a number.
+TEST(ConvertTool, AnyBytesGiveOneRowPerLineAndNoNanOrInf) {
+  const char* pieces[] = {"06-12-034-05W5", "NE-11-33-29-W1", "51.0 -114.0", "11U 590662 6183612",
+                          "11UNF1234567890", "d-096-H/093-P-09", "A-05 60-10-120-15", "\"", ",",
+                          "\t", "\r", "1e308", "-1e308", "1e999", "-0", "\xFF\xFE", "\xC2\xB0",
+                          "W5", "/", " ", "99999999999", ""};
+  unsigned seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  std::string input;
+  const int lines = 3000;
+  for (int i = 0; i < lines; ++i) {
+    const int parts = static_cast<int>(next() % 6);
+    for (int p = 0; p < parts; ++p) input += pieces[next() % (sizeof pieces / sizeof *pieces)];
+    if (i % 500 == 7) input += std::string(20000, static_cast<char>('0' + i % 10));
+    input += "\n";
+  }
+  for (const char* from : {"dls", "nts", "frontier", "latlon", "utm", "mgrs", "tm"}) {
+    for (const char* to : {"dls", "latlon", "mgrs"}) {
+      SCOPED_TRACE(std::string(from) + " to " + to);
+      const ToolRun run = RunTool(
+          {"convert", "--from", from, "--to", to, "--lon_0", "-115", "--no-header", "--csv"}, input);
+      EXPECT_TRUE(run.code == 0 || run.code == 1) << run.err;
+      std::size_t count = 0;
+      for (char c : run.out) count += c == '\n';
+      EXPECT_EQ(count, static_cast<std::size_t>(lines));
+      // The input holds neither word, so any would be a result.
+      EXPECT_EQ(run.out.find("nan"), std::string::npos);
+      EXPECT_EQ(run.out.find("inf"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ostrel::cli

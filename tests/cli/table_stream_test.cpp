@@ -171,11 +171,13 @@ TEST(TableStream, ManyRowsOnSeveralWorkersKeepTheirOrder) {
     expected += std::to_string(i) + "," + std::to_string(i % 7) + "," +
                 std::to_string(i + i % 7) + "," + std::to_string(i - i % 7) + ",\n";
   }
-  TableOptions options;
-  options.threads = 4;
-  const TableRun run = Convert(input, options);
-  EXPECT_EQ(run.out, expected);
-  EXPECT_EQ(run.summary.converted, 30000u);
+  for (unsigned threads : {1u, 4u}) {
+    TableOptions options;
+    options.threads = threads;
+    const TableRun run = Convert(input, options);
+    EXPECT_EQ(run.out, expected) << threads << " threads";
+    EXPECT_EQ(run.summary.converted, 30000u);
+  }
 }
 
 TEST(TableStream, AnyBytesGiveOneOutputLinePerInputLine) {

@@ -107,6 +107,12 @@ TEST(Options, FamiliesAndLetters) {
   EXPECT_FALSE(CheckSurveyOptions("NEX", sense));
   EXPECT_NEAR(kNad27.f, 1 / 294.9786982, 1e-18);
   EXPECT_NEAR(kNad83.f, 1 / 298.257222101, 1e-18);
+  // The flattenings are the doubles the conversions were built on, and
+  // Clarke 1866's semi-minor axis follows within 2e-6 m.
+  EXPECT_EQ(kNad27.f, 0.0033900753040885176);
+  EXPECT_EQ(kNad83.f, 0.003352810681182319);
+  EXPECT_NEAR(kNad27.a * (1.0 - kNad27.f), 6356583.8, 2e-6);
+  EXPECT_EQ(kDegToRad, 0.017453292519943295);
 }
 
 TEST(Angles, SenseAndNotation) {

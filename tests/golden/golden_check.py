@@ -242,19 +242,32 @@ def gen_military(r, n):
 
 def survey_code(r, system):
     """A survey-grid code for the given system digit (2 BC/NTS, 3 Frontier, 4 thousandth)."""
+    bad = lambda good, poor: poor() if r.random() < 0.04 else good()
     if system == 2:
-        body = "%03d%s%02d%s%03d%s" % (r.randint(82, 114), r.choice("ABCDEFGHIJKLMNOP"),
-                                       r.randint(1, 16), r.choice("ABCDEFGHIJKL"),
-                                       r.randint(1, 100), r.choice("ABCD"))
+        body = "%03d%s%02d%s%03d%s" % (
+            bad(lambda: r.choice([r.randint(82, 114), 120, 340, 560, 780, 910, r.randint(0, 120)]),
+                lambda: r.choice([121, 999, 500, 339])),
+            bad(lambda: r.choice("ABCDEFGHIJKLMNOP"), lambda: r.choice("QZ0")),
+            bad(lambda: r.randint(1, 16), lambda: r.choice([0, 17, 99])),
+            bad(lambda: r.choice("ABCDEFGHIJKL"), lambda: r.choice("MZ0")),
+            bad(lambda: r.randint(1, 100), lambda: r.choice([0, 101, 999])),
+            bad(lambda: r.choice("ABCD"), lambda: r.choice("EZ ")))
     elif system == 3:
-        body = "%02d%02d%02d%02d%02d%s" % (r.randint(60, 70), r.randint(0, 59),
-                                           r.randint(100, 141), r.randint(0, 59),
-                                           r.randint(0, 15), r.choice(" ABCD"))
+        body = "%02d%02d%03d%02d%02d%s" % (
+            bad(lambda: r.randint(40, 85), lambda: r.choice([39, 86, 99, 0])),
+            bad(lambda: r.choice([0, 10, 20, 30, 40, 50]), lambda: r.randint(0, 99)),
+            bad(lambda: r.randint(48, 143), lambda: r.choice([47, 144, 999])),
+            bad(lambda: r.choice([0, 15, 30, 45]), lambda: r.randint(0, 99)),
+            r.randint(0, 99),
+            bad(lambda: r.choice("ABCDEFGHIJKLMNOP"), lambda: r.choice(" QZ")))
     else:
         body = "%02d%03d%03d%03d" % (r.randint(48, 60), r.randint(0, 999),
                                      r.randint(110, 141), r.randint(0, 999))
-    point = r.choice(["SE", "SW", "NE", "NW", "CC", "SC", "NC", "EC", "WC", "  "])
-    code = str(system) + body[:11].ljust(11) + point + r.choice("0123") + r.choice("QUS L ")
+    point = r.choice(["SE", "SW", "NE", "NW", "CC", "SC", "NC", "EC", "WC", "  ", "XY"])
+    if system == 3:  # no system digit: the point follows the unit letter
+        code = "3" + body[:12] + point + r.choice("SU L")
+    else:
+        code = str(system) + body[:11].ljust(11) + point + r.choice("0123") + r.choice("QUS L ")
     if r.random() < 0.05:
         code = code[:r.randint(0, len(code))]
     if r.random() < 0.05:

@@ -8,7 +8,7 @@
 #include "geodesy/conventions.h"
 #include "grids/geographic_to_township.h"
 #include "grids/location_codes.h"
-#include "grids/township_clipping.h"
+#include "grids/township_status.h"
 
 namespace ostrel {
 namespace {

@@ -3,7 +3,10 @@
 // longitudes 10 to 11 west) so that every trimmed value can be read off.
 #include <gtest/gtest.h>
 
+#include "geodesy/conventions.h"
+#include "grids/special_township.h"
 #include "grids/township_clipping.h"
+#include "grids/township_status.h"
 
 namespace ostrel::township {
 namespace {
@@ -52,7 +55,7 @@ TEST(TownshipClippingTest, NextMeridianWest) {
   EXPECT_EQ(s.sectionFlag, 3);
   EXPECT_DOUBLE_EQ(s.columnWest, 10.95);
   EXPECT_DOUBLE_EQ(s.referenceLongitude, 10.85);  // a west reference goes to the test line
-  EXPECT_EQ(SuccessStatus(s, false, 0.5, 10.5), 900);
+  EXPECT_EQ(SuccessStatus(s, false, 0.5, 10.5), kMeridianCut);
 
   ClipState r = Section('R', 3, 3);
   ASSERT_TRUE(ClipAtMeridian(r, 'W', 10.95));
@@ -65,13 +68,13 @@ TEST(TownshipClippingTest, NextMeridianWest) {
   // The centre lies past the line: the conversion fails with 9900.
   ClipState centre = Section('R', 2, 2);
   EXPECT_FALSE(ClipAtMeridian(centre, 'W', 10.5));
-  EXPECT_EQ(FailureStatus(centre), 9900);
+  EXPECT_EQ(FailureStatus(centre), kFailure + kMeridianCut);
 
   // Wholly past: -3, reported as 7900 (a reference off the line's side would fail).
   ClipState past = Section('S', 1, 3);
   ASSERT_TRUE(ClipAtMeridian(past, 'W', 9.9));
   EXPECT_EQ(past.sectionFlag, -3);
-  EXPECT_EQ(SuccessStatus(past, false, 0.5, 10.5), 7900);
+  EXPECT_EQ(SuccessStatus(past, false, 0.5, 10.5), kCutOff + kMeridianCut);
 
   // Short of the line: untouched.
   ClipState clear = Section('S', 2, 2);
@@ -112,7 +115,7 @@ TEST(TownshipClippingTest, MeridianOnTheLsd) {
   ASSERT_TRUE(ClipAtMeridian(e, 'W', 10.95));
   EXPECT_EQ(e.sectionFlag, 3);
   EXPECT_EQ(e.lsdFlag, 0);
-  EXPECT_EQ(SuccessStatus(e, false, 0.4, 10.1), 0);
+  EXPECT_EQ(SuccessStatus(e, false, 0.4, 10.1), kInsideArea);
 }
 
 TEST(TownshipClippingTest, CorrectionLines) {
@@ -153,20 +156,20 @@ TEST(TownshipClippingTest, OneLineKinds) {
   EXPECT_DOUBLE_EQ(s.rowAllowance, 0.15);
   EXPECT_DOUBLE_EQ(s.referenceLatitude, 0.45);
   EXPECT_EQ(SuccessStatus(s, false, 0.5, 10.5), 1);
-  EXPECT_EQ(SuccessStatus(s, true, 0.4, 10.5), 1051);  // on the cut line's allowance
+  EXPECT_EQ(SuccessStatus(s, true, 0.4, 10.5), kSouthRoad + kATypeTownship + 1);  // on the cut line's allowance
 
   ClipState centre = Section('S', 2, 2);
   centre.sectionKind = centre.lsdKind = 1;
   centre.cornerLatitude = 0.5;
   EXPECT_FALSE(ClipSpecialTownship(centre));  // 0.55 lies at or beyond 0.65
-  EXPECT_EQ(FailureStatus(centre), 9001);
+  EXPECT_EQ(FailureStatus(centre), kFailure + 1);
 
   ClipState past = Section('S', 1, 1);
   past.sectionKind = past.lsdKind = 1;
   past.cornerLatitude = 1.2;
   ASSERT_TRUE(ClipSpecialTownship(past));
   EXPECT_EQ(past.sectionKind, -1);
-  EXPECT_EQ(SuccessStatus(past, false, 0.5, 10.5), 7001);
+  EXPECT_EQ(SuccessStatus(past, false, 0.5, 10.5), kCutOff + 1);
 
   ClipState clear = Section('S', 1, 1);
   clear.sectionKind = clear.lsdKind = 3;
@@ -188,10 +191,10 @@ TEST(TownshipClippingTest, Notches) {
   EXPECT_DOUBLE_EQ(s.referenceLatitude, 0.45);
   EXPECT_DOUBLE_EQ(s.referenceLongitude, 10.4);
   EXPECT_DOUBLE_EQ(s.columnEast, 10.0);  // a notch keeps the edges
-  EXPECT_EQ(AreaGrade(s, 0.2, 10.2), 4000);  // in the notch
-  EXPECT_EQ(AreaGrade(s, 0.4, 10.2), 1000);  // in the cut line's allowance north of it
-  EXPECT_EQ(AreaGrade(s, 0.4, 10.6), 0);
-  EXPECT_EQ(AreaGrade(s, 0.7, 10.6), 0);
+  EXPECT_EQ(AreaGrade(s, 0.2, 10.2), kOutside);  // in the notch
+  EXPECT_EQ(AreaGrade(s, 0.4, 10.2), kSouthRoad);  // in the cut line's allowance north of it
+  EXPECT_EQ(AreaGrade(s, 0.4, 10.6), kInsideArea);
+  EXPECT_EQ(AreaGrade(s, 0.7, 10.6), kInsideArea);
 
   // A reference in the notch two steps from its corner fails.
   ClipState deep = Section('S', 2, 2);
@@ -199,7 +202,7 @@ TEST(TownshipClippingTest, Notches) {
   deep.cornerLatitude = 0.8;
   deep.cornerLongitude = 10.8;
   EXPECT_FALSE(ClipSpecialTownship(deep));
-  EXPECT_EQ(FailureStatus(deep), 9007);
+  EXPECT_EQ(FailureStatus(deep), kFailure + 7);
 
   // Wholly past the latitude line only: the longitude line's kind (4) alone.
   ClipState one = Section('S', 2, 3);
@@ -240,17 +243,17 @@ TEST(TownshipClippingTest, InsideBothLines) {
 
 TEST(TownshipClippingTest, AreaGradesAndStatus) {
   const ClipState s = Section('S', 1, 1);
-  EXPECT_EQ(AreaGrade(s, 0.5, 10.5), 0);
-  EXPECT_EQ(AreaGrade(s, 0.05, 10.5), 1000);
-  EXPECT_EQ(AreaGrade(s, 0.5, 10.95), 2000);
-  EXPECT_EQ(AreaGrade(s, 0.05, 10.95), 3000);
-  EXPECT_EQ(AreaGrade(s, -0.01, 10.5), 4000);
-  EXPECT_EQ(AreaGrade(s, 0.5, 11.01), 4000);
+  EXPECT_EQ(AreaGrade(s, 0.5, 10.5), kInsideArea);
+  EXPECT_EQ(AreaGrade(s, 0.05, 10.5), kSouthRoad);
+  EXPECT_EQ(AreaGrade(s, 0.5, 10.95), kWestRoad);
+  EXPECT_EQ(AreaGrade(s, 0.05, 10.95), kRoadCorner);
+  EXPECT_EQ(AreaGrade(s, -0.01, 10.5), kOutside);
+  EXPECT_EQ(AreaGrade(s, 0.5, 11.01), kOutside);
   // An LSD of the south row reaches down to the row's south edge.
   const ClipState lsd = Section('L', 1, 1, 1, 2);
-  EXPECT_EQ(AreaGrade(lsd, 0.05, 10.3), 1000);
-  EXPECT_EQ(AreaGrade(lsd, 0.05, 10.5), 4000);
-  EXPECT_EQ(SuccessStatus(s, true, 0.5, 10.5), 50);
+  EXPECT_EQ(AreaGrade(lsd, 0.05, 10.3), kSouthRoad);
+  EXPECT_EQ(AreaGrade(lsd, 0.05, 10.5), kOutside);
+  EXPECT_EQ(SuccessStatus(s, true, 0.5, 10.5), kATypeTownship);
 }
 
 TEST(TownshipClippingTest, SpecialTownshipReferences) {

@@ -16,6 +16,14 @@ TEST(TownshipSpheroid, ConstantsAreClarke1880InFeet) {
   EXPECT_NEAR(kE2, 2 * f - f * f, 1e-15);
   EXPECT_NEAR(kALon, 20926202.0 * kDegToRad, 1e-6);
   EXPECT_NEAR(kALat, kALon * (1.0 - kE2), 1e-6);
+  // The survey's 15-digit values lie within a unit of their 15th digit of
+  // the values they stand for.
+  EXPECT_LT(std::fabs(kE2 - (2 * f - f * f)), 5e-17);
+  EXPECT_LT(std::fabs(kALon - 20926202.0 * kDegToRad), 1e-9);
+  EXPECT_LT(std::fabs(kALat - kALon * (1.0 - kE2)), 1e-9);
+  // The international foot, 0.3048 m, cut at nine decimals.
+  EXPECT_LT(std::fabs(kFeetPerMetre - 1.0 / 0.3048), 5e-10);
+  EXPECT_EQ(kFeetPerMetre, std::trunc(1e9 / 0.3048) / 1e9);
 }
 
 TEST(TownshipSpheroid, ScalesFollowTheSpheroid) {

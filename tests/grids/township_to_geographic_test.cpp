@@ -6,7 +6,7 @@
 
 #include "geodesy/conventions.h"
 #include "grids/location_codes.h"
-#include "grids/township_clipping.h"
+#include "grids/township_status.h"
 #include "grids/township_to_geographic.h"
 
 namespace ostrel {

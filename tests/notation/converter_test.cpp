@@ -176,6 +176,72 @@ TEST(Converter, RoundTripsThroughEverySystem) {
   }
 }
 
+TEST(Converter, SurveyToSurveyAtTheAreaAndPointAsked) {
+  struct Case {
+    System system;
+    char area;
+    const char* point;
+    const char* text;
+    std::vector<std::string> expected;  // location, point, north, east
+  };
+  const Case cases[] = {
+      {System::BcNts, 0, "CC", "d-096-H/093-P-09", {"d-096-H/093-P-09", "CC", "-0.037", "0.000"}},
+      {System::BcNts, 'U', "CC", "d-096-H/093-P-09", {"096-H/093-P-09", "CC", "231.912", "196.673"}},
+      {System::Frontier, 0, "CC", "A-05 60-10-120-15", {"A-05 60-10-120-15", "CC", "0.000", "0.014"}},
+      {System::Frontier, 'S', "CC", "A-05 60-10-120-15", {"05 60-10-120-15", "CC", "-696.335", "652.440"}},
+      {System::Township, 'S', "CC", "100/06-12-034-05W5/02", {"100/12-034-05W5/02", "CC", "-201.215", "-200.662"}},
+      // LSD 6 lies in the upper east part of the south-west quarter.
+      {System::Township, 'Q', "NE", "06-12-034-05W5", {"SW-12-034-05W5", "NE", "-201.061", "-200.635"}},
+      {System::Township, 'Q', "  ", "06-12-034-05W5", {"SW-12-034-05W5", "NE", "-201.061", "-200.635"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ConvertOptions o;
+    o.area = c.area;
+    o.point = c.point;
+    std::vector<std::string> v = Values(Make(c.system, c.system, o), c.text);
+    ASSERT_EQ(v.size(), 5u);
+    v.pop_back();
+    EXPECT_EQ(v, c.expected);
+  }
+}
+
+TEST(Converter, SurveyResultsReadBackWithTheirPointAndOffsets) {
+  // A survey result's four columns (location, point, north, east) lead back
+  // to the point they came from, cut cells included.
+  struct Case {
+    System system;
+    const char* point;
+    const char* latlon;
+  };
+  const Case cases[] = {
+      {System::Township, "CC", "51.903534 -114.581525"},
+      {System::Township, "SW", "51.903534 -114.581525"},
+      {System::Township, "CC", "51.0 -114.0"},      // measured from the nearest corner
+      {System::BcNts, "NE", "55.664 -120.06"},
+      {System::Frontier, "CC", "60.07 -120.25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(SystemName(c.system)) + " " + c.latlon);
+    ConvertOptions o;
+    o.point = c.point;
+    const std::vector<std::string> v = Values(Make(System::LatLon, c.system, o), c.latlon);
+    ASSERT_EQ(v.size(), 5u);
+    const ConvertResult back = Make(c.system, System::LatLon)
+                                   .Convert(std::vector<std::string_view>{v[0], v[1], v[2], v[3]});
+    ASSERT_TRUE(back.ok()) << back.error;
+    const std::string start = c.latlon;
+    const double lat = std::stod(start.substr(0, start.find(' ')));
+    const double lon = std::stod(start.substr(start.find(' ') + 1));
+    // Within the 1 mm of the printed offsets and the 1e-6 degree of the printed point.
+    EXPECT_NEAR(std::stod(back.values[0]), lat, 2e-6);
+    EXPECT_NEAR(std::stod(back.values[1]), lon, 2e-6);
+  }
+  const ConvertResult bad = Make(System::Township, System::LatLon)
+                                .Convert(std::vector<std::string_view>{"06-12-034-05W5", "XX", "1", "2"});
+  EXPECT_EQ(bad.error, "reference point 'XX' is not one of NW NC NE WC CC EC SW SC SE");
+}
+
 TEST(Converter, ChainEqualsTheTwoHalves) {
   // dls -> utm is dls -> latlon followed by latlon -> utm.
   const std::vector<std::string> ll = Values(Make(System::Township, System::LatLon), "NE-11-33-29-W1");
@@ -245,6 +311,24 @@ TEST(Converter, EveryPointBesideTheMeridiansFindsItsCell) {
   EXPECT_GT(count, 5000);
 }
 
+// The centre of 03-19-043-26W2 is a point where the search from latitude and
+// longitude finds no cell (status 9000), though the point lies in that LSD.
+TEST(Converter, PointWhereTheSearchFailsGetsTheCellOneMetreAway) {
+  std::string code, north, east;
+  int status = 0;
+  GeographicToSurvey("NEDNAD83", "1           CC0L", "   52.713891", " -105.767637", code, north,
+                     east, status);
+  ASSERT_EQ(status, 9000);
+  const ConvertResult r = Make(System::LatLon, System::Township).Convert("52.713891 -105.767637");
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.values[0], "03-19-043-26W2");
+  EXPECT_EQ(r.values[1], "CC");
+  EXPECT_LT(std::fabs(std::stod(r.values[2])), 0.01);
+  EXPECT_LT(std::fabs(std::stod(r.values[3])), 0.01);
+  EXPECT_EQ(r.note, "the cell found 1 m from the point, where the search finds none; offsets from "
+                    "its CC point");
+}
+
 TEST(Converter, FailuresSayWhyInWords) {
   struct Case {
     System from, to;
@@ -256,6 +340,8 @@ TEST(Converter, FailuresSayWhyInWords) {
        "no such place on the township grid: the location does not exist or its reference point "
        "lies beyond a cutting line (status 9000)"},
       {System::LatLon, System::Township, "45 -100", "outside the township grid (status 9000)"},
+      // South of the grid's edge at 48.99 N: no cell, however near.
+      {System::LatLon, System::Township, "48.9899 -100", "outside the township grid (status 9000)"},
       {System::LatLon, System::BcNts, "39 -120", "latitude outside the BC/NTS grid (40 to 84 N) (status 9001)"},
       {System::BcNts, System::LatLon, "a-012-B/121-P-03",
        "no such NTS map sheet number (0 to 120, 340, 560, 780, 910) (status 9012)"},

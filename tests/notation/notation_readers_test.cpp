@@ -328,3 +328,24 @@ TEST(Systems, NamesAndAliases) {
 
 }  // namespace
 }  // namespace ostrel
+
+namespace ostrel {
+namespace {
+
+TEST(Notation, LongAndBrokenTextsAreQuotedShortInMessages) {
+  const std::string longText = std::string(5000, '7') + "\xFF\xFE";
+  TownshipLocation t;
+  NtsLocation n;
+  double a = 0, b = 0;
+  std::string error;
+  EXPECT_FALSE(ReadTownship(longText, t, error));
+  EXPECT_LT(error.size(), 200u);
+  EXPECT_FALSE(ReadNts(longText + "/1-A-1", n, error));
+  EXPECT_LT(error.size(), 200u);
+  EXPECT_FALSE(ReadLatLon(longText, a, b, error));
+  EXPECT_EQ(error, "not a latitude and longitude: '" + std::string(57, '7') +
+                       "...' (expected two angles such as 51.037898 -114.070597 or 51.0379N 114.0706W)");
+}
+
+}  // namespace
+}  // namespace ostrel

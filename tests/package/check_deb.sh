@@ -34,8 +34,10 @@ done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/usr/share/applications/quorvel.desktop"
 fi
-# The tool's manual page speaks of its commands.
-gzip -dc "$root/usr/share/man/man1/ostrel.1.gz" | grep -q "batch"
+# The tool's manual page speaks of its commands, notations and exit statuses.
+for word in batch CONVERT "Dominion Land Survey" "Exit status"; do
+  gzip -dc "$root/usr/share/man/man1/ostrel.1.gz" | grep -q "$word" || { echo "the manual page of ostrel lacks $word" >&2; exit 1; }
+done
 
 "$root/usr/bin/ostrel" --version | grep -q "^ostrel "
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +22,24 @@
 #include "app/ui/widgets.h"
 
 namespace quorvel::ui {
+
+// The fields that have a start text, at start-up and after Clear; every
+// other field starts empty.
+inline QHash<QString, QString> FieldStartTexts() {
+  return {
+      {"EditXoff", "0.0"},       {"EditYoff", "0.0"},       {"EditXOffBC", "0.0"},
+      {"EditYOffBC", "0.0"},     {"EditXOffCL", "0.0"},     {"EditYOffCL", "0.0"},
+      {"EditBase1", "0.0"},      {"EditOb1", "0.0"},        {"EditScale1", "0.9996"},
+      {"EditNOrg1", "0.0"},      {"EditEOrg1", "500000.0"}, {"EditBase2", "0.0"},
+      {"EditOb2", "0.0"},        {"EditScale2", "0.9996"},  {"EditNOrg2", "0.0"},
+      {"EditEOrg2", "500000.0"}, {"EditLamBase1", "0.0"},   {"EditLamNorg1", "0.0"},
+      {"EditLamEOrg1", "0.0"},   {"EditLamNLat1", "77.0"},  {"EditLamSLat1", "49.0"},
+      {"EditLamBase2", "0.0"},   {"EditLamNOrg2", "0.0"},   {"EditLamEOrg2", "0.0"},
+      {"EditLamNLat2", "77.0"},  {"EditLamSLat2", "49.0"},  {"EditPolyBase1", "0.0"},
+      {"EditPolyNOrg1", "0.0"},  {"EditPolyEOrg1", "0.0"},  {"EditPolyBase2", "0.0"},
+      {"EditPolyNOrg2", "0.0"},  {"EditPolyEOrg2", "0.0"},
+  };
+}
 
 class FormTest : public ::testing::Test {
  protected:

@@ -114,6 +114,52 @@ TEST_F(FormTest, ExitRulesThroughKeyPresses) {
   EXPECT_TRUE(messages_.isEmpty());
 }
 
+TEST_F(FormTest, LettersTypedAsCapitalsWhereTheFieldWantsThem) {
+  const struct {
+    Page page;
+    const char* field;
+    bool upper;
+  } cases[] = {
+      {Page::TwpRge, "EditTwp", true},        {Page::TwpRge, "EditMer", true},
+      {Page::TwpRge, "EditSec", false},       {Page::BcNts, "EditQtr", true},
+      {Page::BcNts, "EditBC", true},          {Page::BcNts, "EditLQ", true},
+      {Page::BcNts, "EditPQ", false},         {Page::Frontier, "EditUnt", true},
+      {Page::Utm, "EditUtm", true},           {Page::Utm, "EditEast", false},
+      {Page::Mercator, "EditCMer1", true},    {Page::Mercator, "EditBase1", true},
+      {Page::Mercator, "EditOb1", false},     {Page::Lambert, "EditLamCMer1", true},
+      {Page::Lambert, "EditLamBase1", true},  {Page::Lambert, "EditLamNLat1", false},
+      {Page::PolyConic, "EditPolyCMer1", true}, {Page::PolyConic, "EditPolyBase1", true},
+      {Page::Military, "EditMilZn", true},    {Page::Military, "EditMilCode", true},
+  };
+  for (const auto& c : cases) {
+    showPages(c.page, c.page);
+    QLineEdit* e = edit(c.field);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("a1"));
+    EXPECT_EQ(e->text(), c.upper ? "A1" : "a1") << c.field;
+  }
+}
+
+TEST_F(FormTest, AltOnDestinationFieldsRunsTheirRules) {
+  showPages(Page::Frontier, Page::Frontier);
+  const struct {
+    const char* field;
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"EditGLon2", "95", "095"}, {"EditGLonM2", "5", "05"}, {"EditXOffCL2", " 7 ", "7"}};
+  for (const auto& c : cases) {
+    QLineEdit* e = edit(c.field);
+    e->setFocus();
+    QTest::keyClicks(e, QString::fromLatin1(c.typed));
+    QTest::keyClick(e, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(e->text(), c.shown) << c.field;
+  }
+  // Leaving an output field runs no rule.
+  type("EditGLat2", "7");
+  EXPECT_EQ(text("EditGLat2"), "7");
+}
+
 TEST_F(FormTest, MilitaryCodeCheckShowsItsPrecision) {
   showPages(Page::Military, Page::Military);
   QComboBox* precision = combo("ComboBoxPrec");
@@ -279,6 +325,54 @@ TEST_F(FormTest, FindBetweenEverySystemAndLatLong) {
   EXPECT_TRUE(messages_.isEmpty()) << S(messages_.join('|'));
 }
 
+// An A-type township: the source box selects it, the destination template
+// takes the box at the click, and each result sets the destination box.
+TEST_F(FormTest, ATypeTownshipBothWays) {
+  showPages(Page::TwpRge, Page::LatLong);
+  type("EditMer", "2");
+  type("EditTwp", "19");
+  type("EditRge", "5");
+  type("EditSec", "1");
+  choose("RadioGroupArea", "Sec");
+  checkBox("CheckBoxAType")->setChecked(true);
+  EXPECT_EQ(form_->state().SourceTownshipCode, "1W2019050100CC3S");
+  find();
+  ASSERT_EQ(form_->statusText(), "Conversion OK");
+  EXPECT_EQ(text("EditALatD2"), "50.579851");
+  EXPECT_EQ(text("EditALonD2"), "102.570043");
+
+  showPages(Page::LatLong, Page::TwpRge);
+  type("EditALatD", text("EditALatD2"));
+  type("EditALonD", text("EditALonD2"));
+  choose("RadioGroupArea2", "Sec");
+  EXPECT_EQ(form_->state().DestTownshipTemplate, "1           CC3S");
+  find();
+  EXPECT_EQ(form_->statusText(), "Conversion OK");
+  EXPECT_EQ(text("EditMer2") + text("EditTwp2") + text("EditRge2") + text("EditSec2"),
+            "W2019"
+            "0501");
+  EXPECT_TRUE(checkBox("CheckBoxAType2")->isChecked());
+
+  // The source box alone leaves the template; the next click takes it.
+  checkBox("CheckBoxAType")->setChecked(false);
+  EXPECT_EQ(form_->state().DestTownshipTemplate, "1           CC3S");
+  choose("RadioGroupPt2", "SE");
+  EXPECT_EQ(form_->state().DestTownshipTemplate, "1           SE0S");
+  choose("RadioGroupPt2", "CC");
+  // An ordinary township unticks the destination box: a point inside section
+  // 16 of township 24, range 1, west of the fifth meridian.
+  type("EditALatD", "51.045");
+  type("EditALonD", "114.082");
+  find();
+  EXPECT_EQ(form_->statusText(), "Conversion OK");
+  EXPECT_EQ(text("EditMer2") + text("EditTwp2") + text("EditRge2") + text("EditSec2"),
+            "W5024"
+            "0116");
+  EXPECT_EQ(group("RadioGroupPt2")->itemText(), "CC");
+  EXPECT_FALSE(checkBox("CheckBoxAType2")->isChecked());
+  EXPECT_TRUE(messages_.isEmpty()) << S(messages_.join('|'));
+}
+
 TEST_F(FormTest, FailuresLeaveTheDestinationAsItWas) {
   showPages(Page::Utm, Page::LatLong);
   type("EditUtm", "61");
@@ -313,24 +407,13 @@ TEST_F(FormTest, ClearReachesEveryPage) {
   radio("RadioDMS")->setChecked(true);
   radio("RadioDMS2")->setChecked(true);
   combo("ComboBoxPrec")->setCurrentIndex(2);
-  combo("ComboBoxPrec2")->setCurrentIndex(5);
+  combo("ComboBoxPrec2")->setCurrentIndex(3);
+  combo("ComboBoxPrec2")->setEditText("7");  // typed over the item "3"
   find();
   messages_.clear();
 
   QTest::mouseClick(button("BitBtnClear"), Qt::LeftButton);
-  const QHash<QString, QString> starts = {
-      {"EditXoff", "0.0"},        {"EditYoff", "0.0"},        {"EditXOffBC", "0.0"},
-      {"EditYOffBC", "0.0"},      {"EditXOffCL", "0.0"},      {"EditYOffCL", "0.0"},
-      {"EditBase1", "0.0"},       {"EditOb1", "0.0"},         {"EditScale1", "0.9996"},
-      {"EditNOrg1", "0.0"},       {"EditEOrg1", "500000.0"},  {"EditBase2", "0.0"},
-      {"EditOb2", "0.0"},         {"EditScale2", "0.9996"},   {"EditNOrg2", "0.0"},
-      {"EditEOrg2", "500000.0"},  {"EditLamBase1", "0.0"},    {"EditLamNorg1", "0.0"},
-      {"EditLamEOrg1", "0.0"},    {"EditLamNLat1", "77.0"},   {"EditLamSLat1", "49.0"},
-      {"EditLamBase2", "0.0"},    {"EditLamNOrg2", "0.0"},    {"EditLamEOrg2", "0.0"},
-      {"EditLamNLat2", "77.0"},   {"EditLamSLat2", "49.0"},   {"EditPolyBase1", "0.0"},
-      {"EditPolyNOrg1", "0.0"},   {"EditPolyEOrg1", "0.0"},   {"EditPolyBase2", "0.0"},
-      {"EditPolyNOrg2", "0.0"},   {"EditPolyEOrg2", "0.0"},
-  };
+  const QHash<QString, QString> starts = FieldStartTexts();
   const QList<FieldEdit*> fields = form_->findChildren<FieldEdit*>();
   EXPECT_EQ(fields.size(), 104);  // 52 on each side
   for (FieldEdit* f : fields)

@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "app/ui/about_box.h"
 #include "app/ui/error_report.h"
+#include "app/ui/help_tool.h"
 #include "app/ui/quorvel_form.h"
 #include "app/ui/widgets.h"
 
@@ -79,12 +81,6 @@ int main(int argc, char** argv) {
   const Shots shots(outDir, settings.filePath(QStringLiteral("quorvel.INI")));
   bool ok = true;
 
-  if (qEnvironmentVariableIsSet("QUORVEL_LAYOUT_DEBUG")) {
-    auto form = shots.open(Page::TwpRge, Page::TwpRge);
-    for (auto* w : form->findChildren<QWidget*>())
-      if (w->minimumSizeHint().width() > 100 && !w->objectName().isEmpty())
-        std::printf("%s %d %d\n", w->objectName().toLatin1().constData(), w->minimumSizeHint().width(), w->minimumSizeHint().height());
-  }
   if (argc > 2 && QString::fromLatin1(argv[2]) == QStringLiteral("--pages")) {
     for (int i = 0; i < quorvel::kPageCount; ++i) {
       auto form = shots.open(static_cast<Page>(i), static_cast<Page>(i));
@@ -93,6 +89,15 @@ int main(int argc, char** argv) {
                                .toLower();
       ok = shots.save(*form, QStringLiteral("page-%1.png").arg(name)) && ok;
     }
+    quorvel::ui::TAboutBox about(settings.filePath(QStringLiteral("quorvel.INI")));
+    about.setVersion(QStringLiteral("Version 1.13"));
+    about.show();
+    QApplication::processEvents();
+    ok = about.grab().save(QDir(outDir).filePath(QStringLiteral("about.png"))) && ok;
+    quorvel::ui::THelpTool help(settings.filePath(QStringLiteral("quorvel.INI")));
+    help.show();
+    QApplication::processEvents();
+    ok = help.grab().save(QDir(outDir).filePath(QStringLiteral("help.png"))) && ok;
     return ok ? 0 : 1;
   }
 
@@ -103,6 +108,7 @@ int main(int argc, char** argv) {
     Shots::type(*form, "EditRge", "1");
     Shots::type(*form, "EditMer", "5");
     Shots::choose(*form, "RadioGroupArea", 1);
+    Shots::choose(*form, "RadioGroupPt", 8);
     form->BitBtnFindClick();
     ok = shots.save(*form, QStringLiteral("twprge-to-latlong.png")) && ok;
   }

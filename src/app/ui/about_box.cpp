@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/ui/app_icon.h"
+
 
 namespace quorvel::ui {
 
@@ -20,7 +22,8 @@ TAboutBox::TAboutBox(const QString& settingsPath, QWidget* parent)
   auto* panel = new QFrame(this);
   panel->setFrameShape(QFrame::StyledPanel);
   auto* icon = new QLabel(panel);
-  icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+  icon->setObjectName(QStringLiteral("ProgramIcon"));
+  icon->setPixmap(QuorvelIcon().pixmap(32, 32));
   auto* product = new QLabel(QStringLiteral("Quorvel"), panel);
   QFont bold = product->font();
   bold.setBold(true);
@@ -37,7 +40,7 @@ TAboutBox::TAboutBox(const QString& settingsPath, QWidget* parent)
   top->addWidget(icon, 0, Qt::AlignTop);
   top->addLayout(texts, 1);
   auto* disclaimer = new QLabel(
-      QStringLiteral("This program accompanies a report that has not been edited.\n"
+      QStringLiteral("This program accompanies an unedited report.\n"
                      "Check its results before relying on them."),
       panel);
   disclaimer->setWordWrap(true);

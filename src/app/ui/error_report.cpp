@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "app/ui/app_icon.h"
+
 #include "geodesy/conventions.h"
 
 namespace quorvel::ui {
@@ -27,15 +29,17 @@ void ShowErrorBox(QWidget* parent, const QString& text) {
 void SetErrorBoxHook(std::function<void(const QString&)> hook) { Hook() = std::move(hook); }
 
 QuorvelApplication::QuorvelApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // The title of the application, shown in the task bar. A display name is
+  // not set: the window system would add it to every window's caption.
   setApplicationName(QStringLiteral("Quorvel"));
-  setApplicationDisplayName(QStringLiteral("Quorvel"));
+  setWindowIcon(QuorvelIcon());
 }
 
 bool QuorvelApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const ostrel::ParseError& e) {
-    ShowErrorBox(activeWindow(), QString::fromLatin1(e.what()));
+    ShowErrorBox(activeWindow(), QString::fromUtf8(e.what()));
     return true;
   }
 }

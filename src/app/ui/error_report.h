@@ -6,12 +6,19 @@
 #include <QString>
 #include <functional>
 
+#include "geodesy/conventions.h"
+
 class QWidget;
 
 namespace quorvel::ui {
 
 // Shows text in a modal error box over parent.
 void ShowErrorBox(QWidget* parent, const QString& text);
+
+// Runs a handler; a text that is not a number, met on the way, stops it and
+// is reported at once with its message, and the window goes on.
+template <class F>
+void ReportParseErrors(QWidget* window, F&& run);
 
 // Replaces the box (for tests); an empty function restores it.
 void SetErrorBoxHook(std::function<void(const QString&)> hook);
@@ -23,5 +30,14 @@ class QuorvelApplication : public QApplication {
   QuorvelApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };
+
+template <class F>
+void ReportParseErrors(QWidget* window, F&& run) {
+  try {
+    run();
+  } catch (const ostrel::ParseError& e) {
+    ShowErrorBox(window, QString::fromUtf8(e.what()));
+  }
+}
 
 }  // namespace quorvel::ui

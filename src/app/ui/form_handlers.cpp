@@ -112,17 +112,6 @@ const ExitWiring kAltKeysOnly[] = {
     {&TQuorvelForm::EditALatDExit, {"EditALonD2"}},
 };
 
-// A text that is not a number, met by a handler, is reported at once; the
-// handler stops there and whatever raised it goes on.
-template <class F>
-void Reported(QWidget* window, F&& run) {
-  try {
-    run();
-  } catch (const ostrel::ParseError& e) {
-    ShowErrorBox(window, QString::fromLatin1(e.what()));
-  }
-}
-
 // Writes a rule's result back; an unchanged text raises no change event.
 void SetRuled(FieldEdit* field, const std::string& ruled) {
   const QString text = QString::fromStdString(ruled);
@@ -134,14 +123,14 @@ void SetRuled(FieldEdit* field, const std::string& ruled) {
 void TQuorvelForm::WireHandlers() {
   for (const ChangeWiring& w : kChanges) {
     const Handler h = w.handler;
-    auto run = [this, h] { Reported(this, [this, h] { (this->*h)(); }); };
+    auto run = [this, h] { ReportParseErrors(this, [this, h] { (this->*h)(); }); };
     for (const char* name : w.fields) connect(field(name), &QLineEdit::textChanged, this, run);
     for (const char* name : w.groups) connect(group(name), &RadioGroup::clicked, this, run);
     for (const char* name : w.checkBoxes)
       connect(checkBox(name), &QCheckBox::toggled, this, run);
   }
   auto wireExit = [this](ExitHandler h, FieldEdit* f, bool onExit) {
-    auto run = [this, h, f] { Reported(this, [this, h, f] { (this->*h)(f); }); };
+    auto run = [this, h, f] { ReportParseErrors(this, [this, h, f] { (this->*h)(f); }); };
     if (onExit) connect(f, &FieldEdit::exited, this, run);
     connect(f, &FieldEdit::altKeyDown, this, run);
   };
@@ -152,7 +141,7 @@ void TQuorvelForm::WireHandlers() {
 
   for (int i = 0; i < pageControlDest_->count(); ++i)
     connect(pageControlDest_->page(i), &TabSheet::blankPressed, this,
-            [this] { Reported(this, [this] { TabTwpRge2MouseDown(); }); });
+            [this] { ReportParseErrors(this, [this] { TabTwpRge2MouseDown(); }); });
 }
 
 // Exit rules.

@@ -80,6 +80,9 @@ class PageMaker {
     return box;
   }
 
+  // A start text that only the source page has.
+  const char* sourceStart(const char* start) const { return destination_ ? nullptr : start; }
+
   TabSheet* page() const { return page_; }
 
  private:
@@ -169,8 +172,8 @@ void BuildTwpRgePage(TabSheet* page, bool destination) {
   aType->setObjectName(p.name("CheckBoxAType", "CheckBoxAType2"));
   if (destination) aType->setFocusPolicy(Qt::NoFocus);
   grid->addWidget(aType, 5, 0, 1, 5);
-  OffsetRows(grid, 6, 5, p, p.value("EditXoff", "EditXOff2", "0.0"),
-             p.value("EditYoff", "EditYOff2", "0.0"));
+  OffsetRows(grid, 6, 5, p, p.value("EditXoff", "EditXOff2", p.sourceStart("0.0")),
+             p.value("EditYoff", "EditYOff2", p.sourceStart("0.0")));
   grid->setRowStretch(7, 1);
 }
 
@@ -190,8 +193,8 @@ void BuildBcNtsPage(TabSheet* page, bool destination) {
                        {"Qtr", "Unit"}, 2, 0),
                p.group("RadioGroupBCPt", "RadioGroupBCPt2", QStringLiteral("Reference point"),
                        kPoints, 3, 4));
-  OffsetRows(grid, 5, 6, p, p.value("EditXOffBC", "EditXOffBC2", "0.0"),
-             p.value("EditYOffBC", "EditYOffBC2", "0.0"));
+  OffsetRows(grid, 5, 6, p, p.value("EditXOffBC", "EditXOffBC2", p.sourceStart("0.0")),
+             p.value("EditYOffBC", "EditYOffBC2", p.sourceStart("0.0")));
   grid->setRowStretch(6, 1);
 }
 
@@ -211,8 +214,8 @@ void BuildFrontierPage(TabSheet* page, bool destination) {
                        {"Unit", "Section"}, 2, 0),
                p.group("RadioGroupCLPt", "RadioGroupCLPt2", QStringLiteral("Reference point"),
                        kPoints, 3, 4));
-  OffsetRows(grid, 5, 6, p, p.value("EditXOffCL", "EditXOffCL2", "0.0"),
-             p.value("EditYOffCL", "EditYOffCL2", "0.0"));
+  OffsetRows(grid, 5, 6, p, p.value("EditXOffCL", "EditXOffCL2", p.sourceStart("0.0")),
+             p.value("EditYOffCL", "EditYOffCL2", p.sourceStart("0.0")));
   grid->setRowStretch(6, 1);
 }
 
@@ -363,6 +366,7 @@ void BuildMilitaryPage(TabSheet* page, bool destination) {
   // The destination box takes a typed precision too; the source box only
   // shows the precision of the code typed beside it.
   precision->setEditable(destination);
+  precision->setMinimumWidth(64);
   if (!destination) precision->setFocusPolicy(Qt::NoFocus);
   grid->addWidget(precision, 2, 1, Qt::AlignLeft);
   grid->setRowStretch(3, 1);

@@ -1,6 +1,7 @@
 #include "app/ui/help_tool.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -17,8 +18,11 @@ THelpTool::THelpTool(const QString& settingsPath, QWidget* parent, const QString
   helpMemo_->setObjectName(QStringLiteral("HelpMemo"));
   helpMemo_->setReadOnly(true);
   helpMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  helpMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  helpMemo_->setFont(QFont(QStringLiteral("Monospace")));
+  // The text is laid out in columns: a fixed-pitch font small enough for its
+  // widest line at the design size; a narrower window wraps the lines.
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPointSize(8);
+  helpMemo_->setFont(fixed);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(helpMemo_);

@@ -70,10 +70,9 @@ TQuorvelForm::TQuorvelForm(const QString& settingsPath, QWidget* parent)
 }
 
 TQuorvelForm::~TQuorvelForm() {
-  // The fields outlive this object's members: a field losing the focus while
-  // the window is taken down must not reach a handler.
-  for (FieldEdit* f : std::as_const(fields_)) f->disconnect(this);
-  for (RadioGroup* g : std::as_const(groups_)) g->disconnect(this);
+  // The controls outlive this object's members: a field losing the focus
+  // while the window is taken down must not reach a handler.
+  for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
 }
 
 void TQuorvelForm::BuildTopBar(QWidget* parent, QVBoxLayout* layout) {
@@ -142,11 +141,7 @@ void TQuorvelForm::BuildBottomBar(QWidget* parent, QVBoxLayout* layout) {
     if (b.hint) button->setToolTip(QString::fromLatin1(b.hint));
     // A parse error stops the handler; the window reports it and goes on.
     connect(button, &QPushButton::clicked, this, [this, handler = b.handler] {
-      try {
-        (this->*handler)();
-      } catch (const ostrel::ParseError& e) {
-        ShowErrorBox(this, QString::fromLatin1(e.what()));
-      }
+      ReportParseErrors(this, [this, handler] { (this->*handler)(); });
     });
     bar->addWidget(button);
   }
@@ -157,9 +152,17 @@ void TQuorvelForm::FormCreate() {
   sizes_.restore(this);
   comboBox1_->setCurrentIndex(0);
   comboBox2_->setCurrentIndex(0);
-  if (auto* prec = findChild<QComboBox*>(QStringLiteral("ComboBoxPrec"))) prec->setCurrentIndex(-1);
-  if (auto* prec = findChild<QComboBox*>(QStringLiteral("ComboBoxPrec2"))) prec->setCurrentIndex(3);
+  ShowPrecisionStart();
   ResetConversionState(state_);
+}
+
+void TQuorvelForm::ShowPrecisionStart() {
+  findChild<QComboBox*>(QStringLiteral("ComboBoxPrec"))->setCurrentIndex(-1);
+  // The destination box takes typing: a typed text is replaced even when
+  // the item chosen before it was already "3".
+  auto* destination = findChild<QComboBox*>(QStringLiteral("ComboBoxPrec2"));
+  destination->setCurrentIndex(3);
+  destination->setEditText(destination->itemText(3));
 }
 
 void TQuorvelForm::resizeEvent(QResizeEvent* e) {
@@ -282,8 +285,7 @@ void TQuorvelForm::BitBtnClearClick() {
   // The datum shown stays the datum used.
   ComboBox1Change();
   for (const char* name : kClearPolyconicZeros) field(name)->setText(QStringLiteral("0.0"));
-  if (auto* prec = findChild<QComboBox*>(QStringLiteral("ComboBoxPrec"))) prec->setCurrentIndex(-1);
-  if (auto* prec = findChild<QComboBox*>(QStringLiteral("ComboBoxPrec2"))) prec->setCurrentIndex(3);
+  ShowPrecisionStart();
 }
 
 void TQuorvelForm::BitBtnHelpClick() {

@@ -90,6 +90,9 @@ class TQuorvelForm : public QMainWindow {
   void BuildPages();
   void BuildBottomBar(QWidget* parent, QVBoxLayout* layout);
   void WireHandlers();
+  // The precision boxes as they start: none shown on the source page, "3"
+  // on the destination page.
+  void ShowPrecisionStart();
   void ApplyOutcome(const RunOutcome& outcome);
 
   // The page's controls by objectName; every name used must exist.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QSet>
 #include <QSettings>
@@ -58,17 +59,25 @@ void WindowSizeKeeper::restore(QWidget* window) {
   const QString w = settings_.read(section_, QStringLiteral("WIDTH"));
   if (!w.isEmpty() && ostrel::TryReadWhole(w.toStdString(), value)) wish.setWidth(value);
 
-  QSize shown = wish;
+  // The layout settles the window's least size before it is compared.
+  window->ensurePolished();
+  if (QLayout* layout = window->layout()) layout->activate();
   const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-  if (screen) shown = shown.boundedTo(screen->availableGeometry().size());
-  shown = shown.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
-  window->resize(shown);
+  if (screen) wish = wish.boundedTo(screen->availableGeometry().size());
+  wish_ = wish;
+  restored_ = true;
+  window->resize(wish.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize()));
   known_ = window->size();
 }
 
 void WindowSizeKeeper::resized(QWidget* window) {
   if (window->size() == known_) return;
   known_ = window->size();
+  // The layout's least size, settled once the window is shown, is not a size
+  // the user gave.
+  if (restored_ &&
+      known_ == wish_.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize()))
+    return;
   const bool ok =
       settings_.write(section_, QStringLiteral("HEIGHT"), QString::number(window->height())) &&
       settings_.write(section_, QStringLiteral("WIDTH"), QString::number(window->width()));

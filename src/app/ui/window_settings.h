@@ -56,7 +56,9 @@ class WindowSizeKeeper {
  private:
   WindowSettings settings_;
   QString section_;
-  QSize known_;
+  bool restored_ = false;
+  QSize wish_;   // the stored size within the screen (either may be negative)
+  QSize known_;  // the size last restored or stored
 };
 
 }  // namespace quorvel::ui

@@ -1,0 +1,77 @@
+// The any-to-any conversion of `ostrel convert`, from any text in any system
+// to any other: a value converts to as many texts as the destination has
+// columns, none reading nan or inf, or fails with a message. A survey cell
+// converted to latitude and longitude and back is the same cell.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_check.h"
+#include "notation/converter.h"
+
+using namespace ostrel;
+using namespace ostrel::fuzz;
+
+namespace {
+
+// One converter per pair of systems (and datum), made once.
+const Converter& ConverterFor(System from, System to, bool nad27) {
+  static Converter made[kSystemCount][kSystemCount][2];
+  static bool ready = false;
+  if (!ready) {
+    for (int f = 0; f < kSystemCount; ++f) {
+      for (int t = 0; t < kSystemCount; ++t) {
+        for (int d = 0; d < 2; ++d) {
+          ConvertOptions options;
+          options.from = static_cast<System>(f);
+          options.to = static_cast<System>(t);
+          options.datum = d ? "NAD27" : "NAD83";
+          // The projections need their parameters: a Canadian set for each.
+          options.projection.lon_0 = -114;
+          options.projection.lat_0 = 49;
+          options.projection.lat_1 = 77;
+          options.projection.lat_2 = 49;
+          std::string error;
+          if (!Converter::Make(options, made[f][t][d], error)) Broken("converter: " + error);
+        }
+      }
+    }
+    ready = true;
+  }
+  return made[static_cast<int>(from)][static_cast<int>(to)][nad27 ? 1 : 0];
+}
+
+void RequireResult(const Converter& c, const ConvertResult& r, std::string_view text) {
+  if (!r.ok()) return;
+  Require(r.values.size() == c.ResultNames().size(), "column count for " + std::string(text));
+  for (const std::string& v : r.values) {
+    Require(!IsWrittenNonNumber(v), "'" + v + "' from " + std::string(text));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const auto from = static_cast<System>(data[0] % kSystemCount);
+  const auto to = static_cast<System>(data[1] % kSystemCount);
+  const bool nad27 = data[1] & 0x80;
+  const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
+  const Converter& c = ConverterFor(from, to, nad27);
+  const ConvertResult r = c.Convert(text);
+  Require(r.ok() || !r.error.empty(), "failed without a message");
+  RequireResult(c, r, text);
+
+  // A survey cell there and back.
+  if (!r.ok() || !IsSurveyGrid(from)) return 0;
+  const Converter& toLatLon = ConverterFor(from, System::LatLon, nad27);
+  const ConvertResult point = toLatLon.Convert(text);
+  if (!point.ok()) return 0;
+  const Converter& back = ConverterFor(System::LatLon, from, nad27);
+  const ConvertResult cell = back.Convert(point.values.at(0) + " " + point.values.at(1));
+  Require(cell.ok(), std::string(text) + " -> " + point.values[0] + " " + point.values[1] +
+                         " has no cell: " + cell.error);
+  const ConvertResult again = toLatLon.Convert(cell.values.at(0));
+  Require(again.ok(), "cell " + cell.values[0] + " of " + std::string(text) + ": " + again.error);
+  return 0;
+}

@@ -1,0 +1,87 @@
+// The text side of the Lambert and polyconic conversions: initial outputs,
+// the check for short or empty input, the setup from the texts, the point
+// read in the sense and notation of the options, the conversion by the
+// projection object and the results written. Each routine supplies its
+// setup; nothing outside src/geodesy includes this header.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "geodesy/conventions.h"
+
+namespace ostrel::detail {
+
+// A setup's answer when its checks passed but the numbers give no
+// projection; the conversions then fail with kFailure.
+inline constexpr int kNoProjectionNumbers = -1;
+
+// The order in which a routine reads its northing and easting texts (the
+// first one that is not a number is the one reported).
+enum class ReadOrder { kNorthingFirst, kEastingFirst };
+
+// Setup: int(const std::string& options, const std::string& parameters,
+// std::optional<Projection>&, AngleSense&) answering 0,
+// kProjectionSetupFailure or kNoProjectionNumbers.
+template <typename Projection, typename Setup>
+void ForwardFromTexts(Setup setup, std::size_t parameterLength, const std::string& options,
+                      const std::string& parameterText, const std::string& latitude,
+                      const std::string& longitude, std::string& northing, std::string& easting,
+                      int& status) {
+  northing = kInitialDistanceText;
+  easting = kInitialDistanceText;
+  status = kFailure;
+  if (options.size() < 8 || parameterText.size() < parameterLength || latitude.empty() ||
+      longitude.empty())
+    return;
+  std::optional<Projection> projection;
+  AngleSense sense;
+  const int setupStatus = setup(options, parameterText, projection, sense);
+  if (setupStatus != 0) {
+    status = setupStatus == kNoProjectionNumbers ? kFailure : setupStatus;
+    return;
+  }
+  const double lat = ReadAngle(latitude, sense.latSign, sense.packedDms);
+  const double lon = ReadAngle(longitude, sense.lonSign, sense.packedDms);
+  double north = 0, east = 0;
+  if (!projection->Forward(lat, lon, north, east)) return;
+  northing = WriteDistance(north);
+  easting = WriteDistance(east);
+  status = 0;
+}
+
+template <typename Projection, typename Setup>
+void ReverseFromTexts(Setup setup, std::size_t parameterLength, ReadOrder order,
+                      const std::string& options, const std::string& parameterText,
+                      const std::string& northing, const std::string& easting,
+                      std::string& latitude, std::string& longitude, int& status) {
+  latitude = kInitialAngleText;
+  longitude = kInitialAngleText;
+  status = kFailure;
+  if (options.size() < 8 || parameterText.size() < parameterLength || northing.empty() ||
+      easting.empty())
+    return;
+  std::optional<Projection> projection;
+  AngleSense sense;
+  const int setupStatus = setup(options, parameterText, projection, sense);
+  if (setupStatus != 0) {
+    status = setupStatus == kNoProjectionNumbers ? kFailure : setupStatus;
+    return;
+  }
+  double north = 0, east = 0;
+  if (order == ReadOrder::kNorthingFirst) {
+    north = ReadReal(northing);
+    east = ReadReal(easting);
+  } else {
+    east = ReadReal(easting);
+    north = ReadReal(northing);
+  }
+  double lat = 0, lon = 0;
+  if (!projection->Reverse(north, east, lat, lon)) return;
+  latitude = WriteAngle(lat, sense.latSign, sense.packedDms);
+  longitude = WriteAngle(lon, sense.lonSign, sense.packedDms);
+  status = 0;
+}
+
+}  // namespace ostrel::detail
