@@ -1,6 +1,8 @@
 """Dask: map_partitions over ostrel.convert, and the example script on a
-LocalCluster of two worker processes."""
+LocalCluster of two worker processes, started by the script or given by its
+scheduler's address."""
 
+import contextlib
 import io
 import os
 import pathlib
@@ -10,6 +12,8 @@ import sys
 
 import dask.dataframe as dd
 import pandas as pd
+import pytest
+from distributed import LocalCluster
 
 import ostrel
 
@@ -39,7 +43,11 @@ def test_map_partitions_is_convert_frame_on_the_whole_frame():
     pd.testing.assert_frame_equal(got.compute(scheduler="sync"), expected)
 
 
-def test_the_example_on_a_local_cluster_writes_what_the_tool_writes(tool, tmp_path):
+@pytest.mark.parametrize("scheduler", [False, True])
+@pytest.mark.filterwarnings("ignore:make_current is deprecated:DeprecationWarning")
+def test_the_example_on_a_local_cluster_writes_what_the_tool_writes(tool, tmp_path, scheduler):
+    """Once with the cluster the script starts, once given a running
+    scheduler's address as for a real cluster."""
     rng = random.Random(5)
     source, target = tmp_path / "in", tmp_path / "out"
     source.mkdir()
@@ -47,9 +55,16 @@ def test_the_example_on_a_local_cluster_writes_what_the_tool_writes(tool, tmp_pa
         n = rng.randint(40, 120)
         pd.DataFrame({"row": range(n), "well": random_wells(rng, n), "owner": ["NA, Ltd"] * n}) \
             .to_csv(source / f"wells-{f}.csv", index=False)
-    done = subprocess.run([sys.executable, str(EXAMPLE), str(source), str(target), "--column",
-                           "well", "--from", "dls", "--to", "latlon", "--workers", "2"],
-                          capture_output=True, text=True, timeout=300)
+    command = [sys.executable, str(EXAMPLE), str(source), str(target), "--column", "well",
+               "--from", "dls", "--to", "latlon"]
+    with contextlib.ExitStack() as stack:
+        if scheduler:
+            cluster = stack.enter_context(LocalCluster(n_workers=2, threads_per_worker=1,
+                                                       processes=True, dashboard_address=None))
+            command += ["--scheduler", cluster.scheduler_address]
+        else:
+            command += ["--workers", "2"]
+        done = subprocess.run(command, capture_output=True, text=True, timeout=300)
     assert done.returncode == 0, done.stderr
     assert sorted(p.name for p in target.iterdir()) == ["wells-0.csv", "wells-1.csv", "wells-2.csv"]
     for path in sorted(source.iterdir()):
