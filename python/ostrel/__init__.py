@@ -31,10 +31,6 @@ __all__ = ["convert", "convert_frame", "Result", "routines"]
 _MISSING = (pd.NA, pd.NaT)
 _COLUMN_TYPES = (list, tuple, np.ndarray, pd.Series, pd.Index)
 
-# keyword -> option name of the conversion (the same names as the tool's).
-_OPTIONS = ("datum", "point", "area", "zone", "precision",
-            "lat_0", "lon_0", "lat_1", "lat_2", "k", "x_0", "y_0", "alpha")
-
 
 class Result:
     """The conversion of one value.

@@ -4,7 +4,6 @@ scheduler's address."""
 
 import contextlib
 import io
-import os
 import pathlib
 import random
 import subprocess
