@@ -7,6 +7,7 @@
 
 #include "cli/table_stream.h"
 #include "geodesy/conventions.h"
+#include "notation/convert_options.h"
 #include "notation/converter.h"
 #include "notation/text_parts.h"
 
@@ -109,28 +110,6 @@ struct Arguments {
   bool haveFrom = false, haveTo = false;
 };
 
-bool ReadNumberOption(const std::string& name, const std::string& text,
-                      std::optional<double>& value, std::string& error) {
-  double v = 0;
-  if (!ReadFiniteReal(text, v)) {
-    error = "--" + name + " needs a number, got '" + text + "'";
-    return false;
-  }
-  value = v;
-  return true;
-}
-
-bool ReadArea(const std::string& text, char& area) {
-  const std::string a = UpperCase(text);
-  if (a == "LSD" || a == "L") area = 'L';
-  else if (a == "QUARTER" || a == "Q" || a == "QTR") area = 'Q';
-  else if (a == "SECTION" || a == "S" || a == "SEC") area = 'S';
-  else if (a == "ROAD" || a == "R" || a == "SECTION+ROAD") area = 'R';
-  else if (a == "UNIT" || a == "U") area = 'U';
-  else return false;
-  return true;
-}
-
 bool ParseArguments(const std::vector<std::string>& args, Arguments& a, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
@@ -166,48 +145,11 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& a, std::str
       }
       value = args[++i];
     }
-    ProjectionParameters& p = a.convert.projection;
-    if (name == "from" || name == "to") {
-      System s;
-      if (!SystemByName(value, s)) {
-        error = "unknown system '" + value +
-                "' (dls, nts, frontier, latlon, utm, tm, lambert, polyconic, mgrs)";
-        return false;
-      }
-      (name == "from" ? a.convert.from : a.convert.to) = s;
-      (name == "from" ? a.haveFrom : a.haveTo) = true;
-    } else if (name == "datum") {
-      a.convert.datum = value;
-    } else if (name == "point") {
-      a.convert.point = UpperCase(value) == "NEAREST" ? std::string("  ") : value;
-    } else if (name == "area") {
-      if (!ReadArea(value, a.convert.area)) {
-        error = "unknown area '" + value + "' (lsd, quarter, section, road, unit)";
-        return false;
-      }
-    } else if (name == "zone") {
-      a.convert.zone = value;
-    } else if (name == "precision") {
-      if (!TryReadWhole(value, a.convert.precision)) {
-        error = "--precision needs a whole number, got '" + value + "'";
-        return false;
-      }
-    } else if (name == "lat_0") {
-      if (!ReadNumberOption(name, value, p.lat_0, error)) return false;
-    } else if (name == "lon_0") {
-      if (!ReadNumberOption(name, value, p.lon_0, error)) return false;
-    } else if (name == "lat_1") {
-      if (!ReadNumberOption(name, value, p.lat_1, error)) return false;
-    } else if (name == "lat_2") {
-      if (!ReadNumberOption(name, value, p.lat_2, error)) return false;
-    } else if (name == "k" || name == "k_0") {
-      if (!ReadNumberOption(name, value, p.k, error)) return false;
-    } else if (name == "x_0") {
-      if (!ReadNumberOption(name, value, p.x_0, error)) return false;
-    } else if (name == "y_0") {
-      if (!ReadNumberOption(name, value, p.y_0, error)) return false;
-    } else if (name == "alpha") {
-      if (!ReadNumberOption(name, value, p.alpha, error)) return false;
+    if (const OptionRead read = ReadConvertOption(name, value, "--", a.convert, error);
+        read != OptionRead::kUnknown) {
+      if (read == OptionRead::kBad) return false;
+      if (name == "from") a.haveFrom = true;
+      if (name == "to") a.haveTo = true;
     } else if (name == "column") {
       for (const std::string& c : SplitParts(value, ","))
         a.table.columns.push_back(Trim(c));

@@ -1,0 +1,363 @@
+// The compiled part of the Python module: the one conversion path of the
+// notation layer over whole columns, and the routine table of the tool.
+//
+// A column conversion reads the cells while it holds the interpreter lock,
+// converts them with the lock released on one thread per core, each thread a
+// block of contiguous rows, and fills the result columns in place, so
+// nothing needs reordering.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "cli/routine_table.h"
+#include "geodesy/conventions.h"
+#include "notation/convert_options.h"
+#include "notation/converter.h"
+#include "notation/text_parts.h"
+
+namespace py = pybind11;
+
+namespace ostrel::python {
+
+namespace {
+
+// Rows are converted in blocks: each worker takes one block of a round, and
+// while the workers convert the next round the calling thread turns the last
+// one into Python objects. Memory stays that of two rounds.
+constexpr std::size_t kBlockRows = 8192;
+
+// One input field: a float64 array (written as text by the workers) or the
+// texts of its cells. Cells given as str point into the str objects' own
+// UTF-8, alive while the caller's column is; other cells are owned text.
+struct Field {
+  const double* reals = nullptr;
+  std::vector<std::string_view> cells;
+  std::vector<std::string> owned;  // reserved up front: views into it stay valid
+  std::size_t size() const { return reals ? realCount : cells.size(); }
+  std::size_t realCount = 0;
+};
+
+// A finite real in plain decimals, as short as reads back to the same value
+// ("51.037898", "500000"); the empty text for NaN, which stands for a missing
+// cell as in a table read by pandas.
+using RealBuffer = std::array<char, 400>;  // the longest double in plain decimals fits
+
+std::string_view RealText(double value, RealBuffer& buffer) {
+  if (std::isnan(value)) return {};
+  const auto r =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+  return std::string_view(buffer.data(), static_cast<std::size_t>(r.ptr - buffer.data()));
+}
+
+[[noreturn]] void NotAText(std::size_t field, std::size_t fields, std::size_t row,
+                           py::handle cell) {
+  std::string where = "values";
+  if (fields > 1) where += "[" + std::to_string(field) + "]";
+  throw py::type_error(where + "[" + std::to_string(row) +
+                       "]: expected a string or a number, got " +
+                       std::string(py::str(py::type::handle_of(cell).attr("__name__"))));
+}
+
+// pandas' markers compare as neither equal nor unequal, so they are found by
+// identity.
+bool IsMissingMarker(PyObject* cell, const py::tuple& missing) {
+  for (const py::handle marker : missing)
+    if (marker.ptr() == cell) return true;
+  return false;
+}
+
+// Reads one column: a float64 array, or a list of str, numbers, None or
+// one of the missing markers (pandas' NA and NaT). keep holds what the
+// field points into.
+Field ReadField(py::handle column, std::size_t field, std::size_t fields,
+                const py::tuple& missing, std::vector<py::object>& keep) {
+  Field f;
+  if (py::isinstance<py::array>(column) &&
+      py::array::ensure(column).dtype().is(py::dtype::of<double>())) {
+    const auto values = py::array_t<double, py::array::c_style>::ensure(column);
+    if (!values || values.ndim() != 1)
+      throw py::value_error("a column of numbers must be one-dimensional");
+    f.reals = values.data();
+    f.realCount = static_cast<std::size_t>(values.shape(0));
+    keep.push_back(values);
+    return f;
+  }
+  if (!py::isinstance<py::list>(column)) throw py::type_error("a column must be given as a list");
+  const py::list list = py::reinterpret_borrow<py::list>(column);
+  keep.push_back(list);
+  const std::size_t n = list.size();
+  f.cells.reserve(n);
+  f.owned.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    PyObject* cell = PyList_GET_ITEM(list.ptr(), static_cast<Py_ssize_t>(i));
+    if (PyUnicode_Check(cell)) {
+      Py_ssize_t size = 0;
+      const char* text = PyUnicode_AsUTF8AndSize(cell, &size);
+      if (!text) throw py::error_already_set();
+      f.cells.emplace_back(text, static_cast<std::size_t>(size));
+      continue;
+    }
+    std::string text;
+    if (cell == Py_None || IsMissingMarker(cell, missing)) {
+      // a missing cell reads as an empty one
+    } else if (PyBool_Check(cell)) {
+      NotAText(field, fields, i, cell);
+    } else if (PyLong_Check(cell) || PyIndex_Check(cell)) {
+      text = py::str(py::handle(cell));
+    } else if (PyFloat_Check(cell) || PyObject_HasAttrString(cell, "__float__")) {
+      const double v = PyFloat_AsDouble(cell);
+      if (v == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+      RealBuffer buffer;
+      text = RealText(v, buffer);
+    } else {
+      NotAText(field, fields, i, cell);
+    }
+    f.owned.push_back(std::move(text));
+    f.cells.push_back(f.owned.back());
+  }
+  return f;
+}
+
+bool IsNumberColumn(const std::string& name, const ConvertOptions& options) {
+  if (name == "latitude" || name == "longitude") return !options.dms;
+  return name == "easting" || name == "northing" || name == "north_m" || name == "east_m";
+}
+
+double ReadNumber(std::string_view text) {
+  double v = 0;
+  return ReadFiniteReal(text, v) ? v : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The result columns. A number column is a float64 array the workers write
+// into directly (NaN where a row failed); a text column is an array of
+// objects the calling thread fills block by block.
+struct Columns {
+  std::vector<bool> isNumber;
+  std::vector<double*> numbers;  // per column, null for a text column
+  std::vector<py::array> texts;  // per column, empty for a number column
+  py::array errors;
+};
+
+// One block's texts, kept between its conversion and its collection.
+struct Block {
+  std::size_t begin = 0, end = 0;
+  std::vector<std::vector<std::string>> texts;  // per column, per row of the block
+  std::vector<std::string> errors;
+  std::vector<char> ok;
+};
+
+void ConvertBlock(const Converter& converter, const std::vector<Field>& fields,
+                  const Columns& columns, Block& block) {
+  const std::size_t count = block.end - block.begin;
+  for (auto& t : block.texts) t.resize(count);
+  block.errors.assign(count, std::string());
+  block.ok.assign(count, 0);
+  std::vector<std::string_view> inputs(fields.size());
+  std::vector<RealBuffer> buffers(fields.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t row = block.begin + i;
+    for (std::size_t f = 0; f < fields.size(); ++f)
+      inputs[f] = fields[f].reals ? RealText(fields[f].reals[row], buffers[f])
+                                  : fields[f].cells[row];
+    ConvertResult r;
+    try {
+      r = converter.Convert(inputs);
+    } catch (const std::exception& e) {
+      r.error = e.what();
+    }
+    if (!r.ok()) {
+      block.errors[i] = std::move(r.error);
+      continue;
+    }
+    block.ok[i] = 1;
+    for (std::size_t c = 0; c < columns.isNumber.size() && c < r.values.size(); ++c) {
+      if (columns.isNumber[c])
+        columns.numbers[c][row] = ReadNumber(r.values[c]);
+      else
+        block.texts[c][i] = std::move(r.values[c]);
+    }
+  }
+}
+
+// Puts a block's texts into its rows of the arrays: None where a row has
+// none, and the previous row's object again when the text repeats (zones,
+// reference points, empty notes).
+void CollectBlock(const Block& block, Columns& columns) {
+  // ofConverted: the texts of the converted rows (results), or of the
+  // failed ones (errors).
+  auto put = [&](py::array& array, const std::vector<std::string>& texts, bool ofConverted) {
+    PyObject** items = static_cast<PyObject**>(array.mutable_data()) + block.begin;
+    PyObject* last = nullptr;
+    std::string_view lastText;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      PyObject* item;
+      if ((block.ok[i] != 0) != ofConverted) {
+        item = Py_None;
+        Py_INCREF(item);
+      } else if (last && texts[i] == lastText) {
+        item = last;
+        Py_INCREF(item);
+      } else {
+        item = PyUnicode_FromStringAndSize(texts[i].data(), static_cast<Py_ssize_t>(texts[i].size()));
+        if (!item) throw py::error_already_set();
+        last = item;
+        lastText = texts[i];
+      }
+      std::swap(items[i], item);
+      Py_XDECREF(item);  // what the new array held (None or nothing)
+    }
+  };
+  for (std::size_t c = 0; c < columns.isNumber.size(); ++c)
+    if (!columns.isNumber[c]) put(columns.texts[c], block.texts[c], true);
+  put(columns.errors, block.errors, false);
+}
+
+Converter MakeConverter(const py::dict& options, bool dms) {
+  ConvertOptions o;
+  o.dms = dms;
+  std::string error;
+  for (const auto& [key, value] : options) {
+    const std::string name = py::str(key);
+    if (!py::isinstance<py::str>(value))
+      throw py::type_error("option " + name + " must be given as text");
+    switch (ReadConvertOption(name, value.cast<std::string>(), "", o, error)) {
+      case OptionRead::kSet: break;
+      case OptionRead::kUnknown: throw py::type_error("unknown option '" + name + "'");
+      case OptionRead::kBad: throw py::value_error(error);
+    }
+  }
+  Converter converter;
+  if (!Converter::Make(o, converter, error)) throw py::value_error(error);
+  return converter;
+}
+
+// An array of n Python objects, for CollectBlock to fill.
+py::array ObjectArray(std::size_t n) {
+  return py::array(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)},
+                   std::vector<py::ssize_t>{});
+}
+
+// convert_columns(fields, options, dms, numbers, threads, missing)
+//   -> (names, result columns, errors)
+py::tuple ConvertColumns(const py::list& inputColumns, const py::dict& options, bool dms,
+                         bool numbers, unsigned threads, const py::tuple& missing) {
+  const Converter converter = MakeConverter(options, dms);
+  if (inputColumns.empty()) throw py::value_error("no column to convert");
+  std::vector<py::object> keep;
+  std::vector<Field> fields;
+  for (std::size_t f = 0; f < inputColumns.size(); ++f)
+    fields.push_back(ReadField(inputColumns[f], f, inputColumns.size(), missing, keep));
+  const std::size_t rows = fields[0].size();
+  for (const Field& f : fields)
+    if (f.size() != rows) throw py::value_error("the columns differ in length");
+
+  const std::vector<std::string> names = converter.ResultNames();
+  Columns columns;
+  py::list out;
+  for (const std::string& name : names) {
+    const bool number = numbers && IsNumberColumn(name, converter.options());
+    columns.isNumber.push_back(number);
+    if (number) {
+      py::array_t<double> column(static_cast<py::ssize_t>(rows));
+      std::fill_n(column.mutable_data(), rows, std::numeric_limits<double>::quiet_NaN());
+      columns.numbers.push_back(column.mutable_data());
+      columns.texts.push_back(ObjectArray(0));
+      out.append(column);
+    } else {
+      columns.numbers.push_back(nullptr);
+      columns.texts.push_back(ObjectArray(rows));
+      out.append(columns.texts.back());
+    }
+  }
+  columns.errors = ObjectArray(rows);
+
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t blocks = (rows + kBlockRows - 1) / kBlockRows;
+  threads = static_cast<unsigned>(std::clamp<std::size_t>(blocks, 1, threads));
+  std::vector<Block> rounds[2];
+  for (auto& round : rounds) {
+    round.resize(threads);
+    for (Block& b : round) b.texts.resize(names.size());
+  }
+  // Starts the round of blocks from row start; the workers join when the
+  // returned threads are destroyed.
+  auto launch = [&](std::size_t start, std::vector<Block>& round) {
+    std::vector<std::jthread> workers;
+    for (Block& b : round) {
+      b.begin = std::min(rows, start);
+      b.end = std::min(rows, start + kBlockRows);
+      start = b.end;
+      if (b.begin < b.end)
+        workers.emplace_back([&converter, &fields, &columns, block = &b] {
+          ConvertBlock(converter, fields, columns, *block);
+        });
+    }
+    return workers;
+  };
+  const std::size_t roundRows = kBlockRows * threads;
+  std::vector<std::jthread> running = launch(0, rounds[0]);
+  int current = 0;
+  for (std::size_t start = 0; start < rows; start += roundRows, current = 1 - current) {
+    {
+      py::gil_scoped_release release;
+      for (std::jthread& w : running) w.join();
+    }
+    running = launch(start + roundRows, rounds[1 - current]);
+    for (const Block& b : rounds[current])
+      if (b.begin < b.end) CollectBlock(b, columns);
+  }
+  return py::make_tuple(names, out, columns.errors);
+}
+
+py::list RoutineTable() {
+  py::list table;
+  for (const cli::Routine& r : cli::AllRoutines())
+    table.append(py::make_tuple(r.name, r.inputs, r.outputs));
+  return table;
+}
+
+py::tuple CallRoutine(std::size_t index, const py::tuple& args) {
+  const std::vector<cli::Routine>& all = cli::AllRoutines();
+  if (index >= all.size()) throw py::index_error("no such routine");
+  const cli::Routine& r = all[index];
+  std::vector<std::string> inputs;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (!py::isinstance<py::str>(args[i]))
+      throw py::type_error(r.name + "(): " + r.inputs.at(i) + " must be a str, got " +
+                           std::string(py::str(py::type::handle_of(args[i]).attr("__name__"))));
+    inputs.push_back(args[i].cast<std::string>());
+  }
+  std::vector<std::string> outputs;
+  try {
+    outputs = r.call(inputs);
+  } catch (const ParseError& e) {
+    throw py::value_error(e.what());
+  }
+  return py::cast(outputs);
+}
+
+}  // namespace
+
+}  // namespace ostrel::python
+
+PYBIND11_MODULE(_ostrel, m) {
+  using namespace ostrel::python;
+  m.doc() = "The compiled core of the ostrel module; use the functions of ostrel itself.";
+  m.def("convert_columns", &ConvertColumns, py::arg("columns"), py::arg("options"),
+        py::arg("dms"), py::arg("numbers"), py::arg("threads"), py::arg("missing"),
+        "Converts columns of input fields; returns (names, result columns, errors).");
+  m.def("routine_table", &RoutineTable,
+        "Every library routine as (name, input names, output names).");
+  m.def("call_routine", &CallRoutine, py::arg("index"), py::arg("args"),
+        "Calls the routine at this place of the table with its input texts.");
+}
