@@ -44,8 +44,13 @@ const Converter& ConverterFor(System from, System to, bool nad27) {
 void RequireResult(const Converter& c, const ConvertResult& r, std::string_view text) {
   if (!r.ok()) return;
   Require(r.values.size() == c.ResultNames().size(), "column count for " + std::string(text));
+  // A value may carry letters of the input along (a well identifier's
+  // prefix "NANSE0/..."): only letters the input did not hold are written.
+  const std::string upper = UpperCase(text);
   for (const std::string& v : r.values) {
-    Require(!IsWrittenNonNumber(v), "'" + v + "' from " + std::string(text));
+    if (!IsWrittenNonNumber(v)) continue;
+    const std::string word = UpperCase(Trim(v)).find("NAN") != std::string::npos ? "NAN" : "INF";
+    Require(upper.find(word) != std::string::npos, "'" + v + "' from " + std::string(text));
   }
 }
 

@@ -58,12 +58,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "summary does not add up: " + err.str());
   Require((code == 1) == (failed > 0), "exit status " + std::to_string(code) + " with " +
                                            std::to_string(failed) + " failed");
-  for (const std::string& line : SplitAt(written, '\n')) {
-    for (const std::string& field : SplitAt(line, (a / 9) % 3 == 1 ? '\t' : ',')) {
-      if (IsWrittenNonNumber(field)) {
-        Require(input.find(Trim(field)) != std::string::npos, "written '" + field + "'");
-      }
+  // Every piece of the output between separators and quotes is either no
+  // nan or inf, or a piece of the input passed through.
+  std::string piece;
+  const auto check = [&] {
+    if (IsWrittenNonNumber(piece)) {
+      Require(input.find(Trim(piece)) != std::string::npos, "written '" + piece + "'");
+    }
+    piece.clear();
+  };
+  for (char c : written) {
+    if (c == ',' || c == '\t' || c == '\n' || c == '\r' || c == '"') {
+      check();
+    } else {
+      piece.push_back(c);
     }
   }
+  check();
   return 0;
 }
