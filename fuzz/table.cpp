@@ -2,6 +2,7 @@
 // the bytes, N lines in give N lines out (a header line gains the result
 // names), in order, the exit status says whether any row failed, no written
 // value reads nan or inf, and the summary line adds up.
+#include <cctype>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -58,12 +59,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "summary does not add up: " + err.str());
   Require((code == 1) == (failed > 0), "exit status " + std::to_string(code) + " with " +
                                            std::to_string(failed) + " failed");
-  // Every piece of the output between separators and quotes is either no
-  // nan or inf, or a piece of the input passed through.
+  // Every piece of the output between separators and quotes is no nan or
+  // inf, or starts with a word of the input passed through (a field, or an
+  // error message quoting it).
   std::string piece;
   const auto check = [&] {
     if (IsWrittenNonNumber(piece)) {
-      Require(input.find(Trim(piece)) != std::string::npos, "written '" + piece + "'");
+      const std::string t = Trim(piece);
+      std::size_t end = 0;
+      while (end < t.size() && (std::isalnum(static_cast<unsigned char>(t[end])) ||
+                                ((t[end] == '-' || t[end] == '+') && end == 0))) {
+        ++end;
+      }
+      Require(input.find(t.substr(0, end)) != std::string::npos, "written '" + piece + "'");
     }
     piece.clear();
   };
