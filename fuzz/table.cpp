@@ -71,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 ((t[end] == '-' || t[end] == '+') && end == 0))) {
         ++end;
       }
-      Require(input.find(t.substr(0, end)) != std::string::npos, "written '" + piece + "'");
+      // Messages may quote a value upper-cased.
+      Require(UpperCase(input).find(UpperCase(t.substr(0, end))) != std::string::npos,
+              "written '" + piece + "'");
     }
     piece.clear();
   };
