@@ -48,6 +48,26 @@ int LookUpSetup(Setup setup, const std::string& options, const std::string& para
   return status;
 }
 
+// The checks of both directions before the point is read: the option and
+// parameter texts long enough, the two point texts present, the projection
+// set up. False with the status to report left in status (kFailure, or the
+// setup's own).
+template <typename Projection, typename Setup>
+bool PrepareFromTexts(Setup setup, std::size_t parameterLength, const std::string& options,
+                      const std::string& parameterText, const std::string& first,
+                      const std::string& second, std::optional<Projection>& projection,
+                      AngleSense& sense, int& status) {
+  if (options.size() < 8 || parameterText.size() < parameterLength || first.empty() ||
+      second.empty())
+    return false;
+  const int setupStatus = LookUpSetup(setup, options, parameterText, projection, sense);
+  if (setupStatus != 0) {
+    status = setupStatus == kNoProjectionNumbers ? kFailure : setupStatus;
+    return false;
+  }
+  return true;
+}
+
 template <typename Projection, typename Setup>
 void ForwardFromTexts(Setup setup, std::size_t parameterLength, const std::string& options,
                       const std::string& parameterText, const std::string& latitude,
@@ -56,16 +76,11 @@ void ForwardFromTexts(Setup setup, std::size_t parameterLength, const std::strin
   northing = kInitialDistanceText;
   easting = kInitialDistanceText;
   status = kFailure;
-  if (options.size() < 8 || parameterText.size() < parameterLength || latitude.empty() ||
-      longitude.empty())
-    return;
   std::optional<Projection> projection;
   AngleSense sense;
-  const int setupStatus = LookUpSetup(setup, options, parameterText, projection, sense);
-  if (setupStatus != 0) {
-    status = setupStatus == kNoProjectionNumbers ? kFailure : setupStatus;
+  if (!PrepareFromTexts(setup, parameterLength, options, parameterText, latitude, longitude,
+                        projection, sense, status))
     return;
-  }
   const double lat = ReadAngle(latitude, sense.latSign, sense.packedDms);
   const double lon = ReadAngle(longitude, sense.lonSign, sense.packedDms);
   double north = 0, east = 0;
@@ -83,16 +98,11 @@ void ReverseFromTexts(Setup setup, std::size_t parameterLength, ReadOrder order,
   latitude = kInitialAngleText;
   longitude = kInitialAngleText;
   status = kFailure;
-  if (options.size() < 8 || parameterText.size() < parameterLength || northing.empty() ||
-      easting.empty())
-    return;
   std::optional<Projection> projection;
   AngleSense sense;
-  const int setupStatus = LookUpSetup(setup, options, parameterText, projection, sense);
-  if (setupStatus != 0) {
-    status = setupStatus == kNoProjectionNumbers ? kFailure : setupStatus;
+  if (!PrepareFromTexts(setup, parameterLength, options, parameterText, northing, easting,
+                        projection, sense, status))
     return;
-  }
   double north = 0, east = 0;
   if (order == ReadOrder::kNorthingFirst) {
     north = ReadReal(northing);
