@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -182,19 +185,75 @@ int ReadWhole(std::string_view text) {
 
 namespace {
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of n, at least minDigits of them (zero-padded), written
+// backwards so that they end just before end. Answers where they begin.
+template <typename Unsigned>
+char* WriteDigitsBackwards(Unsigned n, int minDigits, char* end) {
+  char* p = end;
+  while (n >= 100) {
+    const Unsigned q = n / 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (n - q * 100), 2);
+    n = q;
+  }
+  if (n >= 10) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * n, 2);
+  } else {
+    *--p = static_cast<char>('0' + n);
+  }
+  while (end - p < minDigits) *--p = '0';
+  return p;
+}
+
+// n / 10^Decimals with Decimals decimals, written backwards to end.
+template <int Decimals, typename Unsigned>
+char* WriteScaled(Unsigned n, char* end) {
+  Unsigned unit = 1;
+  for (int i = 0; i < Decimals; ++i) unit *= 10;
+  char* p = end;
+  if (Decimals > 0) {
+    p = WriteDigitsBackwards<Unsigned>(n % unit, Decimals, p);
+    *--p = '.';
+  }
+  return WriteDigitsBackwards<Unsigned>(n / unit, 1, p);
+}
+
+// The same for decimals 0 to 9, each with its own constant divisor.
+template <typename Unsigned>
+char* WriteScaledDigits(Unsigned n, int decimals, char* end) {
+  switch (decimals) {
+    case 0: return WriteScaled<0>(n, end);
+    case 1: return WriteScaled<1>(n, end);
+    case 2: return WriteScaled<2>(n, end);
+    case 3: return WriteScaled<3>(n, end);
+    case 4: return WriteScaled<4>(n, end);
+    case 5: return WriteScaled<5>(n, end);
+    case 6: return WriteScaled<6>(n, end);
+    case 7: return WriteScaled<7>(n, end);
+    case 8: return WriteScaled<8>(n, end);
+    default: return WriteScaled<9>(n, end);
+  }
+}
+
 // "%.<decimals>f" of a value whose scaled magnitude is below 2^52, written
 // without the general formatter: the scaled value is split exactly into its
 // double and the rounding error of the product, which decides the rounding
 // as the exact decimal value would (a true tie goes to the even digit, as the
-// general formatter does). Answers the length written, or 0 when the value is
-// outside the quick range.
-std::size_t WriteFixedQuick(double value, int decimals, char* out) {
+// general formatter does). The text ends just before end; answers where it
+// begins, or null when the value is outside the quick range.
+char* WriteFixedQuick(double value, int decimals, char* end) {
   static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  if (decimals < 0 || decimals > 9) return 0;
+  if (decimals < 0 || decimals > 9) return nullptr;
   const double magnitude = std::fabs(value);
   const double scale = kPowers[decimals];
   const double product = magnitude * scale;
-  if (!(product < 4503599627370496.0)) return 0;  // 2^52; also not a number
+  if (!(product < 4503599627370496.0)) return nullptr;  // 2^52; also not a number
   const double whole = std::floor(product);
   const double fraction = product - whole;  // exact
   bool up = false;
@@ -213,38 +272,33 @@ std::size_t WriteFixedQuick(double value, int decimals, char* out) {
         up = std::fmod(whole, 2.0) != 0.0;  // a true tie: to the even digit
     }
   }
-  unsigned long long n = static_cast<unsigned long long>(whole) + (up ? 1 : 0);
-  char digits[32];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0 || count <= decimals);
-  std::size_t length = 0;
-  if (std::signbit(value)) out[length++] = '-';
-  for (int i = count - 1; i >= 0; --i) {
-    out[length++] = digits[i];
-    if (i == decimals && decimals > 0) out[length++] = '.';
-  }
-  return length;
+  const unsigned long long n = static_cast<unsigned long long>(whole) + (up ? 1 : 0);
+  char* p = n <= 0xFFFFFFFFULL  // 32-bit arithmetic is quicker, and the usual case
+                ? WriteScaledDigits(static_cast<std::uint32_t>(n), decimals, end)
+                : WriteScaledDigits(n, decimals, end);
+  if (std::signbit(value)) *--p = '-';
+  return p;
 }
 
 }  // namespace
 
-std::string WriteFixed(double value, int decimals, int width) {
+void WriteFixedTo(std::string& out, double value, int decimals, int width) {
   char buffer[400];
-  const std::size_t quick = WriteFixedQuick(value, decimals, buffer);
-  if (quick != 0) {
-    const std::size_t pad =
-        width > 0 && quick < static_cast<std::size_t>(width) ? width - quick : 0;
-    std::string text(pad, ' ');
-    text.append(buffer, quick);
-    return text;
+  char* const end = buffer + sizeof buffer;
+  if (char* begin = WriteFixedQuick(value, decimals, end)) {
+    while (end - begin < width && begin > buffer) *--begin = ' ';
+    out.assign(begin, end);
+  } else {
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    out.assign(buffer, result.ec == std::errc() ? result.ptr : buffer);
   }
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
-  if (text.size() < static_cast<std::size_t>(width)) text.insert(0, width - text.size(), ' ');
+  if (out.size() < static_cast<std::size_t>(width)) out.insert(0, width - out.size(), ' ');
+}
+
+std::string WriteFixed(double value, int decimals, int width) {
+  std::string text;
+  WriteFixedTo(text, value, decimals, width);
   return text;
 }
 
@@ -340,8 +394,14 @@ double ReadAngle(std::string_view text, double sign, bool packedDms) {
 }
 
 std::string WriteAngle(double degrees, double sign, bool packedDms) {
-  std::string text = WriteDegrees(degrees * sign);
-  return packedDms ? DegreesToDms(text) : text;
+  std::string text;
+  WriteAngleTo(text, degrees, sign, packedDms);
+  return text;
+}
+
+void WriteAngleTo(std::string& out, double degrees, double sign, bool packedDms) {
+  WriteFixedTo(out, degrees * sign, 6);
+  if (packedDms) out = DegreesToDms(out);
 }
 
 }  // namespace ostrel

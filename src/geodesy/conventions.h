@@ -39,6 +39,8 @@ bool TryReadWhole(std::string_view text, int& value);
 // printf-style "%<width>.<decimals>f", always with a period. A longer text is
 // written whole.
 std::string WriteFixed(double value, int decimals, int width = 12);
+// The same, written over out (no new string where out has the room).
+void WriteFixedTo(std::string& out, double value, int decimals, int width = 12);
 inline std::string WriteDegrees(double value) { return WriteFixed(value, 6); }   // "%12.6f"
 inline std::string WriteDistance(double value) { return WriteFixed(value, 3); }  // "%12.3f"
 inline std::string WritePackedDms(double value) { return WriteFixed(value, 2); }  // "%12.2f"
@@ -114,5 +116,6 @@ bool CheckSurveyOptions(std::string_view options, AngleSense& sense);
 double ReadAngle(std::string_view text, double sign, bool packedDms);
 // North- or east-positive degrees written in the sense and notation of the options.
 std::string WriteAngle(double degrees, double sign, bool packedDms);
+void WriteAngleTo(std::string& out, double degrees, double sign, bool packedDms);
 
 }  // namespace ostrel

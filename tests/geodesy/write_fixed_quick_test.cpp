@@ -54,5 +54,21 @@ TEST(WriteFixedQuick, SameTextAsTheGeneralFormatter) {
   EXPECT_EQ(WriteDistance(-0.0001), "      -0.000");
 }
 
+TEST(WriteFixedQuick, WritesOverWhatTheTextHeld) {
+  std::string text = "a text longer than any number written here";
+  WriteFixedTo(text, 4294967295.0, 0, 12);  // the largest scaled value of 32 bits
+  EXPECT_EQ(text, "  4294967295");
+  WriteFixedTo(text, 4294967.296, 3, 12);  // the smallest beyond them
+  EXPECT_EQ(text, " 4294967.296");
+  WriteFixedTo(text, -1.5, 1, 0);
+  EXPECT_EQ(text, "-1.5");
+  WriteFixedTo(text, 1e300, 2, 12);  // the general formatter's path
+  EXPECT_EQ(text, General(1e300, 2));
+  WriteFixedTo(text, 2.25, 2, 600);  // padded beyond the writer's own buffer
+  EXPECT_EQ(text, std::string(596, ' ') + "2.25");
+  WriteAngleTo(text, 49.5, -1.0, false);
+  EXPECT_EQ(text, "  -49.500000");
+}
+
 }  // namespace
 }  // namespace ostrel
