@@ -6,12 +6,20 @@
 // second-order term, at most 10, until the arc repeats exactly, and (b) the
 // longitude from sin E = x tan phi / N, E = atan(u / sqrt(1 - u^2)); at most
 // 100 alternations, until E repeats exactly.
+// Reverse reaches the same fixed point by a quicker route: cheap passes of
+// the alternation (the footpoint from its series) until E has settled to a
+// thousandth, then Newton steps on the latitude alone; where that route is
+// unsure (near |u| = 1, slow or no settling) the alternation answers. The
+// two agree to a few units in the last place, so the text routine prints
+// from the alternation itself when a value lies that near a rounding point
+// of its sixth decimal or a range limit.
 // Departures: the equator (cot phi unbounded) has no forward result; |u| >= 1
 // has no real inverse.
 #include "geodesy/polyconic.h"
 
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <optional>
 
 #include "geodesy/conventions.h"
@@ -27,6 +35,21 @@ constexpr int kSetupFailure = kProjectionSetupFailure;
 constexpr std::size_t kParameterLength = 48;
 constexpr int kFootpointPasses = 10;
 constexpr int kLongitudePasses = 100;
+// A move of E (radians) below which the alternation has left the stretch
+// where a pass can still jump to a latitude with no real longitude.
+constexpr double kSettledMove = 1e-3;
+// |u| beyond which a pass followed cheaply is too near a latitude with no
+// real longitude to tell.
+constexpr double kNearNoLongitude = 1.0 - 1e-6;
+// The stretch the quicker route of Reverse is used in: a base latitude on
+// the globe and grid offsets within this many metres (the whole globe lies
+// within 3.1e7 m of the grid origin). Beyond it the alternation's own
+// footpoint steps, which start from the base latitude, may not settle in
+// their pass limit, and only the alternation tells where they end.
+constexpr double kQuickReach = 4e7;
+// Latitudes (radians, about 89 degrees) beyond which the longitude turns
+// on the last units of the latitude, so that the alternation answers.
+constexpr double kNearPole = 1.5533;
 
 // The setup of the text routines: reads the option and parameter texts and
 // builds the projection. Answers 0, kSetupFailure, or
@@ -54,6 +77,150 @@ double ArcFromBase(const PolyconicConstants& c, double latitude, double s, doubl
   return c.rectifyingRadius * mu - c.baseArc;
 }
 
+// The state of the inverse: the latitude, the longitude from the central
+// meridian (radians) and E = (lambda - lambda0) sin phi. The alternation
+// starts from the base latitude and the central meridian itself.
+struct Alternation {
+  double phi = 0, deltaLambda = 0, E = 0;
+};
+Alternation Start(const PolyconicConstants& c) {
+  return {c.baseLatitude, c.centralMeridian, c.centralMeridian * std::sin(c.baseLatitude)};
+}
+
+// The longitude of a latitude: from sin E = x tan phi / N. False when there
+// is no real solution.
+bool LongitudeFromLatitude(const PolyconicConstants& c, double x, Alternation& a) {
+  const double s = std::sin(a.phi);
+  const double t = std::tan(a.phi);
+  const double N = c.semiMajorAxis / std::sqrt(1.0 - c.e2 * s * s);
+  double u = x * t / N;
+  // |u| >= 1 has no real solution; a footpoint on the equator gives 0 / 0.
+  if (!(std::fabs(u) < 1.0)) return false;
+  u = u / std::sqrt(1.0 - u * u);
+  a.deltaLambda = std::atan(u) / s;
+  a.E = a.deltaLambda * s;
+  return true;
+}
+
+// One pass of the alternation: the footpoint latitude of y - x tan(E/2),
+// then its longitude. False when there is no real solution or no finite one.
+bool AlternationPass(const PolyconicConstants& c, double x, double y, Alternation& a) {
+  const double target = y - x * std::sin(a.E) / (1.0 + std::cos(a.E));
+  a.phi = PolyconicFootpointLatitude(c, target);
+  if (!LongitudeFromLatitude(c, x, a)) return false;
+  return AllFinite({target, a.phi, a.deltaLambda, a.E});
+}
+
+// The alternation from its start until E repeats exactly, at most
+// kLongitudePasses passes. False when a pass has no result.
+bool Alternate(const PolyconicConstants& c, double x, double y, Alternation& a) {
+  a = Start(c);
+  double previous = a.E;
+  for (int pass = 1;; ++pass) {
+    if (!AlternationPass(c, x, y, a)) return false;
+    if (a.E == previous || pass == kLongitudePasses) return true;
+    previous = a.E;
+  }
+}
+
+// The alternation followed cheaply from its start until E moves by less
+// than kSettledMove (twice the move of tan(E/2) bounds it), which leaves the
+// latitude in a.phi: the footpoint from its series, with the sine and cosine
+// of the latitude from those of the rectifying latitude mu (phi = mu + d,
+// |d| < 0.003), and tan(E/2) straight from sin E. False when a pass comes
+// near a latitude with no real longitude, or the alternation does not
+// settle within kApproachPasses (the rest, at the contraction SolveLatitude
+// accepts, then stays well within the alternation's own pass limit):
+// whether the alternation itself has a result there is for it to say.
+bool Approach(const PolyconicConstants& c, const CosineSeries& k, double x, double y,
+              Alternation& a) {
+  constexpr int kApproachPasses = 40;
+  const double E = Start(c).E;
+  double tanHalfE = std::sin(E) / (1.0 + std::cos(E));
+  for (int pass = 1; pass <= kApproachPasses; ++pass) {
+    const double mu = (y - x * tanHalfE + c.baseArc) / c.rectifyingRadius;
+    const double sm = std::sin(mu);
+    const double cm = std::cos(mu);
+    const double c2 = cm * cm;
+    const double d = sm * cm * (k.c0 + c2 * (k.c1 + c2 * (k.c2 + c2 * k.c3)));
+    const double d2 = d * d;
+    const double sd = d * (1.0 - d2 / 6.0);
+    const double cd = 1.0 - d2 * (0.5 - d2 / 24.0);
+    const double s = sm * cd + cm * sd;
+    const double cs = cm * cd - sm * sd;
+    const double u = x * s * std::sqrt(1.0 - c.e2 * s * s) / (c.semiMajorAxis * cs);
+    if (!(std::fabs(u) < kNearNoLongitude)) return false;
+    const double next = u / (1.0 + std::sqrt(1.0 - u * u));
+    const double move = 2.0 * std::fabs(next - tanHalfE);
+    if (!std::isfinite(move)) return false;
+    tanHalfE = next;
+    if (move <= kSettledMove) {
+      a.phi = mu + d;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The alternation's fixed point by Newton steps on the latitude alone, from
+// a latitude near it: F(phi) = M(phi) - M(phi0) - y + x tan(E/2) with
+// sin E = x tan phi / N(phi). The alternation contracts by
+// g = -x (du/dphi) / (cos E (1 + cos E) rho), and F' = rho (1 - g). The
+// answer is taken only when g is small, where the alternation settles on
+// the same point well inside its pass limit.
+bool SolveLatitude(const PolyconicConstants& c, double x, double y, Alternation& a) {
+  constexpr int kNewtonSteps = 12;
+  constexpr double kMaxContraction = 0.5;
+  const double r = c.semiMajorAxis * (1.0 - c.e2);
+  double phi = a.phi;
+  bool converged = false;
+  double g = 1.0;
+  for (int step = 0; step < kNewtonSteps && !converged; ++step) {
+    const double s = std::sin(phi);
+    const double cs = std::cos(phi);
+    const double w = 1.0 - c.e2 * s * s;
+    const double sw = std::sqrt(w);
+    const double u = x * s * sw / (c.semiMajorAxis * cs);
+    if (!(std::fabs(u) < 1.0)) return false;
+    const double v = std::sqrt(1.0 - u * u);  // cos E
+    const double F = ArcFromBase(c, phi, s, cs) - y + x * u / (1.0 + v);
+    const double rho = r / (w * sw);
+    const double du = x * (w / (cs * cs) - c.e2 * s * s) / (c.semiMajorAxis * sw);
+    g = -x * du / (v * (1.0 + v) * rho);
+    const double delta = F / (rho * (1.0 - g));
+    if (!std::isfinite(delta)) return false;
+    phi -= delta;
+    // Newton squares the error: a step this small leaves it below a unit
+    // in the last place.
+    converged = std::fabs(delta) <= 1e-9;
+  }
+  if (!converged || !(std::fabs(g) <= kMaxContraction)) return false;
+  a.phi = phi;
+  return LongitudeFromLatitude(c, x, a) && AllFinite({a.phi, a.deltaLambda});
+}
+
+// Latitude and longitude (degrees) of the inverse's state, when within
+// -90..90 / -180..180.
+bool Degrees(const PolyconicConstants& c, const Alternation& a, double& latitude,
+             double& longitude) {
+  const double lat = a.phi / c.radiansFactor;
+  const double lon = (a.deltaLambda + c.centralMeridian) / c.radiansFactor;
+  if (!(lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 180.0)) return false;
+  latitude = lat;
+  longitude = lon;
+  return true;
+}
+
+// True when a few units in the last place could change how a value prints
+// with six decimals (a rounding point of the sixth decimal within a
+// thousandth of its unit), or take it over a range limit.
+bool NearRoundingPoint(double degrees, double limit) {
+  constexpr double kMargin = 1e-3;  // of a unit of the sixth decimal
+  const double scaled = std::fabs(degrees) * 1e6;
+  const double fraction = scaled - std::floor(scaled);
+  return std::fabs(fraction - 0.5) < kMargin || std::fabs(std::fabs(degrees) - limit) < 1e-9;
+}
+
 }  // namespace
 
 std::optional<Polyconic> Polyconic::Make(const Ellipsoid& el, const PolyconicFields& fields) {
@@ -72,6 +239,7 @@ std::optional<Polyconic> Polyconic::Make(const Ellipsoid& el, const PolyconicFie
   c.K2 = el.arc.c2;
   c.K3 = el.arc.c3;
   c.baseArc = el.A * RectifyingLatitude(c.baseLatitude, el.arc);
+  poly.footpoint_ = el.footpoint;
   if (!AllFinite({c.centralMeridian, c.baseLatitude, c.falseNorthing, c.falseEasting,
                   c.baseArc}))
     return std::nullopt;
@@ -89,7 +257,8 @@ bool Polyconic::Forward(double latitude, double longitude, double& northing,
   // N cot(latitude): unbounded on the equator, where the formula has no result.
   const double Q = c.semiMajorAxis / (std::sqrt(1.0 - c.e2 * s * s) * t);
   const double east = std::sin(E) * Q + c.falseEasting;
-  const double north = (1.0 - std::cos(E)) * Q + c.falseNorthing + PolyconicArcFromBase(c, phi);
+  const double north =
+      (1.0 - std::cos(E)) * Q + c.falseNorthing + ArcFromBase(c, phi, s, std::cos(phi));
   if (!AllFinite({Q, north, east})) return false;
   northing = north;
   easting = east;
@@ -100,32 +269,35 @@ bool Polyconic::Reverse(double north, double east, double& latitude, double& lon
   const PolyconicConstants& c = c_;
   const double x = east - c.falseEasting;
   const double y = north - c.falseNorthing;
-  double phi = c.baseLatitude;
-  double deltaLambda = c.centralMeridian;
-  double E = deltaLambda * std::sin(c.baseLatitude);
-  double previous = E;
-  for (int pass = 1;; ++pass) {
-    const double target = y - x * std::sin(E) / (1.0 + std::cos(E));
-    phi = PolyconicFootpointLatitude(c, target);
-    const double s = std::sin(phi);
-    const double t = std::tan(phi);
-    const double N = c.semiMajorAxis / std::sqrt(1.0 - c.e2 * s * s);
-    double u = x * t / N;
-    // |u| >= 1 has no real solution; a footpoint on the equator gives 0 / 0.
-    if (!(std::fabs(u) < 1.0)) return false;
-    u = u / std::sqrt(1.0 - u * u);
-    deltaLambda = std::atan(u) / s;
-    E = deltaLambda * s;
-    if (!AllFinite({target, phi, deltaLambda, E})) return false;
-    if (E == previous || pass == kLongitudePasses) break;
-    previous = E;
+  Alternation a;
+  // Outside the quick route's stretch, near a latitude with no real
+  // longitude, near a pole, or where the alternation settles slowly or not
+  // at all, the alternation itself answers.
+  const bool quick = std::fabs(c.baseLatitude) <= std::numbers::pi / 2 && std::fabs(x) <= kQuickReach &&
+                     std::fabs(y) <= kQuickReach && Approach(c, footpoint_, x, y, a) &&
+                     SolveLatitude(c, x, y, a) && std::fabs(a.phi) <= kNearPole;
+  if (!quick && !Alternate(c, x, y, a)) return false;
+  return Degrees(c, a, latitude, longitude);
+}
+
+bool Polyconic::ReverseByAlternation(double north, double east, double& latitude,
+                                     double& longitude) const {
+  const PolyconicConstants& c = c_;
+  Alternation a;
+  if (!Alternate(c, east - c.falseEasting, north - c.falseNorthing, a)) return false;
+  return Degrees(c, a, latitude, longitude);
+}
+
+bool Polyconic::ReverseAsPrinted(double north, double east, double& latitude,
+                                 double& longitude) const {
+  double lat = 0, lon = 0;
+  const bool found = Reverse(north, east, lat, lon);
+  if (found && !NearRoundingPoint(lat, 90.0) && !NearRoundingPoint(lon, 180.0)) {
+    latitude = lat;
+    longitude = lon;
+    return true;
   }
-  const double lat = phi / c.radiansFactor;
-  const double lon = (deltaLambda + c.centralMeridian) / c.radiansFactor;
-  if (!(lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 180.0)) return false;
-  latitude = lat;
-  longitude = lon;
-  return true;
+  return ReverseByAlternation(north, east, latitude, longitude);
 }
 
 void PolyconicSetup(const std::string& options, const std::string& parameterText,
@@ -174,7 +346,7 @@ void PolyconicToGeographic(const std::string& options, const std::string& parame
                            std::string& latitude, std::string& longitude, int& status) {
   detail::ReverseFromTexts<Polyconic>(Setup, kParameterLength, detail::ReadOrder::kEastingFirst,
                                       options, parameterText, northing, easting, latitude,
-                                    longitude, status);
+                                      longitude, status, &Polyconic::ReverseAsPrinted);
 }
 
 }  // namespace ostrel

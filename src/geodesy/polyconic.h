@@ -48,14 +48,27 @@ class Polyconic {
   bool Forward(double latitude, double longitude, double& northing, double& easting) const;
 
   // Northing and easting to latitude and longitude. False when there is no
-  // real solution or the result lies outside -90..90 / -180..180.
+  // real solution or the result lies outside -90..90 / -180..180. Finds the
+  // point the alternation settles on (and fails where it fails) by a
+  // quicker route, to within a few units in the last place.
   bool Reverse(double northing, double easting, double& latitude, double& longitude) const;
+
+  // The same by the alternation itself, pass by pass.
+  bool ReverseByAlternation(double northing, double easting, double& latitude,
+                            double& longitude) const;
+
+  // What the text routine prints from: Reverse, or the alternation where
+  // the few units in the last place between them could change the sixth
+  // decimal or cross a range limit.
+  bool ReverseAsPrinted(double northing, double easting, double& latitude,
+                        double& longitude) const;
 
   // The constants record (its HemisphereCode is left at 1).
   const PolyconicConstants& Constants() const { return c_; }
 
  private:
   PolyconicConstants c_;
+  CosineSeries footpoint_;  // rectifying latitude to latitude
 };
 
 // Checks the options, reads the parameter text and derives the constants.

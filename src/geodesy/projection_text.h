@@ -27,10 +27,11 @@ enum class ReadOrder { kNorthingFirst, kEastingFirst };
 // the two texts alone, so the one kept is the one it would build again.
 // Setup: int(const std::string& options, const std::string& parameters,
 // std::optional<Projection>&, AngleSense&) answering 0,
-// kProjectionSetupFailure or kNoProjectionNumbers.
+// kProjectionSetupFailure or kNoProjectionNumbers. On 0, projection points
+// at the thread's kept projection until the thread's next look-up.
 template <typename Projection, typename Setup>
 int LookUpSetup(Setup setup, const std::string& options, const std::string& parameterText,
-                std::optional<Projection>& projection, AngleSense& sense) {
+                const Projection*& projection, AngleSense& sense) {
   struct Built {
     std::string options;
     std::string parameters;
@@ -38,14 +39,15 @@ int LookUpSetup(Setup setup, const std::string& options, const std::string& para
     AngleSense sense;
   };
   thread_local std::optional<Built> last;
-  if (last && last->options == options && last->parameters == parameterText) {
-    projection = last->projection;
-    sense = last->sense;
-    return 0;
+  if (!last || last->options != options || last->parameters != parameterText) {
+    std::optional<Projection> built;
+    const int status = setup(options, parameterText, built, sense);
+    if (status != 0) return status;
+    last = Built{options, parameterText, *built, sense};
   }
-  const int status = setup(options, parameterText, projection, sense);
-  if (status == 0) last = Built{options, parameterText, *projection, sense};
-  return status;
+  projection = &last->projection;
+  sense = last->sense;
+  return 0;
 }
 
 // The checks of both directions before the point is read: the option and
@@ -55,7 +57,7 @@ int LookUpSetup(Setup setup, const std::string& options, const std::string& para
 template <typename Projection, typename Setup>
 bool PrepareFromTexts(Setup setup, std::size_t parameterLength, const std::string& options,
                       const std::string& parameterText, const std::string& first,
-                      const std::string& second, std::optional<Projection>& projection,
+                      const std::string& second, const Projection*& projection,
                       AngleSense& sense, int& status) {
   if (options.size() < 8 || parameterText.size() < parameterLength || first.empty() ||
       second.empty())
@@ -76,7 +78,7 @@ void ForwardFromTexts(Setup setup, std::size_t parameterLength, const std::strin
   northing = kInitialDistanceText;
   easting = kInitialDistanceText;
   status = kFailure;
-  std::optional<Projection> projection;
+  const Projection* projection = nullptr;
   AngleSense sense;
   if (!PrepareFromTexts(setup, parameterLength, options, parameterText, latitude, longitude,
                         projection, sense, status))
@@ -85,20 +87,23 @@ void ForwardFromTexts(Setup setup, std::size_t parameterLength, const std::strin
   const double lon = ReadAngle(longitude, sense.lonSign, sense.packedDms);
   double north = 0, east = 0;
   if (!projection->Forward(lat, lon, north, east)) return;
-  northing = WriteDistance(north);
-  easting = WriteDistance(east);
+  WriteFixedTo(northing, north, 3);
+  WriteFixedTo(easting, east, 3);
   status = 0;
 }
 
+// reverse: the projection's inverse the results are printed from.
 template <typename Projection, typename Setup>
 void ReverseFromTexts(Setup setup, std::size_t parameterLength, ReadOrder order,
                       const std::string& options, const std::string& parameterText,
                       const std::string& northing, const std::string& easting,
-                      std::string& latitude, std::string& longitude, int& status) {
+                      std::string& latitude, std::string& longitude, int& status,
+                      bool (Projection::*reverse)(double, double, double&, double&) const =
+                          &Projection::Reverse) {
   latitude = kInitialAngleText;
   longitude = kInitialAngleText;
   status = kFailure;
-  std::optional<Projection> projection;
+  const Projection* projection = nullptr;
   AngleSense sense;
   if (!PrepareFromTexts(setup, parameterLength, options, parameterText, northing, easting,
                         projection, sense, status))
@@ -112,9 +117,9 @@ void ReverseFromTexts(Setup setup, std::size_t parameterLength, ReadOrder order,
     north = ReadReal(northing);
   }
   double lat = 0, lon = 0;
-  if (!projection->Reverse(north, east, lat, lon)) return;
-  latitude = WriteAngle(lat, sense.latSign, sense.packedDms);
-  longitude = WriteAngle(lon, sense.lonSign, sense.packedDms);
+  if (!((*projection).*reverse)(north, east, lat, lon)) return;
+  WriteAngleTo(latitude, lat, sense.latSign, sense.packedDms);
+  WriteAngleTo(longitude, lon, sense.lonSign, sense.packedDms);
   status = 0;
 }
 
