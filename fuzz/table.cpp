@@ -61,7 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                            std::to_string(failed) + " failed");
   // Every piece of the output between separators and quotes is no nan or
   // inf, or starts with a word of the input passed through (a field, or an
-  // error message quoting it).
+  // error message quoting it). A field read from quoted pieces joins them
+  // ("x,na"no reads x,nano), so the words are looked for with the quotes
+  // taken out.
+  std::string unquoted;
+  for (char c : input)
+    if (c != '"') unquoted.push_back(c);
+  unquoted = UpperCase(unquoted);
   std::string piece;
   const auto check = [&] {
     if (IsWrittenNonNumber(piece)) {
@@ -72,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++end;
       }
       // Messages may quote a value upper-cased.
-      Require(UpperCase(input).find(UpperCase(t.substr(0, end))) != std::string::npos,
+      Require(unquoted.find(UpperCase(t.substr(0, end))) != std::string::npos,
               "written '" + piece + "'");
     }
     piece.clear();
