@@ -102,6 +102,27 @@ bool ReadPlainDecimal(std::string_view text, double& value) {
     negative = text[i] == '-';
     ++i;
   }
+  // The usual field: at most 15 digits in all, so at most 15 significant
+  // ones; the digits before and after the point each in a tight loop.
+  {
+    std::size_t j = i;
+    unsigned long long m = 0;
+    while (j < n && IsDigit(text[j])) m = m * 10 + static_cast<unsigned>(text[j++] - '0');
+    const std::size_t whole = j - i;
+    std::size_t fraction = 0;
+    if (j < n && text[j] == '.') {
+      const std::size_t first = ++j;
+      while (j < n && IsDigit(text[j])) m = m * 10 + static_cast<unsigned>(text[j++] - '0');
+      fraction = j - first;
+    }
+    if (whole + fraction <= 15) {
+      while (j < n && text[j] == ' ') ++j;
+      if (whole + fraction == 0 || j != n) return false;
+      const double v = static_cast<double>(m) / kPowersOfTen[fraction];
+      value = negative ? -v : v;
+      return true;
+    }
+  }
   unsigned long long mantissa = 0;
   int significant = 0;
   int decimals = 0;

@@ -70,13 +70,35 @@ bool PrepareFromTexts(Setup setup, std::size_t parameterLength, const std::strin
   return true;
 }
 
+// Leaves the initial text in both outputs when the call ends (by return or
+// by a parse error) without writing its results; the usual, successful call
+// writes each output once.
+class InitialTextsUnlessWritten {
+ public:
+  InitialTextsUnlessWritten(std::string& first, std::string& second, const char* initial)
+      : first_(first), second_(second), initial_(initial) {}
+  InitialTextsUnlessWritten(const InitialTextsUnlessWritten&) = delete;
+  InitialTextsUnlessWritten& operator=(const InitialTextsUnlessWritten&) = delete;
+  ~InitialTextsUnlessWritten() {
+    if (written_) return;
+    first_ = initial_;
+    second_ = initial_;
+  }
+  void Written() { written_ = true; }
+
+ private:
+  std::string& first_;
+  std::string& second_;
+  const char* initial_;
+  bool written_ = false;
+};
+
 template <typename Projection, typename Setup>
 void ForwardFromTexts(Setup setup, std::size_t parameterLength, const std::string& options,
                       const std::string& parameterText, const std::string& latitude,
                       const std::string& longitude, std::string& northing, std::string& easting,
                       int& status) {
-  northing = kInitialDistanceText;
-  easting = kInitialDistanceText;
+  InitialTextsUnlessWritten outputs(northing, easting, kInitialDistanceText);
   status = kFailure;
   const Projection* projection = nullptr;
   AngleSense sense;
@@ -89,6 +111,7 @@ void ForwardFromTexts(Setup setup, std::size_t parameterLength, const std::strin
   if (!projection->Forward(lat, lon, north, east)) return;
   WriteFixedTo(northing, north, 3);
   WriteFixedTo(easting, east, 3);
+  outputs.Written();
   status = 0;
 }
 
@@ -100,8 +123,7 @@ void ReverseFromTexts(Setup setup, std::size_t parameterLength, ReadOrder order,
                       std::string& latitude, std::string& longitude, int& status,
                       bool (Projection::*reverse)(double, double, double&, double&) const =
                           &Projection::Reverse) {
-  latitude = kInitialAngleText;
-  longitude = kInitialAngleText;
+  InitialTextsUnlessWritten outputs(latitude, longitude, kInitialAngleText);
   status = kFailure;
   const Projection* projection = nullptr;
   AngleSense sense;
@@ -120,6 +142,7 @@ void ReverseFromTexts(Setup setup, std::size_t parameterLength, ReadOrder order,
   if (!((*projection).*reverse)(north, east, lat, lon)) return;
   WriteAngleTo(latitude, lat, sense.latSign, sense.packedDms);
   WriteAngleTo(longitude, lon, sense.lonSign, sense.packedDms);
+  outputs.Written();
   status = 0;
 }
 

@@ -48,6 +48,12 @@ TEST(ReadRealPlainDecimal, SameDoubleAsTheGeneralReader) {
     ASSERT_TRUE(TryReadReal(text, value)) << text;
     EXPECT_EQ(value, Reference(text)) << text;
   }
+  // Texts the quick path must not take for numbers.
+  for (const char* text : {"", " ", ".", "-", "+.", "1.2.3", "1 2", "1.5x", " . ", "--1", "1-",
+                           "12345678901234567.8.9"}) {
+    double value = 0;
+    EXPECT_FALSE(TryReadReal(text, value)) << text;
+  }
 }
 
 }  // namespace
