@@ -161,5 +161,19 @@ TEST(Polyconic, ShortInputsSetupFailuresAndParseErrors) {
   EXPECT_THROW(Inverse("NEDNAD27", kBase49, "1_000", "0"), ParseError);
 }
 
+TEST(Polyconic, AParseErrorLeavesTheInitialTextsInTheOutputs) {
+  std::string a = "earlier", b = "texts";
+  int status = 0;
+  EXPECT_THROW(GeographicToPolyconic("NEDNAD27", kBase49, "49", "west", a, b, status), ParseError);
+  EXPECT_EQ(a, "       0.000");
+  EXPECT_EQ(b, "       0.000");
+  EXPECT_EQ(status, kFailure);
+  a = "earlier", b = "texts", status = 0;
+  EXPECT_THROW(PolyconicToGeographic("NEDNAD27", kBase49, "1e", "0", a, b, status), ParseError);
+  EXPECT_EQ(a, "    0.000000");
+  EXPECT_EQ(b, "    0.000000");
+  EXPECT_EQ(status, kFailure);
+}
+
 }  // namespace
 }  // namespace ostrel
