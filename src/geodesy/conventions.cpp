@@ -275,7 +275,10 @@ char* WriteFixedQuick(double value, int decimals, char* end) {
   const double scale = kPowers[decimals];
   const double product = magnitude * scale;
   if (!(product < 4503599627370496.0)) return nullptr;  // 2^52; also not a number
-  const double whole = std::floor(product);
+  // The whole part: truncation is the floor of a non-negative value, and
+  // both conversions are exact below 2^52.
+  const unsigned long long truncated = static_cast<unsigned long long>(product);
+  const double whole = static_cast<double>(truncated);
   const double fraction = product - whole;  // exact
   bool up = false;
   if (fraction > 0.75) {
@@ -293,7 +296,7 @@ char* WriteFixedQuick(double value, int decimals, char* end) {
         up = std::fmod(whole, 2.0) != 0.0;  // a true tie: to the even digit
     }
   }
-  const unsigned long long n = static_cast<unsigned long long>(whole) + (up ? 1 : 0);
+  const unsigned long long n = truncated + (up ? 1 : 0);
   char* p = n <= 0xFFFFFFFFULL  // 32-bit arithmetic is quicker, and the usual case
                 ? WriteScaledDigits(static_cast<std::uint32_t>(n), decimals, end)
                 : WriteScaledDigits(n, decimals, end);
@@ -306,15 +309,20 @@ char* WriteFixedQuick(double value, int decimals, char* end) {
 void WriteFixedTo(std::string& out, double value, int decimals, int width) {
   char buffer[400];
   char* const end = buffer + sizeof buffer;
-  if (char* begin = WriteFixedQuick(value, decimals, end)) {
-    while (end - begin < width && begin > buffer) *--begin = ' ';
-    out.assign(begin, end);
+  if (const char* begin = WriteFixedQuick(value, decimals, end)) {
+    const std::size_t length = static_cast<std::size_t>(end - begin);
+    const std::size_t pad = width > 0 && length < static_cast<std::size_t>(width)
+                                ? static_cast<std::size_t>(width) - length
+                                : 0;
+    out.resize(pad + length);
+    std::memset(out.data(), ' ', pad);
+    std::memcpy(out.data() + pad, begin, length);
   } else {
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     out.assign(buffer, result.ec == std::errc() ? result.ptr : buffer);
+    if (out.size() < static_cast<std::size_t>(width)) out.insert(0, width - out.size(), ' ');
   }
-  if (out.size() < static_cast<std::size_t>(width)) out.insert(0, width - out.size(), ' ');
 }
 
 std::string WriteFixed(double value, int decimals, int width) {
