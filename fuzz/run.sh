@@ -5,7 +5,9 @@
 #                             from the seeds and what it found before
 #   run.sh smoke SECONDS      runs from the seeds only, leaving nothing behind
 # FUZZ_RUNS, when set, also stops each target after that many executions;
-# FUZZ_TARGETS, when set, names the targets to run (blank-separated).
+# FUZZ_TARGETS, when set, names the targets to run (blank-separated);
+# FUZZ_FLAGS, when set, adds libFuzzer flags (blank-separated, such as
+# -max_len=512 to keep a long campaign's inputs small and quick).
 # A target that finds a crash or a broken property stops the run with its
 # input kept (the campaign's in $FUZZ_CORPUS, the smoke run's printed).
 set -eu
@@ -34,6 +36,8 @@ for exe in "$bin"/fuzz_*; do
   set -- -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts" -timeout=10 -rss_limit_mb=4096
   [ -f "$dict" ] && set -- "$@" -dict="$dict"
   [ -n "${FUZZ_RUNS:-}" ] && set -- "$@" -runs="$FUZZ_RUNS"
+  # shellcheck disable=SC2086 # the flags are meant to split at blanks
+  [ -n "${FUZZ_FLAGS:-}" ] && set -- "$@" $FUZZ_FLAGS
   log="$scratch/$target.log"
   if ! "$exe" "$@" "$corpus" "$seeds" >"$log" 2>&1; then
     tail -n 40 "$log" >&2
