@@ -21,11 +21,16 @@ struct CosineSeries {
 // into cosine-power form.
 CosineSeries FromSineSeries(double s1, double s2, double s3, double s4);
 
+// The series' departure from x, sin x cos x (C0 + c2 (C1 + c2 (C2 + c2 C3)))
+// with c2 = cos^2 x, from the sine s and cosine c of x.
+inline double SeriesDeparture(double s, double c, const CosineSeries& k) {
+  const double c2 = c * c;
+  return s * c * (k.c0 + c2 * (k.c1 + c2 * (k.c2 + c2 * k.c3)));
+}
+
 // x + sin x cos x (C0 + c2 (C1 + c2 (C2 + c2 C3))) with c2 = cos^2 x.
 inline double EvaluateSeries(double x, const CosineSeries& k) {
-  const double c = std::cos(x);
-  const double c2 = c * c;
-  return x + std::sin(x) * c * (k.c0 + c2 * (k.c1 + c2 * (k.c2 + c2 * k.c3)));
+  return x + SeriesDeparture(std::sin(x), std::cos(x), k);
 }
 
 // The quantities of one ellipsoid derived from its a and f.

@@ -141,8 +141,7 @@ bool Approach(const PolyconicConstants& c, const CosineSeries& k, double x, doub
     const double mu = (y - x * tanHalfE + c.baseArc) / c.rectifyingRadius;
     const double sm = std::sin(mu);
     const double cm = std::cos(mu);
-    const double c2 = cm * cm;
-    const double d = sm * cm * (k.c0 + c2 * (k.c1 + c2 * (k.c2 + c2 * k.c3)));
+    const double d = SeriesDeparture(sm, cm, k);
     const double d2 = d * d;
     const double sd = d * (1.0 - d2 / 6.0);
     const double cd = 1.0 - d2 * (0.5 - d2 / 24.0);
@@ -197,6 +196,17 @@ bool SolveLatitude(const PolyconicConstants& c, double x, double y, Alternation&
   if (!converged || !(std::fabs(g) <= kMaxContraction)) return false;
   a.phi = phi;
   return LongitudeFromLatitude(c, x, a) && AllFinite({a.phi, a.deltaLambda});
+}
+
+// The quick route to the alternation's fixed point, taken only within its
+// stretch, away from a latitude with no real longitude and from the poles,
+// and where the alternation settles quickly. False where the alternation
+// itself has to answer.
+bool QuickRoute(const PolyconicConstants& c, const CosineSeries& footpoint, double x, double y,
+                Alternation& a) {
+  return std::fabs(c.baseLatitude) <= std::numbers::pi / 2 && std::fabs(x) <= kQuickReach &&
+         std::fabs(y) <= kQuickReach && Approach(c, footpoint, x, y, a) &&
+         SolveLatitude(c, x, y, a) && std::fabs(a.phi) <= kNearPole;
 }
 
 // Latitude and longitude (degrees) of the inverse's state, when within
@@ -270,13 +280,7 @@ bool Polyconic::Reverse(double north, double east, double& latitude, double& lon
   const double x = east - c.falseEasting;
   const double y = north - c.falseNorthing;
   Alternation a;
-  // Outside the quick route's stretch, near a latitude with no real
-  // longitude, near a pole, or where the alternation settles slowly or not
-  // at all, the alternation itself answers.
-  const bool quick = std::fabs(c.baseLatitude) <= std::numbers::pi / 2 && std::fabs(x) <= kQuickReach &&
-                     std::fabs(y) <= kQuickReach && Approach(c, footpoint_, x, y, a) &&
-                     SolveLatitude(c, x, y, a) && std::fabs(a.phi) <= kNearPole;
-  if (!quick && !Alternate(c, x, y, a)) return false;
+  if (!QuickRoute(c, footpoint_, x, y, a) && !Alternate(c, x, y, a)) return false;
   return Degrees(c, a, latitude, longitude);
 }
 
@@ -290,9 +294,12 @@ bool Polyconic::ReverseByAlternation(double north, double east, double& latitude
 
 bool Polyconic::ReverseAsPrinted(double north, double east, double& latitude,
                                  double& longitude) const {
+  const PolyconicConstants& c = c_;
+  Alternation a;
   double lat = 0, lon = 0;
-  const bool found = Reverse(north, east, lat, lon);
-  if (found && !NearRoundingPoint(lat, 90.0) && !NearRoundingPoint(lon, 180.0)) {
+  if (QuickRoute(c, footpoint_, east - c.falseEasting, north - c.falseNorthing, a) &&
+      Degrees(c, a, lat, lon) && !NearRoundingPoint(lat, 90.0) &&
+      !NearRoundingPoint(lon, 180.0)) {
     latitude = lat;
     longitude = lon;
     return true;

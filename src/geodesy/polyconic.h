@@ -57,9 +57,10 @@ class Polyconic {
   bool ReverseByAlternation(double northing, double easting, double& latitude,
                             double& longitude) const;
 
-  // What the text routine prints from: Reverse, or the alternation where
-  // the few units in the last place between them could change the sixth
-  // decimal or cross a range limit.
+  // What the text routine prints from: Reverse's quicker route, or the
+  // alternation wherever that route does not answer or the few units in the
+  // last place between them could change the sixth decimal or cross a range
+  // limit (the alternation runs once at most).
   bool ReverseAsPrinted(double northing, double easting, double& latitude,
                         double& longitude) const;
 
