@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +40,16 @@ inline QHash<QString, QString> FieldStartTexts() {
       {"EditPolyNOrg1", "0.0"},  {"EditPolyEOrg1", "0.0"},  {"EditPolyBase2", "0.0"},
       {"EditPolyNOrg2", "0.0"},  {"EditPolyEOrg2", "0.0"},
   };
+}
+
+// The size a window shows for a size wished (its design size or a stored
+// one): the wish within the screen, grown to the least size its layout needs
+// in the font and scale at hand. Where the font allows it, that is the wish.
+inline QSize ShownSize(const QWidget& window, QSize wish) {
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  return wish.boundedTo(screen->availableGeometry().size())
+      .expandedTo(window.minimumSizeHint())
+      .expandedTo(window.minimumSize());
 }
 
 class FormTest : public ::testing::Test {

@@ -27,7 +27,7 @@ namespace {
 
 TEST_F(FormTest, OpensWithItsCaptionSizeAndPages) {
   EXPECT_EQ(form_->windowTitle(), QStringLiteral("Ostrel:  Source ==> Destination"));
-  EXPECT_EQ(form_->size(), QSize(568, 480));
+  EXPECT_EQ(form_->size(), ShownSize(*form_, {568, 480}));
   EXPECT_EQ(form_->statusText(), QString());
   const QStringList captions = {"Twp/Rge", "BC/NTS",  "Frontier",  "Lat/Long", "UTM",
                                 "Mercator", "Lambert", "PolyConic", "Military"};
@@ -161,12 +161,15 @@ TEST_F(FormTest, DatumChoiceAndClear) {
 }
 
 TEST_F(FormTest, SizesAreStoredAndRestored) {
-  form_->resize(600, 500);
+  // A size the user gives, a little larger than the window needs.
+  const QSize given = form_->size() + QSize(32, 20);
+  form_->resize(given);
   QApplication::processEvents();
+  ASSERT_EQ(form_->size(), given);
   {
     QSettings file(settingsPath(), QSettings::IniFormat);
-    EXPECT_EQ(file.value("QUORVEL/HEIGHT").toString(), QStringLiteral("500"));
-    EXPECT_EQ(file.value("QUORVEL/WIDTH").toString(), QStringLiteral("600"));
+    EXPECT_EQ(file.value("QUORVEL/HEIGHT").toString(), QString::number(given.height()));
+    EXPECT_EQ(file.value("QUORVEL/WIDTH").toString(), QString::number(given.width()));
   }
   form_.reset();
   {
@@ -176,12 +179,11 @@ TEST_F(FormTest, SizesAreStoredAndRestored) {
     file.setValue("HELP_TOOL/HEIGHT", "300");
   }
   TQuorvelForm again(settingsPath());
-  EXPECT_EQ(again.width(), 620);
-  EXPECT_EQ(again.height(), 480);  // not a whole number: the design height
+  // The height is not a whole number: the design height.
+  EXPECT_EQ(again.size(), ShownSize(again, {620, 480}));
   EXPECT_EQ(again.state().ConversionOptions, "NEDNAD27");
   THelpTool help(settingsPath());
-  EXPECT_EQ(help.height(), 300);
-  EXPECT_EQ(help.width(), 544);
+  EXPECT_EQ(help.size(), ShownSize(help, {544, 300}));
 }
 
 TEST_F(FormTest, UnwritableSettingsAreReported) {
@@ -213,7 +215,7 @@ TEST_F(FormTest, HelpAndAbout) {
   about.setVersion(QStringLiteral("Version 1.13"));
   EXPECT_EQ(about.windowTitle(), QStringLiteral("About Quorvel"));
   EXPECT_EQ(about.version(), QStringLiteral("Version 1.13"));
-  EXPECT_EQ(about.size(), QSize(410, 250));
+  EXPECT_EQ(about.size(), ShownSize(about, {410, 250}));
 }
 
 }  // namespace

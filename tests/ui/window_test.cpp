@@ -138,12 +138,16 @@ TEST_F(FormTest, CaptionsHintsAndOutputFields) {
   }
 }
 
-// At the design size every control of every page lies inside its parent and
-// shows its whole text.
-TEST_F(FormTest, EveryPageFitsTheDesignSize) {
-  ASSERT_EQ(form_->size(), QSize(568, 480));
-  EXPECT_LE(form_->minimumSizeHint().width(), 568);
-  EXPECT_LE(form_->minimumSizeHint().height(), 480);
+// The window opens at its design size, or larger where the font needs it, and
+// every control of every page lies inside its parent and shows its whole
+// text: captions their caption, fields the widest value they hold.
+TEST_F(FormTest, EveryPageShowsEveryControlWhole) {
+  ASSERT_EQ(form_->size(), ShownSize(*form_, {568, 480}));
+  const QSize screen = form_->screen()->availableGeometry().size();
+  if (form_->minimumSizeHint().width() <= screen.width() &&
+      form_->minimumSizeHint().height() <= screen.height()) {
+    EXPECT_TRUE(QRect(QPoint(), screen).contains(QRect(QPoint(), form_->size())));
+  }
   for (int i = 0; i < kPageCount; ++i) {
     showPages(static_cast<Page>(i), static_cast<Page>(i));
     for (PageControl* control : {form_->sourcePages(), form_->destinationPages()}) {
@@ -158,6 +162,9 @@ TEST_F(FormTest, EveryPageFitsTheDesignSize) {
         const bool text = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w);
         if (text) {
           EXPECT_GE(w->width(), w->sizeHint().width()) << where;
+        } else if (auto* f = qobject_cast<FieldEdit*>(w)) {
+          ASSERT_FALSE(f->widestText().isEmpty()) << where;
+          EXPECT_GE(f->textRoom(), f->fontMetrics().horizontalAdvance(f->widestText())) << where;
         } else {
           EXPECT_GE(w->width(), w->minimumSizeHint().width()) << where;
         }
@@ -170,6 +177,9 @@ TEST_F(FormTest, EveryPageFitsTheDesignSize) {
 TEST_F(FormTest, SplitterMovesTheBorder) {
   auto* splitter = form_->findChild<QSplitter*>(QStringLiteral("Splitter1"));
   ASSERT_NE(splitter, nullptr);
+  // Room to move: in a large font the window may open at its least width.
+  form_->resize(form_->size() + QSize(60, 0));
+  QApplication::processEvents();
   QWidget* handle = splitter->handle(1);
   const int before = form_->sourcePages()->width();
   const QPoint from = handle->rect().center();
@@ -182,18 +192,18 @@ TEST_F(FormTest, SplitterMovesTheBorder) {
 
 // Sizes stored in the file, as the window shows them.
 TEST_F(FormTest, StoredSizesWithinTheScreenAndTheLayout) {
-  const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
-  const QSize least = form_->minimumSizeHint().expandedTo(form_->minimumSize());
+  // What the file holds, and the size it asks for: texts that are not whole
+  // numbers leave the design size in their direction.
   const struct {
     const char* height;
     const char* width;
-    QSize shown;
+    QSize wish;
   } cases[] = {
       {"500", "600", {600, 500}},
       {" 500", "+610", {610, 500}},
-      {"100000", "100000", screen},
-      {"-5", "-5", least},
-      {"0", "700", {700, least.height()}},
+      {"100000", "100000", {100000, 100000}},
+      {"-5", "-5", {-5, -5}},
+      {"0", "700", {700, 0}},
       {"tall", "", {568, 480}},
       {"2147483648", "5e2", {568, 480}},
       {"500,600", "1.5", {568, 480}},
@@ -209,7 +219,7 @@ TEST_F(FormTest, StoredSizesWithinTheScreenAndTheLayout) {
     TQuorvelForm form(path);
     form.show();
     QApplication::processEvents();
-    EXPECT_EQ(form.size(), c.shown) << c.height << " x " << c.width;
+    EXPECT_EQ(form.size(), ShownSize(form, c.wish)) << c.height << " x " << c.width;
     EXPECT_EQ(form.state().ConversionOptions, "NEDNAD27");
     // The file keeps the wish until the user gives the window another size.
     QSettings file(path, QSettings::IniFormat);
@@ -223,7 +233,7 @@ TEST_F(FormTest, StoredSizesWithinTheScreenAndTheLayout) {
     file.write(QByteArray("\x00\xff[QUORVEL\nHEIGHT\n=====\n[[]]\x01", 30));
   }
   TQuorvelForm form(junk);
-  EXPECT_EQ(form.size(), QSize(568, 480));
+  EXPECT_EQ(form.size(), ShownSize(form, {568, 480}));
   EXPECT_TRUE(messages_.isEmpty()) << S(messages_.join('|'));
 }
 
@@ -270,7 +280,7 @@ TEST_F(FormTest, HelpWithAndWithoutItsFile) {
     EXPECT_EQ(help.memo()->toPlainText(), "Quorvel help\nsecond line\n");
     EXPECT_TRUE(help.memo()->isReadOnly());
     EXPECT_EQ(help.windowTitle(), "Ostrel:  Help");
-    EXPECT_EQ(help.size(), QSize(544, 375));
+    EXPECT_EQ(help.size(), ShownSize(help, {544, 375}));
   }
   // Each opening reads the file again; a missing file is reported with its
   // path and the window opens empty.
@@ -302,23 +312,25 @@ TEST_F(FormTest, AboutShowsTheVersionAndKeepsItsSize) {
     file.setValue("ABOUT/WIDTH", "450");
   }
   QString version, title;
-  QSize size;
+  QSize size, expected, given;
   QTimer::singleShot(0, [&] {
     if (auto* about = qobject_cast<TAboutBox*>(QApplication::activeModalWidget())) {
       version = about->version();
       title = about->windowTitle();
       size = about->size();
-      about->resize(460, 260);
+      expected = ShownSize(*about, {450, 250});
+      given = about->size() + QSize(10, 10);
+      about->resize(given);
       about->accept();
     }
   });
   form_->BitBtnAboutClick();
   EXPECT_EQ(version, "Version 1.13");
   EXPECT_EQ(title, "About Quorvel");
-  EXPECT_EQ(size, QSize(450, 250));
+  EXPECT_EQ(size, expected);
   QSettings file(settingsPath(), QSettings::IniFormat);
-  EXPECT_EQ(file.value("ABOUT/WIDTH").toString(), "460");
-  EXPECT_EQ(file.value("ABOUT/HEIGHT").toString(), "260");
+  EXPECT_EQ(file.value("ABOUT/WIDTH").toString(), QString::number(given.width()));
+  EXPECT_EQ(file.value("ABOUT/HEIGHT").toString(), QString::number(given.height()));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // choice groups and hints. Source and destination twins are built by the same
 // function; the destination's outputs are marked as such. Handlers are wired
 // afterwards, in form_handlers.cpp.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,6 +29,9 @@ const QStringList kEastWest = {QStringLiteral("E"), QStringLiteral("W")};
 const QStringList kPoints = {"NW", "WC", "SW", "NC", "CC", "SC", "NE", "EC", "SE"};
 
 // What a field is: typed letters upper-cased, and/or an output of the page.
+// The widest value a page's field shows: a result written "%12.3f".
+constexpr const char* kWidestValue = "-9999999.999";
+
 enum FieldKind : unsigned { kPlain = 0, kUpper = 1, kOutput = 2 };
 
 // A page under construction: source or destination, with helpers that give
@@ -48,6 +53,7 @@ class PageMaker {
     f->setUpperCase(kind & kUpper);
     f->setOutput(kind & kOutput);
     if (hint) f->setToolTip(QString::fromLatin1(hint));
+    f->setWidestText(QString::fromLatin1(kWidestValue));
     return f;
   }
   // A field that is an output on the destination page.
@@ -113,7 +119,7 @@ void CodeRow(QGridLayout* grid, int row, int column, const PageMaker& p,
   for (const auto& [caption, f] : fields) {
     auto* l = p.label(caption);
     grid->addWidget(l, row, column, Qt::AlignBottom | Qt::AlignHCenter);
-    f->setMinimumWidth(34);
+    f->setWidestText(QStringLiteral("W00"));
     f->setAlignment(Qt::AlignCenter);
     grid->addWidget(f, row + 1, column);
     ++column;
@@ -366,7 +372,7 @@ void BuildMilitaryPage(TabSheet* page, bool destination) {
   // The destination box takes a typed precision too; the source box only
   // shows the precision of the code typed beside it.
   precision->setEditable(destination);
-  precision->setMinimumWidth(64);
+  precision->setMinimumWidth(std::max(64, precision->minimumSizeHint().width()));
   if (!destination) precision->setFocusPolicy(Qt::NoFocus);
   grid->addWidget(precision, 2, 1, Qt::AlignLeft);
   grid->setRowStretch(3, 1);

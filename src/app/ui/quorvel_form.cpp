@@ -1,5 +1,7 @@
 #include "app/ui/quorvel_form.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -137,7 +139,7 @@ void TQuorvelForm::BuildBottomBar(QWidget* parent, QVBoxLayout* layout) {
     // Accelerators act without taking the focus from the field being edited.
     button->setFocusPolicy(Qt::NoFocus);
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    button->setMinimumWidth(60);
+    button->setMinimumWidth(std::max(60, button->sizeHint().width()));
     if (b.hint) button->setToolTip(QString::fromLatin1(b.hint));
     // A parse error stops the handler; the window reports it and goes on.
     connect(button, &QPushButton::clicked, this, [this, handler = b.handler] {

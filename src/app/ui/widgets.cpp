@@ -1,5 +1,7 @@
 #include "app/ui/widgets.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -10,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 namespace quorvel::ui {
@@ -35,6 +39,42 @@ void FieldEdit::setOutput(bool on) {
   QPalette p = palette();
   p.setColor(QPalette::Base, on ? p.color(QPalette::Button) : QPalette().color(QPalette::Base));
   setPalette(p);
+}
+
+void FieldEdit::setWidestText(const QString& text) {
+  widestText_ = text;
+  updateGeometry();
+}
+
+int FieldEdit::textRoom() const {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QMargins margins = textMargins();
+  // The line edit keeps two pixels of its own on each side of the text.
+  return style()->subElementRect(QStyle::SE_LineEditContents, &option, this).width() -
+         margins.left() - margins.right() - 2 * 2;
+}
+
+// The width that shows the widest text whole, from the font and the style
+// at hand: the line edit's own hint leans on the font's widest glyph, which
+// differs from font to font by much more than digits and capitals do.
+QSize FieldEdit::minimumSizeHint() const {
+  const QSize least = QLineEdit::minimumSizeHint();
+  if (widestText_.isEmpty()) return least;
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QMargins margins = textMargins();
+  const int text = fontMetrics().horizontalAdvance(widestText_) + margins.left() +
+                   margins.right() + 2 * 2;
+  const QSize room = style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                               QSize(text, least.height()), this);
+  return {room.width(), least.height()};
+}
+
+QSize FieldEdit::sizeHint() const {
+  const QSize wish = QLineEdit::sizeHint();
+  if (widestText_.isEmpty()) return wish;
+  return {std::max(minimumSizeHint().width(), wish.width()), wish.height()};
 }
 
 bool FieldEdit::event(QEvent* e) {
@@ -136,10 +176,9 @@ void PageControl::addPage(TabSheet* page, const QString& caption) {
   tab->setObjectName(page->objectName() + QStringLiteral("Tab"));
   tab->setCheckable(true);
   tab->setFocusPolicy(Qt::TabFocus);
-  // Tabs share the row's width; the captions are short enough for any width
-  // the splitter leaves.
+  // Tabs share the row's width, each never narrower than its caption.
   tab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  tab->setMinimumWidth(40);
+  tab->setMinimumWidth(std::max(40, tab->sizeHint().width()));
   tabGroup_->addButton(tab, index);
   tabs_->addWidget(tab, index / tabsPerRow_, index % tabsPerRow_);
   stack_->addWidget(page);

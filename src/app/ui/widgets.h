@@ -28,6 +28,15 @@ class FieldEdit : public QLineEdit {
   void setUpperCase(bool on);
   // An output field: button-face colour, skipped by the Tab key.
   void setOutput(bool on);
+  // The widest text the field is made to show whole; the layout never gives
+  // it less room, whatever the font. Empty: the line edit's own least size.
+  void setWidestText(const QString& text);
+  QString widestText() const { return widestText_; }
+  // Width in pixels of the room the text has inside the frame.
+  int textRoom() const;
+
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
 
  Q_SIGNALS:
   void exited();
@@ -40,6 +49,7 @@ class FieldEdit : public QLineEdit {
 
  private:
   bool upperCase_ = false;
+  QString widestText_;
 };
 
 // A titled group of radio buttons with one chosen item.
