@@ -96,6 +96,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME quorvel)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+# The window asks for "Arial": Liberation Sans has its metrics.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "man-db")
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
   "converter for Canadian land descriptions and map grids

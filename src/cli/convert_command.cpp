@@ -1,6 +1,7 @@
 #include "cli/convert_command.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <ostream>
@@ -187,7 +188,12 @@ int ConvertValues(const Converter& converter, const std::vector<std::string>& va
   for (const std::string& value : values) {
     const ConvertResult r = converter.Convert(value);
     if (!r.ok()) {
-      out << "error\t" << r.error << "\n";
+      // A value naming an existing file was almost always meant as the input.
+      std::error_code ec;
+      const bool file = std::filesystem::is_regular_file(value, ec);
+      out << "error\t" << r.error;
+      if (file) out << "; did you mean --input " << value << "?";
+      out << "\n";
       status = 1;
       continue;
     }

@@ -147,6 +147,21 @@ TEST(ConvertTool, FilesInAndOut) {
   std::remove(out.c_str());
 }
 
+// A file named where a value belongs: the value still fails as a value, and
+// the message points at --input; a value that names no file gets no hint.
+TEST(ConvertTool, AFileGivenAsAValueIsPointedToInput) {
+  const std::string wells = ::testing::TempDir() + "wells.csv";
+  std::ofstream(wells) << "well\n100/06-12-034-05W5/00\n";
+  const ToolRun run = RunTool({"convert", "--from", "dls", "--to", "latlon", wells.c_str()});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.out.find("error\t"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("; did you mean --input " + wells + "?\n"), std::string::npos) << run.out;
+  std::remove(wells.c_str());
+  const ToolRun gone = RunTool({"convert", "--from", "dls", "--to", "latlon", wells.c_str()});
+  EXPECT_EQ(gone.code, 1);
+  EXPECT_EQ(gone.out.find("did you mean"), std::string::npos) << gone.out;
+}
+
 TEST(ConvertTool, BadOptionsAndUnreadableFilesExitWithTwo) {
   struct Case {
     std::vector<const char*> args;

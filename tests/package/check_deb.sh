@@ -17,6 +17,10 @@ case "$depends" in
   *libqt6widgets6*) ;;
   *) echo "quorvel does not depend on the Qt 6 widgets: '$depends'" >&2; exit 1 ;;
 esac
+case "$depends" in
+  *"fonts-liberation2 | fonts-liberation"*) ;;
+  *) echo "quorvel does not depend on a font with Arial's metrics: '$depends'" >&2; exit 1 ;;
+esac
 
 root="$scratch/root"
 dpkg -x "$runtime" "$root"
