@@ -14,10 +14,12 @@
 #include "geodesy/transverse_mercator.h"
 
 #include <cmath>
+#include <optional>
 
 #include "geodesy/angle_text.h"
 #include "geodesy/conventions.h"
 #include "geodesy/ellipsoid.h"
+#include "geodesy/projection_text.h"
 #include "geodesy/zone_text.h"
 
 namespace ostrel {
@@ -91,6 +93,35 @@ int Setup(const std::string& options, std::string_view zoneText, std::string_vie
   fields.obliqueAngle = ReadReal(parameterText.substr(12, 12));
   projection = TransverseMercator::Make(EllipsoidOf(*datum), meridian, fields);
   return projection ? 0 : kNoConstants;
+}
+
+// The setup, looked up: a run of calls with the same option, zone and
+// parameter texts (a file of points on one grid) builds the projection and
+// writes the zone output once per thread. Only a setup that succeeded is
+// kept; it is a function of the three texts alone, so the projection and
+// zone kept are the ones it would build and write again. On 0, projection
+// points at the thread's kept projection until the thread's next look-up.
+int LookUpSetup(const std::string& options, const std::string& zoneText,
+                const std::string& parameterText, std::string& zone,
+                const TransverseMercator*& projection, AngleSense& sense) {
+  struct Built {
+    std::string options, zoneText, parameters, zone;
+    TransverseMercator projection;
+    AngleSense sense;
+  };
+  thread_local std::optional<Built> last;
+  if (!last || last->options != options || last->zoneText != zoneText ||
+      last->parameters != parameterText) {
+    std::optional<TransverseMercator> built;
+    const int status = Setup(options, zoneText, parameterText, zone, built, sense);
+    if (status != 0) return status;
+    last = Built{options, zoneText, parameterText, zone, *built, sense};
+  } else {
+    zone = last->zone;
+  }
+  projection = &last->projection;
+  sense = last->sense;
+  return 0;
 }
 
 // Writes the band letter of the latitude into position 3 of a zone text
@@ -258,13 +289,12 @@ void GeographicToTransverseMercator(const std::string& options, const std::strin
                                     const std::string& latitude, const std::string& longitude,
                                     std::string& zone, std::string& northing,
                                     std::string& easting, int& status) {
-  northing = kInitialDistanceText;
-  easting = kInitialDistanceText;
+  detail::InitialTextsUnlessWritten outputs(northing, easting, kInitialDistanceText);
   status = kFailure;
   if (ShortInput(options, zoneText, parameterText, latitude, longitude)) return;
-  std::optional<TransverseMercator> tm;
+  const TransverseMercator* tm = nullptr;
   AngleSense sense;
-  const int setup = Setup(options, zoneText, parameterText, zone, tm, sense);
+  const int setup = LookUpSetup(options, zoneText, parameterText, zone, tm, sense);
   if (setup != 0) {
     status = setup == kNoConstants ? kFailure : setup;
     return;
@@ -274,8 +304,9 @@ void GeographicToTransverseMercator(const std::string& options, const std::strin
   SetBandLetter(zone, lat);
   double north = 0, east = 0;
   if (!tm->Forward(lat, lon, north, east)) return;
-  northing = WriteDistance(north);
-  easting = WriteDistance(east);
+  WriteFixedTo(northing, north, 3);
+  WriteFixedTo(easting, east, 3);
+  outputs.Written();
   status = 0;
 }
 
@@ -284,13 +315,12 @@ void TransverseMercatorToGeographic(const std::string& options, const std::strin
                                     const std::string& northing, const std::string& easting,
                                     std::string& zone, std::string& latitude,
                                     std::string& longitude, int& status) {
-  latitude = kInitialAngleText;
-  longitude = kInitialAngleText;
+  detail::InitialTextsUnlessWritten outputs(latitude, longitude, kInitialAngleText);
   status = kFailure;
   if (ShortInput(options, zoneText, parameterText, northing, easting)) return;
-  std::optional<TransverseMercator> tm;
+  const TransverseMercator* tm = nullptr;
   AngleSense sense;
-  const int setup = Setup(options, zoneText, parameterText, zone, tm, sense);
+  const int setup = LookUpSetup(options, zoneText, parameterText, zone, tm, sense);
   if (setup != 0) {
     status = setup == kNoConstants ? kFailure : setup;
     return;
@@ -300,8 +330,9 @@ void TransverseMercatorToGeographic(const std::string& options, const std::strin
   double lat = 0, lon = 0;
   if (!tm->Reverse(north, east, lat, lon)) return;
   SetBandLetter(zone, lat);
-  latitude = WriteAngle(lat, sense.latSign, sense.packedDms);
-  longitude = WriteAngle(lon, sense.lonSign, sense.packedDms);
+  WriteAngleTo(latitude, lat, sense.latSign, sense.packedDms);
+  WriteAngleTo(longitude, lon, sense.lonSign, sense.packedDms);
+  outputs.Written();
   status = 0;
 }
 

@@ -1,7 +1,9 @@
 #include "geodesy/utm.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "geodesy/conventions.h"
@@ -27,9 +29,13 @@ TransverseMercatorFields UtmFields(bool south) {
 // The transverse Mercator projection of a normalised UTM zone text (its
 // number read as the transverse Mercator zone field reads it) on the datum
 // of the options. Status kProjectionSetupFailure when the options name no
-// datum, kFailure when the numbers give no projection.
+// datum, kFailure when the numbers give no projection. The projection is a
+// function of the datum, the meridian (to the bit: its sign of zero too)
+// and the hemisphere; the last one built is kept per thread, so a file of
+// points in one zone builds it once. On 0, projection points at the kept
+// one until the thread's next call.
 int UtmProjection(const std::string& options, const std::string& zone, bool south,
-                  std::optional<TransverseMercator>& projection) {
+                  const TransverseMercator*& projection) {
   const Datum* datum = ProjectionDatum(options);
   if (datum == nullptr) return kProjectionSetupFailure;
   const ZoneDesignation designation = ReadZoneDesignation(UpperCase(Cut(zone, 1, 3)));
@@ -37,8 +43,22 @@ int UtmProjection(const std::string& options, const std::string& zone, bool sout
   const double meridian =
       designation.number != 0 ? 6.0 * designation.number - 183.0
                               : 0.0 * static_cast<double>(LongitudeLetterSign(options[1]));
-  projection = TransverseMercator::Make(EllipsoidOf(*datum), meridian, UtmFields(south));
-  return projection ? 0 : kFailure;
+  struct Built {
+    const Datum* datum;
+    std::uint64_t meridianBits;
+    bool south;
+    TransverseMercator projection;
+  };
+  thread_local std::optional<Built> last;
+  const auto bits = std::bit_cast<std::uint64_t>(meridian);
+  if (!last || last->datum != datum || last->meridianBits != bits || last->south != south) {
+    const std::optional<TransverseMercator> built =
+        TransverseMercator::Make(EllipsoidOf(*datum), meridian, UtmFields(south));
+    if (!built) return kFailure;
+    last = Built{datum, bits, south, *built};
+  }
+  projection = &last->projection;
+  return 0;
 }
 
 // Whole degrees toward zero, held within a range where the zone and band
@@ -115,7 +135,7 @@ void GeographicToUtm(const std::string& options, const std::string& wantedZone,
   const bool south = static_cast<unsigned char>(zone[2]) < static_cast<unsigned char>('N');
   northing = kInitialDistanceText;
   easting = kInitialDistanceText;
-  std::optional<TransverseMercator> tm;
+  const TransverseMercator* tm = nullptr;
   status = UtmProjection(options, zone, south, tm);
   if (status != 0) return;
   double north = 0, east = 0;
@@ -147,7 +167,7 @@ void UtmToGeographic(const std::string& options, const std::string& zoneText,
   if (number < 1 || number > 60) status = kUtmBadZone;
   if (status >= kFailure) return;
   const bool south = zone[2] >= 'C' && zone[2] <= 'M';
-  std::optional<TransverseMercator> tm;
+  const TransverseMercator* tm = nullptr;
   status = UtmProjection(options, zone, south, tm);
   if (status == 0) {
     const double north = ReadReal(northing);
