@@ -66,11 +66,25 @@ if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
   chmod -R a+rX "$scratch"
   mkdir "$scratch/nobody-config"
   chown nobody "$scratch/nobody-config"
+  # A loaded machine may take a while to start the window: wait for the
+  # file (up to a minute), then stop the window.
+  stored="$scratch/nobody-config/quorvel/quorvel.INI"
   set +e
-  su nobody -s /bin/sh -c "cd /tmp && QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME='$scratch/nobody-config' timeout 3 '$root/usr/bin/quorvel' -qwindowgeometry 640x500" 2>/dev/null
+  su nobody -s /bin/sh -c "cd /tmp && QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME='$scratch/nobody-config' exec timeout 60 '$root/usr/bin/quorvel' -qwindowgeometry 640x500" 2>"$scratch/nobody.log" &
+  window=$!
+  for _ in $(seq 600); do
+    grep -q "^WIDTH=640" "$stored" 2>/dev/null && break
+    kill -0 "$window" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$window" 2>/dev/null
+  command -v pkill >/dev/null && pkill -u nobody -f "$root/usr/bin/quorvel"
+  wait "$window" 2>/dev/null
   set -e
-  grep -q "^WIDTH=640" "$scratch/nobody-config/quorvel/quorvel.INI" || {
-    echo "the installed window kept no settings in the configuration folder" >&2; exit 1; }
+  grep -q "^WIDTH=640" "$stored" 2>/dev/null || {
+    echo "the installed window kept no settings in the configuration folder" >&2
+    cat "$scratch/nobody.log" >&2
+    exit 1; }
   test ! -e "$root/usr/bin/quorvel.INI"
 fi
 echo "packages install and run: $(basename "$runtime") $(basename "$dev")"
