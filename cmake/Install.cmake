@@ -1,6 +1,6 @@
 # What `cmake --install` puts where, and the two Debian packages `make package`
-# builds from it: "quorvel" (the window, the tool, the Help text, the menu
-# entry, icon and manual pages) and "libostrel-dev" (the library, its headers,
+# builds from it: "quorvel" (the window, the tool, the Help text, the datum
+# shift grid, the menu entry, icon and manual pages) and "libostrel-dev" (the library, its headers,
 # and the CMake and pkg-config files).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -10,7 +10,7 @@ set(QUORVEL_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/quorvel)
 # --- The library, for other projects -------------------------------------
 install(TARGETS ostrel EXPORT OstrelTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
-foreach(area geodesy grids notation)
+foreach(area geodesy grids datum notation)
   if(EXISTS ${CMAKE_SOURCE_DIR}/src/${area})
     install(DIRECTORY src/${area} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ostrel
       COMPONENT dev FILES_MATCHING PATTERN "*.h")
@@ -35,6 +35,11 @@ install(FILES ${CMAKE_BINARY_DIR}/ostrel.pc
 
 # --- The programs ----------------------------------------------------------
 install(TARGETS ostrel_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+# The NAD27 <-> NAD83 shift grid and its licence, in the data folder where the
+# library looks for it (<prefix>/share/quorvel).
+install(FILES data/ca_nrc_ntv1_can.tif data/ca_nrc_ntv1_can.README.md
+  data/ca_nrc_ntv1_can.tif.sha256
+  DESTINATION ${QUORVEL_INSTALL_DATADIR} COMPONENT runtime)
 
 # Manual pages. The tool's page is made from its own --help, --version and
 # `convert --help`, so the two cannot drift apart; the window's from its page
@@ -104,10 +109,15 @@ set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
 Quorvel converts a township/range legal land description, a BC/NTS or
 Frontier cell, a latitude and longitude, a UTM, transverse Mercator,
 Lambert, polyconic or military grid coordinate into the same place in any
-other of these systems, on NAD27 or NAD83. It has a desktop window
+other of these systems, on NAD27 or NAD83, shifting between the two
+datums through the national NTv1 grid it ships. It has a desktop window
 (quorvel) and a command-line tool (ostrel) that converts whole CSV files.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libostrel-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+# The static library calls PROJ; its datum shift reads the grid the quorvel
+# package installs.
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libproj-dev")
+set(CPACK_DEBIAN_DEV_PACKAGE_RECOMMENDS "quorvel (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_DEV_DESCRIPTION
   "Ostrel conversion library for Canadian land descriptions (development files)
 The static C++20 library behind Quorvel: stateless routines converting

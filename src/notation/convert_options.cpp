@@ -48,6 +48,10 @@ OptionRead ReadConvertOption(std::string_view name, const std::string& value,
     (name == "from" ? options.from : options.to) = s;
   } else if (name == "datum") {
     options.datum = value;
+  } else if (name == "from_datum") {
+    options.fromDatum = value;
+  } else if (name == "to_datum") {
+    options.toDatum = value;
   } else if (name == "point") {
     options.point = UpperCase(value) == "NEAREST" ? std::string("  ") : value;
   } else if (name == "area") {

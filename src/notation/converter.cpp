@@ -4,6 +4,7 @@
 #include <exception>
 #include <span>
 
+#include "datum/datum_shift.h"
 #include "geodesy/conventions.h"
 #include "grids/township_model.h"
 #include "notation/angle_notation.h"
@@ -173,12 +174,27 @@ std::string TrimmedNumber(const std::string& routineText) {
 bool Converter::Make(const ConvertOptions& options, Converter& converter, std::string& error) {
   Converter c;
   c.options_ = options;
-  const std::string datum = UpperCase(options.datum);
-  if (datum != "NAD27" && datum != "NAD83") {
-    error = "datum '" + options.datum + "' is neither NAD27 nor NAD83";
+  auto readDatum = [&error](const std::string& given, std::string& datum) {
+    datum = UpperCase(given);
+    if (datum == "NAD27" || datum == "NAD83") return true;
+    error = "datum '" + given + "' is neither NAD27 nor NAD83";
     return false;
+  };
+  std::string datum, fromDatum, toDatum;
+  if (!readDatum(options.datum, datum) ||
+      !readDatum(options.fromDatum.empty() ? datum : options.fromDatum, fromDatum) ||
+      !readDatum(options.toDatum.empty() ? datum : options.toDatum, toDatum))
+    return false;
+  c.sourceOptionText_ = "NED" + fromDatum;
+  c.optionText_ = "NED" + toDatum;
+  if (fromDatum != toDatum) {
+    auto shift = std::make_shared<DatumShift>();
+    if (!DatumShift::Make(fromDatum == "NAD27" ? ShiftDirection::Nad27ToNad83
+                                               : ShiftDirection::Nad83ToNad27,
+                          *shift, error))
+      return false;
+    c.shift_ = std::move(shift);
   }
-  c.optionText_ = "NED" + datum;
   c.options_.point = UpperCase(options.point);
   int row = 0, column = 0;
   if (c.options_.point != kNearestCorner && !PointRowColumn(c.options_.point, row, column)) {
@@ -444,7 +460,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       QuarterPoint(l.quarter, row, column, lsd, point);
       area = 'L';
     }
-    if (!TownshipPoint(optionText_, l, lsd, point, area, at, sourceStatus, note, r.north,
+    if (!TownshipPoint(sourceOptionText_, l, lsd, point, area, at, sourceStatus, note, r.north,
                        r.east, &latitude, &longitude)) {
       result.error = FailureWords(System::Township, true, sourceStatus);
       return result;
@@ -452,7 +468,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
   } else {
     StepTexts t;
     StepOutputs out = t.Outputs();
-    SystemToGeographic(o.from, optionText_, r.texts, out);
+    SystemToGeographic(o.from, sourceOptionText_, r.texts, out);
     if (t.status >= kFailure) {
       result.error = FailureWords(o.from, true, t.status);
       return result;
@@ -464,6 +480,16 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
     sourceStatus = t.status;
     latitude = std::move(t.latitude);
     longitude = std::move(t.longitude);
+  }
+  // From the source's datum to the destination's: the shifted position is
+  // what the destination reads, or no answer at all.
+  if (shift_) {
+    if (!shift_->Shift(at.latitude, at.longitude)) {
+      result.error = kOutsideShiftGrid;
+      return result;
+    }
+    latitude.clear();
+    AddNote(note, shift_->note());
   }
   // The destination reads the texts the source step wrote (the township
   // source may have placed the point itself).

@@ -12,6 +12,7 @@
 // exists. The note says so.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,12 @@ namespace ostrel {
 struct ConvertOptions {
   System from = System::LatLon;
   System to = System::LatLon;
-  std::string datum = "NAD83";   // "NAD27" or "NAD83"
+  std::string datum = "NAD83";   // "NAD27" or "NAD83": both sides, unless one is named below
+  // The datum of the source and of the destination, when they differ: the
+  // position is shifted between them through the NAD27/NAD83 grid. Empty:
+  // datum.
+  std::string fromDatum;
+  std::string toDatum;
   // Reference point of a survey result ("CC", "NE", ...; two blanks for the
   // nearest corner); the centre by default.
   std::string point = "CC";
@@ -45,10 +51,13 @@ struct ConvertResult {
   bool ok() const { return error.empty(); }
 };
 
+class DatumShift;
+
 class Converter {
  public:
   // Checks the options and prepares what every conversion of the run reads
-  // (option text, templates, projection texts). False with a message.
+  // (option texts, templates, projection texts, the datum shift). False
+  // with a message, among them a shift grid that cannot be found.
   static bool Make(const ConvertOptions& options, Converter& converter, std::string& error);
 
   // Names of the destination's columns: "dls", "north_offset_m", ...
@@ -67,7 +76,9 @@ class Converter {
 
  private:
   ConvertOptions options_;
-  std::string optionText_;          // "NEDNAD83"
+  std::string sourceOptionText_;    // "NEDNAD27": the source's datum
+  std::string optionText_;          // "NEDNAD83": the destination's datum
+  std::shared_ptr<const DatumShift> shift_;  // between them, when they differ
   std::string sourceZone_, sourceParameters_;
   std::string destinationZone_, destinationParameters_;
   std::string destinationTemplate_;

@@ -21,11 +21,20 @@ case "$depends" in
   *"fonts-liberation2 | fonts-liberation"*) ;;
   *) echo "quorvel does not depend on a font with Arial's metrics: '$depends'" >&2; exit 1 ;;
 esac
+case "$depends" in
+  *libproj*) ;;
+  *) echo "quorvel does not depend on PROJ: '$depends'" >&2; exit 1 ;;
+esac
+case "$(dpkg-deb -f "$dev" Depends)" in
+  *libproj-dev*) ;;
+  *) echo "libostrel-dev does not depend on libproj-dev" >&2; exit 1 ;;
+esac
 
 root="$scratch/root"
 dpkg -x "$runtime" "$root"
 dpkg -x "$dev" "$root"
 for f in usr/bin/quorvel usr/bin/ostrel usr/share/quorvel/readtool.txt \
+         usr/share/quorvel/ca_nrc_ntv1_can.tif usr/share/quorvel/ca_nrc_ntv1_can.README.md \
          usr/share/applications/quorvel.desktop \
          usr/share/icons/hicolor/scalable/apps/quorvel.svg \
          usr/share/man/man1/ostrel.1.gz usr/share/man/man1/quorvel.1.gz \
@@ -44,6 +53,10 @@ for word in batch CONVERT "Dominion Land Survey" "Exit status"; do
 done
 
 "$root/usr/bin/ostrel" --version | grep -q "^ostrel "
+# The installed tool shifts NAD27 to NAD83 with the installed grid.
+"$root/usr/bin/ostrel" convert --from latlon --to latlon --from-datum NAD27 --to-datum NAD83 \
+  "51.0 -114.0" | grep -q "shifted NAD27 -> NAD83" || {
+  echo "the installed ostrel does not shift NAD27 to NAD83" >&2; exit 1; }
 
 # The window opens offscreen and keeps running until stopped; its settings
 # go to the user's configuration folder when the program's folder is not

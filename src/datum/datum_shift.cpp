@@ -1,0 +1,177 @@
+#include "datum/datum_shift.h"
+
+#include <dlfcn.h>
+#include <proj.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+namespace ostrel {
+
+namespace {
+
+// Degrees in and out, longitude first as PROJ's geographic pipelines take
+// it; the inverse direction runs the same pipeline backwards.
+constexpr const char* kPipeline =
+    "+proj=pipeline "
+    "+step +proj=unitconvert +xy_in=deg +xy_out=rad "
+    "+step +proj=hgridshift +grids=ca_nrc_ntv1_can.tif "
+    "+step +proj=unitconvert +xy_in=rad +xy_out=deg";
+
+struct ContextDeleter {
+  void operator()(PJ_CONTEXT* c) const { proj_context_destroy(c); }
+};
+struct PjDeleter {
+  void operator()(PJ* p) const { proj_destroy(p); }
+};
+
+// A PROJ context and the pipeline made in it. The context is declared
+// first so that it is destroyed last.
+struct Transform {
+  std::unique_ptr<PJ_CONTEXT, ContextDeleter> context;
+  std::unique_ptr<PJ, PjDeleter> pipeline;
+};
+
+// A context that reads grids from the one folder given, never from the
+// network, and prints nothing.
+bool MakeTransform(const std::string& folder, Transform& t, std::string& error) {
+  t.context.reset(proj_context_create());
+  if (!t.context) {
+    error = "PROJ could not make a context";
+    return false;
+  }
+  PJ_CONTEXT* c = t.context.get();
+  proj_log_level(c, PJ_LOG_NONE);
+  proj_log_func(c, nullptr, [](void*, int, const char*) {});
+  proj_context_set_enable_network(c, 0);
+  const char* paths[] = {folder.c_str()};
+  proj_context_set_search_paths(c, 1, paths);
+  t.pipeline.reset(proj_create(c, kPipeline));
+  if (!t.pipeline) {
+    error = std::string("the NAD27/NAD83 shift grid ") + DatumShift::kGridName + " in " + folder +
+            " could not be opened: " + proj_context_errno_string(c, proj_context_errno(c));
+    return false;
+  }
+  return true;
+}
+
+// This thread's pipeline reading the grid of the given folder, made on the
+// first use. A thread keeps one per folder it was asked for (in practice one).
+PJ* ThreadPipeline(const std::string& folder) {
+  thread_local std::vector<std::pair<std::string, Transform>> made;
+  for (auto& [f, t] : made)
+    if (f == folder) return t.pipeline.get();
+  Transform t;
+  std::string error;
+  if (!MakeTransform(folder, t, error)) return nullptr;
+  made.emplace_back(folder, std::move(t));
+  return made.back().second.pipeline.get();
+}
+
+std::string FolderOfThisCode() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&FolderOfThisCode), &info) == 0 || !info.dli_fname)
+    return {};
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::canonical(info.dli_fname, ec);
+  if (ec) return {};
+  return file.parent_path().string();
+}
+
+}  // namespace
+
+std::vector<std::string> DatumShift::GridFolders() {
+  if (const char* own = std::getenv("OSTREL_DATA_DIR"); own && *own) return {own};
+  std::vector<std::string> folders;
+  auto add = [&folders](std::filesystem::path p) {
+    if (p.empty()) return;
+    std::string s = p.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    for (const std::string& f : folders)
+      if (f == s) return;
+    folders.push_back(std::move(s));
+  };
+  const std::string here = FolderOfThisCode();
+  if (!here.empty()) {
+    add(here);
+    add(std::filesystem::path(here) / ".." / "share" / "quorvel");
+  }
+#ifdef OSTREL_INSTALLED_DATA_DIR
+  add(OSTREL_INSTALLED_DATA_DIR);
+#endif
+  add("/usr/share/quorvel");
+#ifdef OSTREL_SOURCE_DATA_DIR
+  add(OSTREL_SOURCE_DATA_DIR);
+#endif
+  return folders;
+}
+
+bool DatumShift::Make(ShiftDirection direction, DatumShift& shift, std::string& error) {
+  return Make(direction, GridFolders(), shift, error);
+}
+
+bool DatumShift::Make(ShiftDirection direction, const std::vector<std::string>& folders,
+                      DatumShift& shift, std::string& error) {
+  for (const std::string& folder : folders) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(folder) / kGridName, ec)) continue;
+    Transform t;
+    if (!MakeTransform(folder, t, error)) return false;
+    DatumShift s;
+    s.direction_ = direction;
+    s.folder_ = folder;
+    s.note_ = direction == ShiftDirection::Nad27ToNad83 ? "shifted NAD27 -> NAD83 (NTv1 grid)"
+                                                        : "shifted NAD83 -> NAD27 (NTv1 grid)";
+    shift = std::move(s);
+    return true;
+  }
+  error = std::string("the NAD27/NAD83 shift grid ") + kGridName + " was not found; looked in ";
+  if (folders.empty()) error += "no folder";
+  for (std::size_t i = 0; i < folders.size(); ++i) error += (i ? ", " : "") + folders[i];
+  error += " (OSTREL_DATA_DIR names another folder)";
+  return false;
+}
+
+bool DatumShift::Shift(double& latitude, double& longitude) const {
+  PJ* pipeline = folder_.empty() ? nullptr : ThreadPipeline(folder_);
+  if (!pipeline) return false;
+  const PJ_DIRECTION sense = direction_ == ShiftDirection::Nad27ToNad83 ? PJ_FWD : PJ_INV;
+  const PJ_COORD out = proj_trans(pipeline, sense, proj_coord(longitude, latitude, 0, 0));
+  proj_errno_reset(pipeline);
+  if (!std::isfinite(out.xy.x) || !std::isfinite(out.xy.y) || out.xy.x == HUGE_VAL ||
+      out.xy.y == HUGE_VAL)
+    return false;
+  longitude = out.xy.x;
+  latitude = out.xy.y;
+  return true;
+}
+
+std::size_t DatumShift::Shift(double* latitude, double* longitude, unsigned char* ok,
+                              std::size_t count) const {
+  for (std::size_t i = 0; i < count; ++i) ok[i] = 0;
+  PJ* pipeline = folder_.empty() ? nullptr : ThreadPipeline(folder_);
+  if (!pipeline || count == 0) return 0;
+  // PROJ shifts in place; a point it cannot shift comes back as HUGE_VAL,
+  // so the inputs are kept to restore those.
+  std::vector<double> x(longitude, longitude + count), y(latitude, latitude + count);
+  const PJ_DIRECTION sense = direction_ == ShiftDirection::Nad27ToNad83 ? PJ_FWD : PJ_INV;
+  proj_errno_reset(pipeline);
+  proj_trans_generic(pipeline, sense, x.data(), sizeof(double), count, y.data(), sizeof(double),
+                     count, nullptr, 0, 0, nullptr, 0, 0);
+  proj_errno_reset(pipeline);
+  std::size_t shifted = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (x[i] == HUGE_VAL || y[i] == HUGE_VAL || !std::isfinite(x[i]) || !std::isfinite(y[i]))
+      continue;
+    longitude[i] = x[i];
+    latitude[i] = y[i];
+    ok[i] = 1;
+    ++shifted;
+  }
+  return shifted;
+}
+
+}  // namespace ostrel
