@@ -120,6 +120,15 @@ bool DatumShift::Make(ShiftDirection direction, const std::vector<std::string>& 
     if (!std::filesystem::is_regular_file(std::filesystem::path(folder) / kGridName, ec)) continue;
     Transform t;
     if (!MakeTransform(folder, t, error)) return false;
+    // PROJ reads the grid on first use: a point in the middle of its area
+    // shows that it is a grid that works.
+    const PJ_COORD probe = proj_trans(t.pipeline.get(), PJ_FWD, proj_coord(-100.0, 55.0, 0, 0));
+    if (!std::isfinite(probe.xy.x) || probe.xy.x == HUGE_VAL || probe.xy.x == -100.0) {
+      error = std::string("the NAD27/NAD83 shift grid ") + kGridName + " in " + folder +
+              " could not be opened: " +
+              proj_context_errno_string(t.context.get(), proj_errno(t.pipeline.get()));
+      return false;
+    }
     DatumShift s;
     s.direction_ = direction;
     s.folder_ = folder;
