@@ -18,12 +18,15 @@ TEST(ConvertOptions, ReadsEveryValuedOptionByName) {
   const Case cases[] = {{"from", "ats"},  {"to", "MGRS"},   {"datum", "NAD27"}, {"point", "nearest"},
                         {"area", "quarter"}, {"zone", "11U"}, {"precision", "3"}, {"lat_0", "49"},
                         {"lon_0", "-115"}, {"lat_1", "50.5"}, {"lat_2", "55"},   {"k_0", "0.9996"},
-                        {"x_0", "500000"}, {"y_0", "-1e3"},  {"alpha", "12"}};
+                        {"x_0", "500000"}, {"y_0", "-1e3"},  {"alpha", "12"},
+                        {"from_datum", "nad27"}, {"to_datum", "NAD83"}};
   for (const Case& c : cases)
     EXPECT_EQ(ReadConvertOption(c.name, c.value, "--", o, error), OptionRead::kSet) << c.name << error;
   EXPECT_EQ(o.from, System::Township);
   EXPECT_EQ(o.to, System::Military);
   EXPECT_EQ(o.datum, "NAD27");
+  EXPECT_EQ(o.fromDatum, "nad27");
+  EXPECT_EQ(o.toDatum, "NAD83");
   EXPECT_EQ(o.point, "  ");
   EXPECT_EQ(o.area, 'Q');
   EXPECT_EQ(o.zone, "11U");

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "datum/datum_shift.h"
 #include "geodesy/conventions.h"
 #include "geodesy/military.h"
 #include "geodesy/transverse_mercator.h"
 #include "geodesy/utm.h"
 #include "grids/location_codes.h"
 #include "notation/converter.h"
+#include "notation/text_parts.h"
 
 namespace ostrel {
 namespace {
@@ -365,7 +367,7 @@ TEST(Converter, BadOptionsAreRefused) {
     ConvertOptions options;
     const char* error;
   };
-  std::vector<Case> cases(6);
+  std::vector<Case> cases(8);
   cases[0].options.datum = "WGS84";
   cases[0].error = "datum 'WGS84' is neither NAD27 nor NAD83";
   cases[1].options.point = "XX";
@@ -381,11 +383,114 @@ TEST(Converter, BadOptionsAreRefused) {
   cases[5].options.to = System::Lambert;
   cases[5].options.projection.lon_0 = -96;
   cases[5].error = "lambert needs --lat_1";
+  cases[6].options.fromDatum = "NAD 27";
+  cases[6].error = "datum 'NAD 27' is neither NAD27 nor NAD83";
+  cases[7].options.datum = "NAD27";
+  cases[7].options.toDatum = "WGS84";
+  cases[7].error = "datum 'WGS84' is neither NAD27 nor NAD83";
   for (const Case& c : cases) {
     Converter converter;
     std::string error;
     EXPECT_FALSE(Converter::Make(c.options, converter, error));
     EXPECT_EQ(error, c.error);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// From one datum to the other
+// ---------------------------------------------------------------------------
+
+ConvertOptions Datums(const char* from, const char* to) {
+  ConvertOptions o;
+  o.fromDatum = from;
+  o.toDatum = to;
+  return o;
+}
+
+DatumShift Shift(ShiftDirection direction) {
+  DatumShift shift;
+  std::string error;
+  EXPECT_TRUE(DatumShift::Make(direction, shift, error)) << error;
+  return shift;
+}
+
+TEST(ConverterDatums, Nad27PointToDlsOnEachDatum) {
+  // The same NAD27 position: on the NAD27 grid it lies on the fifth
+  // meridian; shifted to NAD83 it is 69 m west of it, in range 1 W5.
+  ConvertOptions nad27;
+  nad27.datum = "NAD27";
+  EXPECT_EQ(Values(Make(System::LatLon, System::Township, nad27), "51.0 -114.0"),
+            (std::vector<std::string>{"05-33-023-29W4", "NW", "-150.315", "38.336",
+                                      "reference point CC lies beyond the cut: offsets from the "
+                                      "nearest corner NW; cut by a meridian"}));
+  EXPECT_EQ(Values(Make(System::LatLon, System::Township, Datums("NAD27", "NAD83")), "51.0 -114.0"),
+            (std::vector<std::string>{"08-36-023-01W5", "CC", "57.331", "190.765",
+                                      "shifted NAD27 -> NAD83 (NTv1 grid)"}));
+  // Which is the NAD83 description of the shifted position.
+  double lat = 51.0, lon = -114.0;
+  ASSERT_TRUE(Shift(ShiftDirection::Nad27ToNad83).Shift(lat, lon));
+  std::vector<std::string> plain = Values(Make(System::LatLon, System::Township),
+                                          Trim(WriteDegrees(lat)) + " " + Trim(WriteDegrees(lon)));
+  plain.back() = "shifted NAD27 -> NAD83 (NTv1 grid)";
+  EXPECT_EQ(Values(Make(System::LatLon, System::Township, Datums("NAD27", "NAD83")), "51.0 -114.0"),
+            plain);
+}
+
+TEST(ConverterDatums, EachSideOnItsOwnDatumAndTheShiftBetween) {
+  struct Case {
+    System from, to;
+    const char* fromDatum;
+    const char* toDatum;
+    const char* text;
+  };
+  const Case cases[] = {
+      {System::Township, System::LatLon, "NAD83", "NAD27", "06-12-034-05W5"},
+      {System::Township, System::LatLon, "NAD27", "NAD83", "06-12-034-05W5"},
+      {System::Utm, System::Utm, "NAD27", "NAD83", "11U 590662.444 6183612.264"},
+      {System::LatLon, System::Military, "NAD83", "NAD27", "55.5 -98.25"},
+      {System::BcNts, System::Township, "NAD27", "NAD83", "d-096-H/093-P-09"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ShiftDirection direction = std::string(c.fromDatum) == "NAD27"
+                                         ? ShiftDirection::Nad27ToNad83
+                                         : ShiftDirection::Nad83ToNad27;
+    // The source on its datum, to latitude and longitude.
+    ConvertOptions source;
+    source.datum = c.fromDatum;
+    const std::vector<std::string> at = Values(Make(c.from, System::LatLon, source), c.text);
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(ReadFiniteReal(at[0], lat) && ReadFiniteReal(at[1], lon));
+    // Shifted, and on to the destination on its datum.
+    const DatumShift shift = Shift(direction);
+    ASSERT_TRUE(shift.Shift(lat, lon));
+    ConvertOptions destination;
+    destination.datum = c.toDatum;
+    std::vector<std::string> want = Values(Make(System::LatLon, c.to, destination),
+                                           Trim(WriteDegrees(lat)) + " " + Trim(WriteDegrees(lon)));
+    std::string& note = want.back();
+    note = at.back().empty() ? shift.note() : at.back() + "; " + shift.note();
+    EXPECT_EQ(Values(Make(c.from, c.to, Datums(c.fromDatum, c.toDatum)), c.text), want);
+  }
+}
+
+TEST(ConverterDatums, TheSameDatumOnBothSidesIsNoShift) {
+  const std::vector<std::string> plain = Values(Make(System::LatLon, System::LatLon), "51 -114");
+  EXPECT_EQ(plain, (std::vector<std::string>{"51.000000", "-114.000000", ""}));
+  EXPECT_EQ(Values(Make(System::LatLon, System::LatLon, Datums("NAD83", "nad83")), "51 -114"), plain);
+  ConvertOptions o = Datums("", "NAD83");
+  o.datum = "NAD27";  // the source keeps --datum, the destination is named
+  EXPECT_EQ(Values(Make(System::LatLon, System::LatLon, o), "51 -114"),
+            (std::vector<std::string>{"51.000058", "-114.000987", "shifted NAD27 -> NAD83 (NTv1 grid)"}));
+}
+
+TEST(ConverterDatums, OutsideTheGridIsAnErrorRowNeverAnUnshiftedAnswer) {
+  for (const char* text : {"30 -100", "84.5 -70", "51 114"}) {
+    SCOPED_TRACE(text);
+    const ConvertResult r = Make(System::LatLon, System::Township, Datums("NAD27", "NAD83")).Convert(text);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error, "outside the NAD27/NAD83 shift grid");
+    EXPECT_TRUE(r.values.empty());
   }
 }
 
