@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -194,12 +195,84 @@ TEST(ConvertTool, BadOptionsAndUnreadableFilesExitWithTwo) {
   }
 }
 
+TEST(ConvertTool, Nad27ToNad83AndBack) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* out;
+  };
+  const Case cases[] = {
+      {{"convert", "--from", "latlon", "--to", "dls", "--from-datum", "NAD27", "--to-datum",
+        "NAD83", "51.0 -114.0"},
+       "08-36-023-01W5\tCC\t57.331\t190.765\tshifted NAD27 -> NAD83 (NTv1 grid)\n"},
+      {{"convert", "--from", "latlon", "--to", "latlon", "--from-datum=nad27", "--to-datum=nad83",
+        "51.0 -114.0", "60 -100"},
+       "51.000058\t-114.000987\tshifted NAD27 -> NAD83 (NTv1 grid)\n"
+       "60.000213\t-100.000396\tshifted NAD27 -> NAD83 (NTv1 grid)\n"},
+      {{"convert", "--from", "latlon", "--to", "latlon", "--from-datum", "NAD83", "--to-datum",
+        "NAD27", "51.000058 -114.000987"},
+       "51.000000\t-114.000000\tshifted NAD83 -> NAD27 (NTv1 grid)\n"},
+      // --datum still names both sides; one named side overrides it.
+      {{"convert", "--from", "latlon", "--to", "latlon", "--datum", "NAD27", "--to-datum", "NAD83",
+        "51.0 -114.0"},
+       "51.000058\t-114.000987\tshifted NAD27 -> NAD83 (NTv1 grid)\n"},
+      {{"convert", "--from", "latlon", "--to", "latlon", "--datum", "NAD27", "51.0 -114.0"},
+       "51.000000\t-114.000000\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+  }
+  // A point the grid does not cover is an error row, and the run says so.
+  const ToolRun outside = RunTool({"convert", "--from", "latlon", "--to", "utm", "--from-datum",
+                                   "NAD27", "--to-datum", "NAD83", "30 -100", "51 -114"});
+  EXPECT_EQ(outside.code, 1);
+  EXPECT_EQ(outside.out.substr(0, outside.out.find('\n') + 1),
+            "error\toutside the NAD27/NAD83 shift grid\n");
+}
+
+TEST(ConvertTool, ShiftedTableOnSeveralWorkers) {
+  std::string input = "lat,lon\n";
+  for (int i = 0; i < 3000; ++i)
+    input += std::to_string(42 + i * 0.013) + "," + std::to_string(-60 - i * 0.027) + "\n";
+  input += "20,-100\n";
+  const std::vector<const char*> args = {"convert", "--from", "latlon", "--to", "latlon",
+                                         "--from-datum", "NAD27", "--to-datum", "NAD83"};
+  std::vector<const char*> threaded = args;
+  threaded.insert(threaded.end(), {"--threads", "4"});
+  std::vector<const char*> single = args;
+  single.insert(single.end(), {"--threads", "1"});
+  const ToolRun four = RunTool(threaded, input), one = RunTool(single, input);
+  EXPECT_EQ(four.code, 1);
+  EXPECT_EQ(four.out, one.out);
+  EXPECT_EQ(four.err, "ostrel: 3000 rows converted, 1 failed\n");
+  EXPECT_NE(four.out.find("20,-100,,,,outside the NAD27/NAD83 shift grid\n"), std::string::npos);
+}
+
+TEST(ConvertTool, MissingGridIsABadRunNamingWhereItWasLookedFor) {
+  setenv("OSTREL_DATA_DIR", "/nonexistent/quorvel-data", 1);
+  const ToolRun run = RunTool({"convert", "--from", "latlon", "--to", "dls", "--from-datum",
+                               "NAD27", "--to-datum", "NAD83", "51 -114"});
+  // Without a shift the grid is not needed.
+  const ToolRun plain = RunTool({"convert", "--from", "latlon", "--to", "dls", "51 -114"});
+  unsetenv("OSTREL_DATA_DIR");
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "ostrel convert: the NAD27/NAD83 shift grid ca_nrc_ntv1_can.tif was not found; looked "
+            "in /nonexistent/quorvel-data (OSTREL_DATA_DIR names another folder)\n"
+            "(see 'ostrel convert --help')\n");
+  EXPECT_EQ(plain.code, 0);
+}
+
 TEST(ConvertTool, HelpNamesTheNotationsTheDatumAndTheAccuracy) {
   const ToolRun run = RunTool({"convert", "--help"});
   EXPECT_EQ(run.code, 0);
   for (const char* words : {"100/06-12-034-05W5/00", "d-096-H/093-P-09", "A-05 60-10-120-15",
                             "default NAD83", "740 m", "not a surveyed one", "11UNF1234567890",
-                            "--lat_0", "Exit status"})
+                            "--lat_0", "Exit status", "--from-datum", "--to-datum",
+                            "NTv1", "1312", "stated accuracy 2 m", "provincial NTv2",
+                            "outside the NAD27/NAD83 shift grid", "OSTREL_DATA_DIR"})
     EXPECT_NE(run.out.find(words), std::string::npos) << words;
 }
 
