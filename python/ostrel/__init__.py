@@ -119,6 +119,7 @@ def _columns(values: Any) -> tuple[list, Optional[pd.Index]]:
 
 
 def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
+            from_datum: Optional[str] = None, to_datum: Optional[str] = None,
             point: Optional[str] = None, area: Optional[str] = None,
             zone: Optional[str] = None, precision: Optional[int] = None,
             dms: bool = False, lat_0: Optional[float] = None,
@@ -141,7 +142,12 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
 
     Systems (``from_``, ``to``): dls, nts, frontier, latlon, utm, tm,
     lambert, polyconic, mgrs, and the tool's aliases. The options are those
-    of the tool: ``datum`` NAD83 or NAD27; ``point`` the reference point of a
+    of the tool: ``datum`` NAD83 or NAD27, of both sides; ``from_datum`` and
+    ``to_datum`` the datum of the source or of the destination alone: when
+    they differ, each position is shifted between them through the national
+    NAD27/NAD83 grid (NTv1, 2 m), its note says "shifted NAD27 -> NAD83
+    (NTv1 grid)", and a point outside the grid is an error ("outside the
+    NAD27/NAD83 shift grid"); ``point`` the reference point of a
     survey result (CC, NE, ..., or "nearest"); ``area`` lsd, quarter,
     section, road or unit; ``zone`` the UTM or military zone wanted;
     ``precision`` military grid digits per half; ``dms`` latitude and
@@ -154,7 +160,7 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
     writes. ``threads``: workers for a column (0, the default: one per core).
     """
     options = {"from": from_, "to": to, "datum": datum}
-    given = {"point": point, "area": area, "zone": zone, "precision": precision,
+    given = {"from_datum": from_datum, "to_datum": to_datum, "point": point, "area": area, "zone": zone, "precision": precision,
              "lat_0": lat_0, "lon_0": lon_0, "lat_1": lat_1, "lat_2": lat_2, "k": k,
              "x_0": x_0, "y_0": y_0, "alpha": alpha}
     options.update({n: v for n, v in given.items() if v is not None})

@@ -19,7 +19,8 @@ _Column = Union[Sequence[Any], np.ndarray, pd.Series]
 _Values = Union[_Column, pd.DataFrame, Sequence[_Column]]
 
 @overload
-def convert(values: str, from_: str, to: str, *, datum: str = ..., point: Optional[str] = ...,
+def convert(values: str, from_: str, to: str, *, datum: str = ..., from_datum: Optional[str] = ...,
+            to_datum: Optional[str] = ..., point: Optional[str] = ...,
             area: Optional[str] = ..., zone: Optional[str] = ..., precision: Optional[int] = ...,
             dms: bool = ..., lat_0: Optional[float] = ..., lon_0: Optional[float] = ...,
             lat_1: Optional[float] = ..., lat_2: Optional[float] = ..., k: Optional[float] = ...,
@@ -27,6 +28,7 @@ def convert(values: str, from_: str, to: str, *, datum: str = ..., point: Option
             numbers: bool = ..., threads: int = ...) -> Result: ...
 @overload
 def convert(values: _Values, from_: str, to: str, *, datum: str = ...,
+            from_datum: Optional[str] = ..., to_datum: Optional[str] = ...,
             point: Optional[str] = ..., area: Optional[str] = ..., zone: Optional[str] = ...,
             precision: Optional[int] = ..., dms: bool = ..., lat_0: Optional[float] = ...,
             lon_0: Optional[float] = ..., lat_1: Optional[float] = ...,

@@ -39,6 +39,11 @@ CASES = [
     ("dls", "latlon", "NE-11-33-49-W1", []),
     ("mgrs", "frontier", "10VEK1234567890", []),
     ("nts", "latlon", "", []),
+    # Across datums, both ways, and a point the shift grid does not cover.
+    ("latlon", "dls", "51.0 -114.0", ["--from-datum", "NAD27", "--to-datum", "NAD83"]),
+    ("dls", "latlon", "06-12-034-05W5", ["--from-datum", "NAD83", "--to-datum", "NAD27"]),
+    ("utm", "utm", "11U 590662.444 6183612.264", ["--datum", "NAD27", "--to-datum", "NAD83"]),
+    ("latlon", "utm", "30 -100", ["--from-datum", "NAD27", "--to-datum", "NAD83"]),
 ]
 
 
@@ -46,7 +51,7 @@ def keywords(options):
     """The tool's options as keyword arguments."""
     kw, i = {}, 0
     while i < len(options):
-        name = options[i][2:]
+        name = options[i][2:].replace("-", "_")
         if name == "dms":
             kw["dms"] = True
             i += 1
@@ -151,6 +156,7 @@ def test_objects_that_are_not_texts_raise(values, kind):
     ["--from", "gps", "--to", "dls"], ["--from", "dls", "--to", "latlon", "--precision", "x"],
     ["--from", "dls", "--to", "latlon", "--area", "acre"],
     ["--from", "dls", "--to", "latlon", "--datum", "WGS84"],
+    ["--from", "dls", "--to", "latlon", "--to-datum", "WGS84"],
     ["--from", "latlon", "--to", "tm", "--lat_1", "north"],
 ])
 def test_bad_options_give_the_tools_message(tool, args):
@@ -161,6 +167,22 @@ def test_bad_options_give_the_tools_message(tool, args):
     with pytest.raises(ValueError) as raised:
         ostrel.convert("x", from_=args[1], to=args[3], **kw)
     assert str(raised.value) == message.replace("--", "")
+
+
+def test_from_datum_and_to_datum_shift_every_row():
+    one = ostrel.convert("51.0 -114.0", from_="latlon", to="dls", from_datum="NAD27",
+                         to_datum="NAD83")
+    assert one.ok and one.dls == "08-36-023-01W5"
+    assert one.note == "shifted NAD27 -> NAD83 (NTv1 grid)"
+    frame = ostrel.convert(["51.0 -114.0", "30 -100", "60 -100"], "latlon", "latlon",
+                           from_datum="NAD27", to_datum="NAD83")
+    assert frame["latitude"].tolist()[0] == 51.000058
+    assert np.isnan(frame["latitude"][1])
+    assert frame["error"].tolist() == [None, "outside the NAD27/NAD83 shift grid", None]
+    assert frame["note"][2] == "shifted NAD27 -> NAD83 (NTv1 grid)"
+    back = ostrel.convert("51.000058 -114.000987", "latlon", "latlon", from_datum="NAD83",
+                          to_datum="NAD27")
+    assert (back.latitude, back.longitude) == (51.0, -114.0)
 
 
 def test_bad_option_types_raise_type_error():
