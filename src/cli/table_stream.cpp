@@ -78,7 +78,12 @@ void SplitFields(std::string_view line, char delimiter, std::vector<std::string>
 // or a line end, so every row keeps its column count.
 void AppendField(std::string& out, std::string_view value, char delimiter) {
   out.push_back(delimiter);
-  if (value.find_first_of(std::string{delimiter, '"', '\n', '\r'}) == std::string_view::npos) {
+  // One pass over the value (find_first_of would search the set once per
+  // character).
+  const bool plain = std::none_of(value.begin(), value.end(), [delimiter](char c) {
+    return c == delimiter || c == '"' || c == '\n' || c == '\r';
+  });
+  if (plain) {
     out.append(value);
     return;
   }

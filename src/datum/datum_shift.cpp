@@ -13,13 +13,11 @@ namespace ostrel {
 
 namespace {
 
-// Degrees in and out, longitude first as PROJ's geographic pipelines take
-// it; the inverse direction runs the same pipeline backwards.
-constexpr const char* kPipeline =
-    "+proj=pipeline "
-    "+step +proj=unitconvert +xy_in=deg +xy_out=rad "
-    "+step +proj=hgridshift +grids=ca_nrc_ntv1_can.tif "
-    "+step +proj=unitconvert +xy_in=rad +xy_out=deg";
+// The grid shift alone, in radians, longitude first: PROJ's unit steps
+// around it would cost more than the scaling done here.
+constexpr const char* kOperation = "+proj=hgridshift +grids=ca_nrc_ntv1_can.tif";
+constexpr double kRadians = M_PI / 180;
+constexpr double kDegrees = 180 / M_PI;
 
 struct ContextDeleter {
   void operator()(PJ_CONTEXT* c) const { proj_context_destroy(c); }
@@ -49,7 +47,7 @@ bool MakeTransform(const std::string& folder, Transform& t, std::string& error) 
   proj_context_set_enable_network(c, 0);
   const char* paths[] = {folder.c_str()};
   proj_context_set_search_paths(c, 1, paths);
-  t.pipeline.reset(proj_create(c, kPipeline));
+  t.pipeline.reset(proj_create(c, kOperation));
   if (!t.pipeline) {
     error = std::string("the NAD27/NAD83 shift grid ") + DatumShift::kGridName + " in " + folder +
             " could not be opened: " + proj_context_errno_string(c, proj_context_errno(c));
@@ -122,8 +120,9 @@ bool DatumShift::Make(ShiftDirection direction, const std::vector<std::string>& 
     if (!MakeTransform(folder, t, error)) return false;
     // PROJ reads the grid on first use: a point in the middle of its area
     // shows that it is a grid that works.
-    const PJ_COORD probe = proj_trans(t.pipeline.get(), PJ_FWD, proj_coord(-100.0, 55.0, 0, 0));
-    if (!std::isfinite(probe.xy.x) || probe.xy.x == HUGE_VAL || probe.xy.x == -100.0) {
+    const PJ_COORD probe =
+        proj_trans(t.pipeline.get(), PJ_FWD, proj_coord(-100 * kRadians, 55 * kRadians, 0, 0));
+    if (!std::isfinite(probe.xy.x) || probe.xy.x == HUGE_VAL || probe.xy.x == -100 * kRadians) {
       error = std::string("the NAD27/NAD83 shift grid ") + kGridName + " in " + folder +
               " could not be opened: " +
               proj_context_errno_string(t.context.get(), proj_errno(t.pipeline.get()));
@@ -148,13 +147,14 @@ bool DatumShift::Shift(double& latitude, double& longitude) const {
   PJ* pipeline = folder_.empty() ? nullptr : ThreadPipeline(folder_);
   if (!pipeline) return false;
   const PJ_DIRECTION sense = direction_ == ShiftDirection::Nad27ToNad83 ? PJ_FWD : PJ_INV;
-  const PJ_COORD out = proj_trans(pipeline, sense, proj_coord(longitude, latitude, 0, 0));
+  const PJ_COORD out =
+      proj_trans(pipeline, sense, proj_coord(longitude * kRadians, latitude * kRadians, 0, 0));
   proj_errno_reset(pipeline);
   if (!std::isfinite(out.xy.x) || !std::isfinite(out.xy.y) || out.xy.x == HUGE_VAL ||
       out.xy.y == HUGE_VAL)
     return false;
-  longitude = out.xy.x;
-  latitude = out.xy.y;
+  longitude = out.xy.x * kDegrees;
+  latitude = out.xy.y * kDegrees;
   return true;
 }
 
@@ -165,7 +165,11 @@ std::size_t DatumShift::Shift(double* latitude, double* longitude, unsigned char
   if (!pipeline || count == 0) return 0;
   // PROJ shifts in place; a point it cannot shift comes back as HUGE_VAL,
   // so the inputs are kept to restore those.
-  std::vector<double> x(longitude, longitude + count), y(latitude, latitude + count);
+  std::vector<double> x(count), y(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    x[i] = longitude[i] * kRadians;
+    y[i] = latitude[i] * kRadians;
+  }
   const PJ_DIRECTION sense = direction_ == ShiftDirection::Nad27ToNad83 ? PJ_FWD : PJ_INV;
   proj_errno_reset(pipeline);
   proj_trans_generic(pipeline, sense, x.data(), sizeof(double), count, y.data(), sizeof(double),
@@ -175,8 +179,8 @@ std::size_t DatumShift::Shift(double* latitude, double* longitude, unsigned char
   for (std::size_t i = 0; i < count; ++i) {
     if (x[i] == HUGE_VAL || y[i] == HUGE_VAL || !std::isfinite(x[i]) || !std::isfinite(y[i]))
       continue;
-    longitude[i] = x[i];
-    latitude[i] = y[i];
+    longitude[i] = x[i] * kDegrees;
+    latitude[i] = y[i] * kDegrees;
     ok[i] = 1;
     ++shifted;
   }

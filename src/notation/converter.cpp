@@ -508,6 +508,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
   t.status = sourceStatus < kFailure ? 0 : sourceStatus;
   StepOutputs out = t.Outputs();
   std::vector<std::string>& v = result.values;
+  v.reserve(5);  // the widest result and its note, in one allocation
   switch (o.to) {
     case System::LatLon:
       if (o.dms)
@@ -687,7 +688,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       break;
   }
   result.note = note;
-  result.values.push_back(note);
+  result.values.push_back(std::move(note));
   return result;
 } catch (const std::exception& e) {
   ConvertResult failed;
