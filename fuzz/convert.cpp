@@ -1,7 +1,8 @@
 // The any-to-any conversion of `ostrel convert`, from any text in any system
 // to any other: a value converts to as many texts as the destination has
-// columns, none reading nan or inf, or fails with a message. A survey cell
-// converted to latitude and longitude and back is the same cell.
+// columns, none reading nan or inf, or fails with a message, on one datum or
+// shifted from NAD27 to NAD83. A survey cell converted to latitude and
+// longitude and back on one datum is the same cell.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,18 +15,22 @@ using namespace ostrel::fuzz;
 
 namespace {
 
-// One converter per pair of systems (and datum), made once.
-const Converter& ConverterFor(System from, System to, bool nad27) {
-  static Converter made[kSystemCount][kSystemCount][2];
+// The datums of a run: NAD83, NAD27, or NAD27 shifted to NAD83.
+constexpr int kDatumModes = 3;
+
+// One converter per pair of systems (and datums), made once.
+const Converter& ConverterFor(System from, System to, int datums) {
+  static Converter made[kSystemCount][kSystemCount][kDatumModes];
   static bool ready = false;
   if (!ready) {
     for (int f = 0; f < kSystemCount; ++f) {
       for (int t = 0; t < kSystemCount; ++t) {
-        for (int d = 0; d < 2; ++d) {
+        for (int d = 0; d < kDatumModes; ++d) {
           ConvertOptions options;
           options.from = static_cast<System>(f);
           options.to = static_cast<System>(t);
           options.datum = d ? "NAD27" : "NAD83";
+          if (d == 2) options.toDatum = "NAD83";
           // The projections need their parameters: a Canadian set for each.
           options.projection.lon_0 = -114;
           options.projection.lat_0 = 49;
@@ -38,7 +43,7 @@ const Converter& ConverterFor(System from, System to, bool nad27) {
     }
     ready = true;
   }
-  return made[static_cast<int>(from)][static_cast<int>(to)][nad27 ? 1 : 0];
+  return made[static_cast<int>(from)][static_cast<int>(to)][datums];
 }
 
 void RequireResult(const Converter& c, const ConvertResult& r, std::string_view text) {
@@ -60,19 +65,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const auto from = static_cast<System>(data[0] % kSystemCount);
   const auto to = static_cast<System>(data[1] % kSystemCount);
-  const bool nad27 = data[1] & 0x80;
+  // The top bit: NAD27; with the next one: shifted to NAD83.
+  const int datums = !(data[1] & 0x80) ? 0 : (data[1] & 0x40) ? 2 : 1;
   const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
-  const Converter& c = ConverterFor(from, to, nad27);
+  const Converter& c = ConverterFor(from, to, datums);
   const ConvertResult r = c.Convert(text);
   Require(r.ok() || !r.error.empty(), "failed without a message");
   RequireResult(c, r, text);
 
   // A survey cell there and back.
-  if (!r.ok() || !IsSurveyGrid(from)) return 0;
-  const Converter& toLatLon = ConverterFor(from, System::LatLon, nad27);
+  if (!r.ok() || !IsSurveyGrid(from) || datums == 2) return 0;
+  const Converter& toLatLon = ConverterFor(from, System::LatLon, datums);
   const ConvertResult point = toLatLon.Convert(text);
   if (!point.ok()) return 0;
-  const Converter& back = ConverterFor(System::LatLon, from, nad27);
+  const Converter& back = ConverterFor(System::LatLon, from, datums);
   const ConvertResult cell = back.Convert(point.values.at(0) + " " + point.values.at(1));
   Require(cell.ok(), std::string(text) + " -> " + point.values[0] + " " + point.values[1] +
                          " has no cell: " + cell.error);
