@@ -46,6 +46,7 @@ bench: build
 	@for b in build/default/bin/bench_*; do echo "== $$b"; "$$b" || exit 1; done
 	@echo "== bench/convert_vs_cs2cs.sh"; bench/convert_vs_cs2cs.sh
 	@echo "== bench/land_descriptions.sh"; bench/land_descriptions.sh
+	@echo "== bench/datum_shift_vs_cs2cs.sh"; bench/datum_shift_vs_cs2cs.sh
 	@echo "== bench/python_vs_convert.py"; PYTHONPATH=build/default/python /usr/bin/python3 bench/python_vs_convert.py
 
 package: build
