@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <utility>
 
 namespace ostrel {
@@ -16,8 +17,8 @@ namespace {
 // The grid shift alone, in radians, longitude first: PROJ's unit steps
 // around it would cost more than the scaling done here.
 constexpr const char* kOperation = "+proj=hgridshift +grids=ca_nrc_ntv1_can.tif";
-constexpr double kRadians = M_PI / 180;
-constexpr double kDegrees = 180 / M_PI;
+constexpr double kRadians = std::numbers::pi / 180;
+constexpr double kDegrees = 180 / std::numbers::pi;
 
 struct ContextDeleter {
   void operator()(PJ_CONTEXT* c) const { proj_context_destroy(c); }
@@ -26,11 +27,11 @@ struct PjDeleter {
   void operator()(PJ* p) const { proj_destroy(p); }
 };
 
-// A PROJ context and the pipeline made in it. The context is declared
+// A PROJ context and the operation made in it. The context is declared
 // first so that it is destroyed last.
 struct Transform {
   std::unique_ptr<PJ_CONTEXT, ContextDeleter> context;
-  std::unique_ptr<PJ, PjDeleter> pipeline;
+  std::unique_ptr<PJ, PjDeleter> operation;
 };
 
 // A context that reads grids from the one folder given, never from the
@@ -47,8 +48,8 @@ bool MakeTransform(const std::string& folder, Transform& t, std::string& error) 
   proj_context_set_enable_network(c, 0);
   const char* paths[] = {folder.c_str()};
   proj_context_set_search_paths(c, 1, paths);
-  t.pipeline.reset(proj_create(c, kOperation));
-  if (!t.pipeline) {
+  t.operation.reset(proj_create(c, kOperation));
+  if (!t.operation) {
     error = std::string("the NAD27/NAD83 shift grid ") + DatumShift::kGridName + " in " + folder +
             " could not be opened: " + proj_context_errno_string(c, proj_context_errno(c));
     return false;
@@ -56,17 +57,17 @@ bool MakeTransform(const std::string& folder, Transform& t, std::string& error) 
   return true;
 }
 
-// This thread's pipeline reading the grid of the given folder, made on the
+// This thread's operation reading the grid of the given folder, made on the
 // first use. A thread keeps one per folder it was asked for (in practice one).
-PJ* ThreadPipeline(const std::string& folder) {
+PJ* ThreadOperation(const std::string& folder) {
   thread_local std::vector<std::pair<std::string, Transform>> made;
   for (auto& [f, t] : made)
-    if (f == folder) return t.pipeline.get();
+    if (f == folder) return t.operation.get();
   Transform t;
   std::string error;
   if (!MakeTransform(folder, t, error)) return nullptr;
   made.emplace_back(folder, std::move(t));
-  return made.back().second.pipeline.get();
+  return made.back().second.operation.get();
 }
 
 std::string FolderOfThisCode() {
@@ -121,11 +122,11 @@ bool DatumShift::Make(ShiftDirection direction, const std::vector<std::string>& 
     // PROJ reads the grid on first use: a point in the middle of its area
     // shows that it is a grid that works.
     const PJ_COORD probe =
-        proj_trans(t.pipeline.get(), PJ_FWD, proj_coord(-100 * kRadians, 55 * kRadians, 0, 0));
+        proj_trans(t.operation.get(), PJ_FWD, proj_coord(-100 * kRadians, 55 * kRadians, 0, 0));
     if (!std::isfinite(probe.xy.x) || probe.xy.x == HUGE_VAL || probe.xy.x == -100 * kRadians) {
       error = std::string("the NAD27/NAD83 shift grid ") + kGridName + " in " + folder +
               " could not be opened: " +
-              proj_context_errno_string(t.context.get(), proj_errno(t.pipeline.get()));
+              proj_context_errno_string(t.context.get(), proj_errno(t.operation.get()));
       return false;
     }
     DatumShift s;
@@ -144,12 +145,12 @@ bool DatumShift::Make(ShiftDirection direction, const std::vector<std::string>& 
 }
 
 bool DatumShift::Shift(double& latitude, double& longitude) const {
-  PJ* pipeline = folder_.empty() ? nullptr : ThreadPipeline(folder_);
-  if (!pipeline) return false;
+  PJ* operation = folder_.empty() ? nullptr : ThreadOperation(folder_);
+  if (!operation) return false;
   const PJ_DIRECTION sense = direction_ == ShiftDirection::Nad27ToNad83 ? PJ_FWD : PJ_INV;
   const PJ_COORD out =
-      proj_trans(pipeline, sense, proj_coord(longitude * kRadians, latitude * kRadians, 0, 0));
-  proj_errno_reset(pipeline);
+      proj_trans(operation, sense, proj_coord(longitude * kRadians, latitude * kRadians, 0, 0));
+  proj_errno_reset(operation);
   if (!std::isfinite(out.xy.x) || !std::isfinite(out.xy.y) || out.xy.x == HUGE_VAL ||
       out.xy.y == HUGE_VAL)
     return false;
@@ -161,8 +162,8 @@ bool DatumShift::Shift(double& latitude, double& longitude) const {
 std::size_t DatumShift::Shift(double* latitude, double* longitude, unsigned char* ok,
                               std::size_t count) const {
   for (std::size_t i = 0; i < count; ++i) ok[i] = 0;
-  PJ* pipeline = folder_.empty() ? nullptr : ThreadPipeline(folder_);
-  if (!pipeline || count == 0) return 0;
+  PJ* operation = folder_.empty() ? nullptr : ThreadOperation(folder_);
+  if (!operation || count == 0) return 0;
   // PROJ shifts in place; a point it cannot shift comes back as HUGE_VAL,
   // so the inputs are kept to restore those.
   std::vector<double> x(count), y(count);
@@ -171,10 +172,10 @@ std::size_t DatumShift::Shift(double* latitude, double* longitude, unsigned char
     y[i] = latitude[i] * kRadians;
   }
   const PJ_DIRECTION sense = direction_ == ShiftDirection::Nad27ToNad83 ? PJ_FWD : PJ_INV;
-  proj_errno_reset(pipeline);
-  proj_trans_generic(pipeline, sense, x.data(), sizeof(double), count, y.data(), sizeof(double),
+  proj_errno_reset(operation);
+  proj_trans_generic(operation, sense, x.data(), sizeof(double), count, y.data(), sizeof(double),
                      count, nullptr, 0, 0, nullptr, 0, 0);
-  proj_errno_reset(pipeline);
+  proj_errno_reset(operation);
   std::size_t shifted = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (x[i] == HUGE_VAL || y[i] == HUGE_VAL || !std::isfinite(x[i]) || !std::isfinite(y[i]))
