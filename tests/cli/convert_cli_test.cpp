@@ -271,7 +271,7 @@ TEST(ConvertTool, HelpNamesTheNotationsTheDatumAndTheAccuracy) {
   for (const char* words : {"100/06-12-034-05W5/00", "d-096-H/093-P-09", "A-05 60-10-120-15",
                             "default NAD83", "740 m", "not a surveyed one", "11UNF1234567890",
                             "--lat_0", "Exit status", "--from-datum", "--to-datum",
-                            "NTv1", "1312", "stated accuracy 2 m", "provincial NTv2",
+                            "NTv1", "1312", "stated accuracy 2 m", "provinces' own NTv2 grids",
                             "outside the NAD27/NAD83 shift grid", "OSTREL_DATA_DIR"})
     EXPECT_NE(run.out.find(words), std::string::npos) << words;
 }
