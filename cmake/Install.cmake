@@ -102,7 +102,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME quorvel)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 # The window asks for "Arial": Liberation Sans has its metrics.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation")
+# The datum shift loads PROJ by its library name, which dpkg-shlibdeps does
+# not see: its package (libproj25 for libproj.so.25) is named here.
+get_target_property(_proj_configs PROJ::proj IMPORTED_CONFIGURATIONS)
+list(GET _proj_configs 0 _proj_config)
+get_target_property(_proj_soname PROJ::proj IMPORTED_SONAME_${_proj_config})
+string(REGEX REPLACE "^lib(.*)\\.so\\.([0-9]+)$" "lib\\1\\2" QUORVEL_PROJ_PACKAGE "${_proj_soname}")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation, ${QUORVEL_PROJ_PACKAGE}")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "man-db")
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
   "converter for Canadian land descriptions and map grids
@@ -114,9 +120,9 @@ datums through the national NTv1 grid it ships. It has a desktop window
 (quorvel) and a command-line tool (ostrel) that converts whole CSV files.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libostrel-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
-# The static library calls PROJ; its datum shift reads the grid the quorvel
+# The static library's datum shift loads PROJ and reads the grid the quorvel
 # package installs.
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libproj-dev")
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${QUORVEL_PROJ_PACKAGE}")
 set(CPACK_DEBIAN_DEV_PACKAGE_RECOMMENDS "quorvel (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_DEV_DESCRIPTION
   "Ostrel conversion library for Canadian land descriptions (development files)

@@ -5,6 +5,8 @@
 //
 // One DatumShift is made per run; Shift may then be called from any number
 // of threads at once (each thread works through its own PROJ context).
+// PROJ itself is loaded when the first shift is made, so a program that
+// never shifts never loads it.
 #pragma once
 
 #include <cstddef>

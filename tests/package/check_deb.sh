@@ -22,12 +22,12 @@ case "$depends" in
   *) echo "quorvel does not depend on a font with Arial's metrics: '$depends'" >&2; exit 1 ;;
 esac
 case "$depends" in
-  *libproj*) ;;
+  *libproj[0-9]*) ;;
   *) echo "quorvel does not depend on PROJ: '$depends'" >&2; exit 1 ;;
 esac
 case "$(dpkg-deb -f "$dev" Depends)" in
-  *libproj-dev*) ;;
-  *) echo "libostrel-dev does not depend on libproj-dev" >&2; exit 1 ;;
+  *libproj[0-9]*) ;;
+  *) echo "libostrel-dev does not depend on PROJ" >&2; exit 1 ;;
 esac
 
 root="$scratch/root"

@@ -1,6 +1,6 @@
 // Prints Calgary's UTM coordinates, a packed angle and a NAD27 point shifted
 // to NAD83: proves the installed headers and library work together, PROJ
-// included.
+// (loaded by the library) included.
 #include <cstdio>
 #include <iostream>
 #include <string>
