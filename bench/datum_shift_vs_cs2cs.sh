@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Shifts the same random NAD27 points across western and central Canada to
 # NAD83 with `ostrel convert` and with PROJ's cs2cs EPSG:4267 EPSG:4269, both
-# reading the shipped grid; checks that the two agree and prints each
-# tool's rows per second and the ratio.
+# reading the shipped grid; checks that the two agree on every row, then
+# times both in paired alternating runs (bench/paired.py) and prints the
+# medians and the ratio to cs2cs.
 #
-#   bench/datum_shift_vs_cs2cs.sh [ROWS] [OSTREL] [THREADS]
+#   bench/datum_shift_vs_cs2cs.sh [ROWS] [OSTREL] [RUNS]
 #
-# THREADS is ostrel's --threads (default 1, one worker as cs2cs has).
+# ostrel runs with one worker, as cs2cs has, and with its default (one per
+# core).
 set -euo pipefail
 
 rows=${1:-1000000}
 here=$(cd "$(dirname "$0")/.." && pwd)
 ostrel=${2:-$here/build/default/bin/ostrel}
-threads=${3:-1}
+runs=${3:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -28,35 +30,18 @@ awk -v n="$rows" 'BEGIN {
 # cs2cs finds EPSG operation 1312 with the grid beside PROJ's database.
 export PROJ_DATA="$here/data:/usr/share/proj" PROJ_NETWORK=OFF
 
-seconds() {  # seconds taken by a command, its output thrown away
-  local start end
-  start=$(date +%s.%N)
-  "$@" > /dev/null
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
-}
-
-ostrel_run() {
-  "$ostrel" convert --from latlon --to latlon --from-datum NAD27 --to-datum NAD83 \
-    --no-header --threads "$threads" --input "$work/points.csv" 2> "$work/summary"
-}
-cs2cs_run() {
-  cs2cs -f %.6f EPSG:4267 EPSG:4269 < "$work/points.latlon"
-}
+convert="$ostrel convert --from latlon --to latlon --from-datum NAD27 --to-datum NAD83 --no-header --input $work/points.csv"
+cs2cs="cs2cs -f %.6f EPSG:4267 EPSG:4269 < $work/points.latlon"
 
 # The two agree to the last printed digit on every row.
-ostrel_run | cut -d, -f3,4 | tr , ' ' > "$work/ours"
-cs2cs_run | awk '{ print $1, $2 }' > "$work/theirs"
+sh -c "$convert --threads 1" 2>/dev/null | cut -d, -f3,4 | tr , ' ' > "$work/ours"
+sh -c "$cs2cs" | awk '{ print $1, $2 }' > "$work/theirs"
 if ! cmp -s "$work/ours" "$work/theirs"; then
   echo "ostrel and cs2cs disagree:" >&2
   diff "$work/ours" "$work/theirs" | head >&2
   exit 1
 fi
 
-ours=$(seconds ostrel_run)
-grep -q " 0 failed" "$work/summary" || { cat "$work/summary" >&2; exit 1; }
-theirs=$(seconds cs2cs_run)
-echo "$rows NAD27 points to NAD83 ($(nproc) cores; ostrel --threads $threads)"
-awk -v n="$rows" -v a="$ours" -v b="$theirs" 'BEGIN {
-  printf "  %-10s %8.3f s %12.0f rows/s  %5.2fx cs2cs\n", "ostrel", a, n / a, b / a;
-  printf "  %-10s %8.3f s %12.0f rows/s\n", "cs2cs", b, n / b }'
+python3 "$here/bench/paired.py" --runs "$runs" --rows "$rows" \
+  --shape "$rows NAD27 points (lat,lon CSV; cs2cs reads 'lat lon') to NAD83 through ca_nrc_ntv1_can.tif" \
+  "cs2cs=$cs2cs" "convert one worker=$convert --threads 1" "convert=$convert"
