@@ -38,7 +38,16 @@ OptionRead ReadConvertOption(std::string_view name, const std::string& value,
                              std::string_view prefix, ConvertOptions& options,
                              std::string& error) {
   const std::string shown = std::string(prefix) + std::string(name);
-  if (name == "from" || name == "to") {
+  if (name == "from" && UpperCase(value) == "AUTO") {
+    options.detect = true;
+  } else if (name == "notation") {
+    const std::string n = UpperCase(value);
+    if (n != "UWI" && n != "UWI16" && n != "PLAIN") {
+      error = "unknown notation '" + value + "' (uwi, uwi16, plain)";
+      return OptionRead::kBad;
+    }
+    options.notation = n == "PLAIN" ? "" : n == "UWI" ? "uwi" : "uwi16";
+  } else if (name == "from" || name == "to") {
     System s;
     if (!SystemByName(value, s)) {
       error = "unknown system '" + value +
@@ -46,6 +55,7 @@ OptionRead ReadConvertOption(std::string_view name, const std::string& value,
       return OptionRead::kBad;
     }
     (name == "from" ? options.from : options.to) = s;
+    if (name == "from") options.detect = false;
   } else if (name == "datum") {
     options.datum = value;
   } else if (name == "from_datum") {

@@ -17,7 +17,8 @@ enum class OptionRead {
   kBad,      // the value does not fit the option (message in error)
 };
 
-// Reads one valued option: from, to, datum, from_datum, to_datum, point, area, zone, precision,
+// Reads one valued option: from (a system or auto), to, notation, datum,
+// from_datum, to_datum, point, area, zone, precision,
 // and the projection parameters lat_0, lon_0, lat_1, lat_2, k (or k_0), x_0,
 // y_0, alpha. prefix is written before an option's name in a message ("--"
 // for the tool). The flag dms has no value and is each front end's own.

@@ -1,5 +1,6 @@
 #include "notation/converter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <span>
@@ -236,6 +237,14 @@ bool Converter::Make(const ConvertOptions& options, Converter& converter, std::s
     default:
       break;
   }
+  if (!options.notation.empty() &&
+      !((options.to == System::Township && c.area_ == 'L') ||
+        (options.to == System::BcNts && c.area_ == 'Q'))) {
+    error = "notation " + options.notation +
+            " is a well identifier: it needs --to dls with the lsd area or --to nts with the "
+            "quarter area";
+    return false;
+  }
   if (options.precision < 0 || options.precision > 5) {
     error = "precision " + std::to_string(options.precision) + " is not 0 to 5";
     return false;
@@ -292,6 +301,7 @@ std::vector<std::string> Converter::ResultNames() const {
 }
 
 std::size_t Converter::InputFieldCount() const {
+  if (options_.detect) return 1;
   switch (options_.from) {
     case System::LatLon:
     case System::TransverseMercator:
@@ -317,6 +327,8 @@ struct Reading {
   SourceTexts texts;
   TownshipLocation township;
   bool isTownship = false;
+  NtsLocation nts;
+  bool isNts = false;
   // A survey location's reference point and offsets, when given as fields.
   std::string point = "CC";
   double north = 0;
@@ -372,8 +384,10 @@ bool ReadSource(System from, const std::vector<std::string_view>& f, std::size_t
       return true;
     }
     case System::BcNts: {
-      NtsLocation l;
+      NtsLocation& l = r.nts;
       if (!ReadNts(f[0], l, error) || !ReadSurveyFields(f, r, error)) return false;
+      r.isNts = true;
+      if (l.extent > 0) return true;
       in.code = "2" + WriteZeroPadded(l.primary, 3) + l.lettered + WriteZeroPadded(l.sixteenth, 2) +
                 l.block + WriteZeroPadded(l.unit, 3) + (l.quarter ? l.quarter : ' ') + r.point +
                 "0" + (l.quarter ? 'Q' : 'U');
@@ -430,6 +444,54 @@ bool ReadSource(System from, const std::vector<std::string_view>& f, std::size_t
   return false;
 }
 
+// The centre of an NTS area larger than a unit (a block, a map sheet): the
+// middle of the box of the corners of its corner units. The cells follow
+// meridians and parallels, so the box is the area.
+bool NtsAreaCentre(const std::string& options, const NtsLocation& l, GeoPoint& at, int& status) {
+  static constexpr char kCornerBlocks[] = {'A', 'D', 'I', 'L'};
+  static constexpr int kCornerSheets[] = {1, 4, 13, 16};
+  static constexpr int kCornerUnits[] = {1, 10, 91, 100};
+  static constexpr const char* kCorners[] = {"NE", "NW", "SE", "SW"};
+  const std::span<const char> blocks =
+      l.extent == 1 ? std::span<const char>(&l.block, 1) : std::span<const char>(kCornerBlocks);
+  const std::span<const int> sheets = l.extent == 3 ? std::span<const int>(kCornerSheets)
+                                                    : std::span<const int>(&l.sixteenth, 1);
+  double south = 90, north = -90, west = 180, east = -180;
+  bool any = false;
+  status = kFailure;
+  for (int sheet : sheets)
+    for (char block : blocks)
+      for (int unit : kCornerUnits)
+        for (const char* corner : kCorners) {
+          SourceTexts in;
+          in.code = "2" + WriteZeroPadded(l.primary, 3) + l.lettered + WriteZeroPadded(sheet, 2) +
+                    block + WriteZeroPadded(unit, 3) + " " + corner + "0U";
+          StepTexts t;
+          StepOutputs out = t.Outputs();
+          SystemToGeographic(System::BcNts, options, in, out);
+          GeoPoint p;
+          if (t.status >= kFailure || !ReadGeoTexts(t, p)) {
+            status = t.status;
+            continue;
+          }
+          any = true;
+          south = std::min(south, p.latitude);
+          north = std::max(north, p.latitude);
+          west = std::min(west, p.longitude);
+          east = std::max(east, p.longitude);
+        }
+  if (!any) return false;
+  status = 0;
+  at.latitude = (south + north) / 2;
+  at.longitude = (west + east) / 2;
+  return true;
+}
+
+// The systems a value of unknown system may be written in, in the order
+// they are tried.
+constexpr System kDetectable[] = {System::Township, System::BcNts,  System::Frontier,
+                                  System::LatLon,   System::Utm,    System::Military};
+
 }  // namespace
 
 ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) const try {
@@ -440,16 +502,59 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
     result.error = "empty input";
     return result;
   }
-  if (!ReadSource(o.from, fields, InputFieldCount(), sourceZone_, sourceParameters_, r,
-                  result.error))
+  System from = o.from;
+  std::string detectedNote;
+  if (o.detect) {
+    // Every system that reads the text; exactly one must.
+    std::string joined;
+    std::vector<std::string_view> whole = fields;
+    if (fields.size() > 1) {
+      for (std::string_view f : fields) joined += (joined.empty() ? "" : " ") + std::string(f);
+      whole = {joined};
+    }
+    std::vector<System> readers;
+    std::string firstError;
+    for (System s : kDetectable) {
+      Reading candidate;
+      std::string error;
+      if (ReadSource(s, whole, 1, sourceZone_, sourceParameters_, candidate, error)) {
+        if (readers.empty()) r = std::move(candidate);
+        readers.push_back(s);
+      } else if (firstError.empty()) {
+        firstError = error;
+      }
+    }
+    if (readers.empty()) {
+      result.error = "no system reads '" + Shown(Trim(whole[0])) +
+                     "' (tried dls, nts, frontier, latlon, utm, mgrs)";
+      return result;
+    }
+    if (readers.size() > 1) {
+      result.error = "'" + Shown(Trim(whole[0])) + "' reads as " + SystemName(readers[0]);
+      for (std::size_t k = 1; k < readers.size(); ++k)
+        result.error += (k + 1 == readers.size() ? " and " : ", ") + std::string(SystemName(readers[k]));
+      result.error += ": give --from";
+      return result;
+    }
+    from = readers[0];
+    detectedNote = std::string("from ") + SystemName(from);
+  } else if (!ReadSource(o.from, fields, InputFieldCount(), sourceZone_, sourceParameters_, r,
+                         result.error)) {
     return result;
+  }
 
   // Source step.
   GeoPoint at;
   std::string latitude, longitude;
   int sourceStatus = 0;
-  std::string note;
-  if (r.isTownship) {
+  std::string note = detectedNote;
+  if (r.isNts && r.nts.extent > 0) {
+    if (!NtsAreaCentre(sourceOptionText_, r.nts, at, sourceStatus)) {
+      result.error = FailureWords(System::BcNts, true, sourceStatus);
+      return result;
+    }
+    AddNote(note, "centre of " + NtsAreaName(r.nts));
+  } else if (r.isTownship) {
     const TownshipLocation& l = r.township;
     int lsd = l.lsd;
     std::string point = r.point;
@@ -459,8 +564,33 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       PointRowColumn(r.point, row, column);
       QuarterPoint(l.quarter, row, column, lsd, point);
       area = 'L';
+    } else if (l.half) {
+      // The centre of a half: a point of one of its quarters.
+      static constexpr struct {
+        char half;
+        const char* quarter;
+        int row, column;
+        const char* name;
+      } kHalves[] = {{'N', "NE", 2, 3, "north"},
+                     {'S', "SE", 2, 3, "south"},
+                     {'E', "NE", 1, 2, "east"},
+                     {'W', "NW", 1, 2, "west"}};
+      for (const auto& h : kHalves)
+        if (h.half == l.half) {
+          QuarterPoint(h.quarter, h.row, h.column, lsd, point);
+          AddNote(note, std::string("centre of the ") + h.name + " half of the section");
+        }
+      area = 'L';
+    } else if (l.section == 0) {
+      // The centre of a township: the corner of sections 15, 16, 21 and 22.
+      lsd = 0;
+      point = "NW";
+      area = 'S';
+      AddNote(note, "centre of the township");
     }
-    if (!TownshipPoint(sourceOptionText_, l, lsd, point, area, at, sourceStatus, note, r.north,
+    TownshipLocation cell = l;
+    if (l.section == 0) cell.section = 15;
+    if (!TownshipPoint(sourceOptionText_, cell, lsd, point, area, at, sourceStatus, note, r.north,
                        r.east, &latitude, &longitude)) {
       result.error = FailureWords(System::Township, true, sourceStatus);
       return result;
@@ -468,9 +598,9 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
   } else {
     StepTexts t;
     StepOutputs out = t.Outputs();
-    SystemToGeographic(o.from, sourceOptionText_, r.texts, out);
+    SystemToGeographic(from, sourceOptionText_, r.texts, out);
     if (t.status >= kFailure) {
-      result.error = FailureWords(o.from, true, t.status);
+      result.error = FailureWords(from, true, t.status);
       return result;
     }
     if (!ReadGeoTexts(t, at)) {
@@ -638,7 +768,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           north = WriteMetres(dn);
           east = WriteMetres(de);
         }
-        location = WriteTownship(l);
+        location = o.notation.empty() ? WriteTownship(l) : WriteTownshipWell(l, o.notation == "uwi16");
       } else if (o.to == System::BcNts) {
         NtsLocation l;
         ReadSmallNumber(Cut(code, 2, 3), l.primary);
@@ -647,7 +777,11 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         l.block = code[7];
         ReadSmallNumber(Cut(code, 9, 3), l.unit);
         if (area_ == 'Q') l.quarter = code[11];
-        location = WriteNts(l);
+        if (r.isNts) {
+          l.wellPrefix = r.nts.wellPrefix;
+          l.wellEvent = r.nts.wellEvent;
+        }
+        location = o.notation.empty() ? WriteNts(l) : WriteNtsWell(l, o.notation == "uwi16");
       } else {
         FrontierLocation l;
         ReadSmallNumber(Cut(code, 2, 2), l.latitude);

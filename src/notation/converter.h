@@ -24,6 +24,9 @@ namespace ostrel {
 
 struct ConvertOptions {
   System from = System::LatLon;
+  // Each value's own system, detected from its text (dls, nts, frontier,
+  // latlon, utm or mgrs) instead of from; the note names it.
+  bool detect = false;
   System to = System::LatLon;
   std::string datum = "NAD83";   // "NAD27" or "NAD83": both sides, unless one is named below
   // The datum of the source and of the destination, when they differ: the
@@ -41,6 +44,10 @@ struct ConvertOptions {
   std::string zone;              // UTM or military zone wanted ("11", "11U"); empty: the point's own
   int precision = 5;             // military grid digits per half, 0 to 5
   bool dms = false;              // latitude and longitude written in degrees, minutes, seconds
+  // The notation of a dls or nts result: empty the location as usual,
+  // "uwi" the well identifier 100/07-22-050-09W5/00, "uwi16" the compact
+  // 100072205009W500 (an LSD or a quarter unit is needed).
+  std::string notation;
   ProjectionParameters projection;  // transverse Mercator, Lambert, polyconic
 };
 

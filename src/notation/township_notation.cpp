@@ -4,6 +4,7 @@
 
 #include "geodesy/conventions.h"
 #include "notation/text_parts.h"
+#include "notation/text_tokens.h"
 
 namespace ostrel {
 
@@ -17,17 +18,83 @@ bool Fail(std::string_view text, const std::string& why, std::string& error) {
   return false;
 }
 
-// "W5", "W5M", "E1", "W10" -> side and number.
+// The meridians of the grid as surveyed: W1 to W7 (the seventh is the
+// Coast meridian) and ranges east of the first.
+bool IsSurveyedMeridian(char side, int number) {
+  return side == 'W' ? number >= 1 && number <= 7 : number == 1;
+}
+
+std::string MeridianRangeError(char side, int number) {
+  return "'" + std::string(1, side) + std::to_string(number) +
+         "' is not a meridian such as W5 or E1";
+}
+
+// "W5", "W5M", "E1" -> side and number.
 bool ReadMeridian(std::string_view token, char& side, int& number) {
   if (token.size() >= 3 && token.back() == 'M') token.remove_suffix(1);
   if (token.size() < 2 || (token[0] != 'W' && token[0] != 'E')) return false;
   side = token[0];
-  return ReadSmallNumber(token.substr(1), number) && number >= 1 && number <= 12;
+  return ReadSmallNumber(token.substr(1), number) && IsSurveyedMeridian(side, number);
 }
 
-}  // namespace
+bool IsExceptionChar(char c) {
+  return IsDigit(c) || (c >= 'A' && c <= 'D') || c == 'S' || c == 'W';
+}
 
-bool ReadTownship(std::string_view text, TownshipLocation& location, std::string& error) {
+bool IsAlnumText(std::string_view s) {
+  for (char c : s)
+    if (!IsDigit(c) && !(c >= 'A' && c <= 'Z')) return false;
+  return !s.empty();
+}
+
+// A well identifier's prefix: the survey digit 1 and a location exception
+// ("100", "1S0"), or the exception alone ("00", "AA"). Written with the
+// digit.
+bool ReadWellPrefix(std::string_view prefix, std::string& written, std::string& why) {
+  if (prefix.size() == 3 && prefix[0] != '1') {
+    why = "well identifier prefix '" + std::string(prefix) +
+          "' is not 1 and a location exception, as in 100 or 1S0";
+    return false;
+  }
+  if (prefix.size() != 2 && prefix.size() != 3) {
+    why = "well identifier prefix '" + Shown(prefix) + "' is not two or three characters";
+    return false;
+  }
+  const std::string_view exception = prefix.substr(prefix.size() - 2);
+  if (!IsExceptionChar(exception[0]) || !IsExceptionChar(exception[1])) {
+    why = "location exception '" + std::string(exception) +
+          "' is not two of 0-9, A-D, S or W";
+    return false;
+  }
+  written = "1" + std::string(exception);
+  return true;
+}
+
+bool ReadWellEvent(std::string_view event, std::string& why) {
+  if (event.size() == 2 && IsAlnumText(event)) return true;
+  why = "event sequence '" + Shown(event) + "' is not two characters";
+  return false;
+}
+
+// The parts' ranges, the reason of the first one out.
+bool CheckRanges(const TownshipLocation& l, std::string& why) {
+  if (l.lsd != 0 && (l.lsd < 1 || l.lsd > 16))
+    why = "LSD " + std::to_string(l.lsd) + " is not 1 to 16";
+  else if (l.section != 0 && (l.section < 1 || l.section > 36))
+    why = "section " + std::to_string(l.section) + " is not 1 to 36";
+  else if (l.township < 1 || l.township > 244)
+    why = "township " + std::to_string(l.township) + " is not 1 to 244";
+  else if (l.range < 1 || l.range > 34)
+    why = "range " + std::to_string(l.range) + " is not 1 to 34";
+  else if (!IsSurveyedMeridian(l.meridianSide, l.meridian))
+    why = MeridianRangeError(l.meridianSide, l.meridian);
+  else
+    return true;
+  return false;
+}
+
+// The plain forms: "06-12-034-05W5", "NE 11-33-29 W1M", "100/06-12-034-05W5/00".
+bool ReadPlainTownship(std::string_view text, TownshipLocation& location, std::string& error) {
   TownshipLocation loc;
   std::string body = UpperCase(Trim(text));
   // A well identifier: exception code / location / event sequence.
@@ -38,7 +105,9 @@ bool ReadTownship(std::string_view text, TownshipLocation& location, std::string
     loc.wellPrefix = Trim(body.substr(0, firstSlash));
     loc.wellEvent = Trim(body.substr(lastSlash + 1));
     body = body.substr(firstSlash + 1, lastSlash - firstSlash - 1);
-    if (loc.wellPrefix.empty() || loc.wellEvent.empty())
+    std::string why;
+    if (loc.wellPrefix.size() != 3 || !ReadWellPrefix(loc.wellPrefix, loc.wellPrefix, why) ||
+        !ReadWellEvent(loc.wellEvent, why))
       return Fail(text, "a well identifier is XXX/location/NN", error);
   }
   // Parts: hyphens and blanks separate; a meridian letter after a digit
@@ -79,12 +148,383 @@ bool ReadTownship(std::string_view text, TownshipLocation& location, std::string
     return Fail(text, "LSD " + std::to_string(loc.lsd) + " is not 1 to 16", error);
   if (loc.section < 1 || loc.section > 36)
     return Fail(text, "section " + std::to_string(loc.section) + " is not 1 to 36", error);
-  if (loc.township < 1 || loc.township > 244)
-    return Fail(text, "township " + std::to_string(loc.township) + " is not 1 to 244", error);
-  if (loc.range < 1 || loc.range > 34)
-    return Fail(text, "range " + std::to_string(loc.range) + " is not 1 to 34", error);
+  std::string why;
+  if (!CheckRanges(loc, why)) return Fail(text, why, error);
   location = loc;
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// The grammar of the other forms
+
+using Tokens = std::vector<TextToken>;
+
+enum class Match { None, Found, Error };
+
+bool IsFiller(const TextToken& t) { return t.is("OF") || t.is("THE") || t.is("IN"); }
+
+bool OneOf(const TextToken& t, std::initializer_list<std::string_view> words) {
+  if (t.kind != TextToken::Word) return false;
+  for (std::string_view w : words)
+    if (t.text == w) return true;
+  return false;
+}
+
+// A compass word's letter: N, S, E, W (or the word spelled out); 0 otherwise.
+char Direction(const TextToken& t) {
+  if (OneOf(t, {"N", "NORTH"})) return 'N';
+  if (OneOf(t, {"S", "SOUTH"})) return 'S';
+  if (OneOf(t, {"E", "EAST"})) return 'E';
+  if (OneOf(t, {"W", "WEST"})) return 'W';
+  return 0;
+}
+
+// The slot a keyword names (0 LSD, 1 section, 2 township, 3 range), the
+// keyword passed over; -1 when none starts at i.
+int KeywordSlot(const Tokens& t, std::size_t& i) {
+  const TextToken& w = t[i];
+  if (w.kind != TextToken::Word) return -1;
+  if (OneOf(w, {"LSD", "LS"})) {
+    ++i;
+    return 0;
+  }
+  if (w.is("L") && i + 2 < t.size() && t[i + 1].is("S") && t[i + 2].is("D")) {
+    i += 3;
+    return 0;
+  }
+  if (w.is("LEGAL") && i + 1 < t.size() && OneOf(t[i + 1], {"SUBDIVISION", "SUBD", "SUB"})) {
+    i += 2;
+    return 0;
+  }
+  if (OneOf(w, {"SEC", "SECT", "SECTION"})) {
+    ++i;
+    return 1;
+  }
+  if (OneOf(w, {"T", "TP", "TWP", "TSP", "TWN", "TWNSHP", "TOWNSHIP"})) {
+    ++i;
+    return 2;
+  }
+  if (OneOf(w, {"R", "RG", "RGE", "RNG", "RANGE"})) {
+    ++i;
+    return 3;
+  }
+  return -1;
+}
+
+// A meridian at i: W5, W5M, W 5, W.5M, W5th, W of 5, West of the Fifth
+// Meridian, O5 (ouest), E1, WPM, EPM, PM.
+Match ReadMeridianAt(const Tokens& t, std::size_t& i, char& side, int& number, std::string& why) {
+  static constexpr std::string_view kOrdinals[] = {"FIRST", "SECOND", "THIRD", "FOURTH",
+                                                   "FIFTH", "SIXTH", "SEVENTH"};
+  std::size_t j = i;
+  const TextToken& w = t[j];
+  if (OneOf(w, {"WPM", "EPM", "PM"})) {
+    side = w.text[0] == 'E' ? 'E' : 'W';
+    number = 1;
+    i = j + 1;
+    return Match::Found;
+  }
+  if (OneOf(w, {"W", "WEST", "O", "OUEST"}))
+    side = 'W';
+  else if (OneOf(w, {"E", "EAST", "EST"}))
+    side = 'E';
+  else
+    return Match::None;
+  ++j;
+  while (j < t.size() && IsFiller(t[j])) ++j;
+  if (j < t.size() && t[j].kind == TextToken::Number) {
+    number = t[j].value;
+    ++j;
+    if (j < t.size() && OneOf(t[j], {"ST", "ND", "RD", "TH", "E", "ER", "IEME"})) ++j;
+  } else if (j < t.size() && (t[j].is("PM") || t[j].is("PRINCIPAL"))) {
+    number = 1;
+    ++j;
+  } else if (j + 1 < t.size() && t[j].is("P") && t[j + 1].is("M")) {
+    number = 1;
+    j += 2;
+  } else {
+    number = 0;
+    for (int k = 0; k < 7 && j < t.size(); ++k)
+      if (t[j].text == kOrdinals[k] && t[j].kind == TextToken::Word) number = k + 1;
+    if (number == 0) {
+      why = "'" + std::string(w.text) + "' names no meridian: W1 to W7, E1, W5M, WPM...";
+      return Match::Error;
+    }
+    ++j;
+  }
+  if (j < t.size() && OneOf(t[j], {"M", "MER", "MERIDIAN"})) ++j;
+  i = j;
+  return Match::Found;
+}
+
+// A quarter ("NE", "NE1/4", "North-East Quarter of") or a half ("N",
+// "N1/2", "North Half of") at the start of a description.
+bool ReadPartOfSection(const Tokens& t, std::size_t& i, std::string& quarter, char& half) {
+  std::size_t j = i;
+  if (j >= t.size() || t[j].kind != TextToken::Word) return false;
+  const std::string_view a = t[j].text;
+  std::string q;
+  char h = 0;
+  if (a == "NE" || a == "NW" || a == "SE" || a == "SW") {
+    q = a;
+    ++j;
+  } else if (a == "NORTHEAST" || a == "NORTHWEST" || a == "SOUTHEAST" || a == "SOUTHWEST") {
+    q = {a[0], a[5]};
+    ++j;
+  } else if ((a == "NORTH" || a == "SOUTH") && j + 1 < t.size() &&
+             OneOf(t[j + 1], {"EAST", "WEST"})) {
+    q = {a[0], t[j + 1].text[0]};
+    j += 2;
+  } else if (Direction(t[j])) {
+    h = Direction(t[j]);
+    ++j;
+  } else {
+    return false;
+  }
+  const bool more = j < t.size();
+  if (!q.empty()) {
+    if (more && ((t[j].kind == TextToken::Fraction && t[j].value == 4) ||
+                 OneOf(t[j], {"QUARTER", "QTR", "Q"})))
+      ++j;
+  } else if (more && ((t[j].kind == TextToken::Fraction && t[j].value == 2) || t[j].is("HALF"))) {
+    ++j;
+  } else {
+    // A bare compass letter is a half only when the section follows.
+    if (a.size() > 1 || !more) return false;
+    std::size_t k = j;
+    if (t[j].kind != TextToken::Number && KeywordSlot(t, k) != 1 && !t[j].is("OF")) return false;
+  }
+  quarter = q;
+  half = h;
+  i = j;
+  return true;
+}
+
+struct Found {
+  TownshipLocation location;
+  std::size_t end = 0;
+};
+
+// A description starting at token i.
+Match ParseDescription(const Tokens& t, std::size_t start, Found& found, std::string& why) {
+  TownshipLocation loc;
+  std::size_t i = start;
+  const bool part = ReadPartOfSection(t, i, loc.quarter, loc.half);
+  int named[4] = {-1, -1, -1, -1};  // LSD, section, township, range
+  bool anyNamed = false;
+  int bare[5];
+  std::size_t bareCount = 0;
+  bool meridian = false;
+  while (i < t.size()) {
+    if (IsFiller(t[i])) {
+      ++i;
+      continue;
+    }
+    if (anyNamed || bareCount > 0) {
+      const Match m = ReadMeridianAt(t, i, loc.meridianSide, loc.meridian, why);
+      if (m == Match::Found) {
+        meridian = true;
+        break;
+      }
+      if (m == Match::Error) return bareCount + (anyNamed ? 1 : 0) >= 2 ? m : Match::None;
+    }
+    const int slot = KeywordSlot(t, i);
+    if (slot >= 0) {
+      while (i < t.size() && IsFiller(t[i])) ++i;
+      if (i >= t.size() || t[i].kind != TextToken::Number || named[slot] != -1) return Match::None;
+      named[slot] = t[i++].value;
+      anyNamed = true;
+      continue;
+    }
+    if (t[i].kind != TextToken::Number || bareCount == 5) return Match::None;
+    bare[bareCount++] = t[i++].value;
+  }
+  if (!meridian) return Match::None;
+  // Bare numbers fill the slots no keyword named, the last ones first:
+  // "22-50-9" is section, township and range.
+  int freeSlots[4];
+  std::size_t freeCount = 0;
+  for (int s = 0; s < 4; ++s)
+    if (named[s] == -1 && !(s == 0 && part)) freeSlots[freeCount++] = s;
+  if (part && (named[0] != -1 || bareCount == 4)) {
+    why = std::string(loc.half ? "a half" : "a quarter") + " is a part of a section, not of an LSD";
+    return Match::Error;
+  }
+  if (bareCount > freeCount) return Match::None;
+  for (std::size_t k = 0; k < bareCount; ++k) named[freeSlots[freeCount - bareCount + k]] = bare[k];
+  if (named[2] == -1 || named[3] == -1) return Match::None;
+  if ((named[0] != -1 || part) && named[1] == -1) return Match::None;
+  loc.lsd = named[0] == -1 ? 0 : named[0];
+  loc.section = named[1] == -1 ? 0 : named[1];
+  loc.township = named[2];
+  loc.range = named[3];
+  if (named[0] == 0) loc.lsd = -1;  // an LSD 0 given is out of range
+  if (named[1] == 0) loc.section = -1;
+  if (!CheckRanges(loc, why)) return Match::Error;
+  found.location = loc;
+  found.end = i;
+  return Match::Found;
+}
+
+// The one description in a folded text: false with the reason when there
+// is none (why empty: nothing looked like one) or two different ones.
+bool FindDescription(std::string_view folded, TownshipLocation& location, std::string& why) {
+  const Tokens t = Tokenise(folded);
+  std::vector<TownshipLocation> all;
+  std::size_t after = 0;  // where the last description ended
+  for (std::size_t i = 0; i < t.size();) {
+    // A description starts the text, follows a word of two letters or more
+    // ("at", "LSD") or the last description; never inside a run of parts.
+    if (i > 0 && i != after && (t[i - 1].kind != TextToken::Word || t[i - 1].text.size() < 2)) {
+      ++i;
+      continue;
+    }
+    Found f;
+    const Match m = ParseDescription(t, i, f, why);
+    if (m == Match::Error) return false;
+    if (m == Match::Found) {
+      all.push_back(f.location);
+      i = after = f.end;
+      continue;
+    }
+    ++i;
+  }
+  why.clear();
+  if (all.empty()) return false;
+  for (const TownshipLocation& other : all)
+    if (WriteTownship(other) != WriteTownship(all.front())) {
+      why = "two descriptions in one text: '" + WriteTownship(all.front()) + "' and '" +
+            WriteTownship(other) + "'";
+      return false;
+    }
+  location = all.front();
+  return true;
+}
+
+// The compact well identifier: 1, exception (2), LSD (2), section (2),
+// township (3), range (2), W or E, meridian (1), event (2).
+bool ReadCompactWell(std::string_view w, TownshipLocation& loc, std::string& why) {
+  if (w.size() != 16) {
+    why = "a compact well identifier has 16 characters, not " + std::to_string(w.size());
+    return false;
+  }
+  if (!ReadWellPrefix(w.substr(0, 3), loc.wellPrefix, why)) return false;
+  for (std::size_t k = 3; k < 14; ++k) {
+    if (k == 12) {
+      if (w[k] != 'W' && w[k] != 'E') {
+        why = "character 13 is '" + std::string(1, w[k]) + "', not W or E";
+        return false;
+      }
+    } else if (!IsDigit(w[k])) {
+      why = "character " + std::to_string(k + 1) + " is '" + std::string(1, w[k]) +
+            "', not a digit";
+      return false;
+    }
+  }
+  if (!ReadWellEvent(w.substr(14), why)) return false;
+  auto number = [&](std::size_t at, std::size_t count) {
+    int v = 0;
+    ReadSmallNumber(w.substr(at, count), v);
+    return v;
+  };
+  loc.lsd = number(3, 2);
+  loc.section = number(5, 2);
+  loc.township = number(7, 3);
+  loc.range = number(10, 2);
+  loc.meridianSide = w[12];
+  loc.meridian = w[13] - '0';
+  loc.wellEvent = std::string(w.substr(14));
+  if (loc.lsd == 0) loc.lsd = -1;
+  if (loc.section == 0) loc.section = -1;
+  return CheckRanges(loc, why);
+}
+
+bool IsAlnumChar(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
+bool ReadTownship(std::string_view text, TownshipLocation& location, std::string& error) {
+  std::string plainError;
+  if (ReadPlainTownship(text, location, plainError)) return true;
+  const std::string folded = FoldText(text);
+  TownshipLocation loc;
+  std::string why;
+  // A compact well identifier: a run of twelve or more letters and digits
+  // starting with a digit.
+  for (std::size_t i = 0; i < folded.size();) {
+    if (!IsAlnumChar(folded[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < folded.size() && IsAlnumChar(folded[j])) ++j;
+    if (j - i >= 12 && IsDigit(folded[i])) {
+      if (!ReadCompactWell(std::string_view(folded).substr(i, j - i), loc, why))
+        return Fail(text, why, error);
+      location = loc;
+      return true;
+    }
+    i = j;
+  }
+  // A well identifier around the description: PPP/.../EE, or Manitoba's
+  // PPP.<description>.EE. The slashes of fractions ("NW1/4") are none.
+  std::string_view body = folded;
+  std::string_view prefix, event;
+  bool well = false;
+  const std::string trimmed = Trim(folded);
+  std::size_t firstSlash = std::string::npos, lastSlash = std::string::npos;
+  for (const TextToken& t : Tokenise(folded))
+    if (t.kind == TextToken::Slash) {
+      if (firstSlash == std::string::npos) firstSlash = t.begin;
+      lastSlash = t.begin;
+    }
+  if (trimmed.size() > 8 && IsDigit(trimmed[0]) && trimmed[3] == '.' &&
+      trimmed[trimmed.size() - 3] == '.') {
+    well = true;
+    prefix = std::string_view(trimmed).substr(0, 3);
+    event = std::string_view(trimmed).substr(trimmed.size() - 2);
+    body = std::string_view(trimmed).substr(4, trimmed.size() - 7);
+  } else if (firstSlash != std::string::npos && lastSlash != firstSlash) {
+    well = true;
+    std::size_t p = firstSlash;
+    while (p > 0 && folded[p - 1] == ' ') --p;
+    std::size_t q = p;
+    while (q > 0 && IsAlnumChar(folded[q - 1])) --q;
+    std::size_t e = lastSlash + 1;
+    while (e < folded.size() && folded[e] == ' ') ++e;
+    std::size_t f = e;
+    while (f < folded.size() && IsAlnumChar(folded[f])) ++f;
+    prefix = std::string_view(folded).substr(q, p - q);
+    event = std::string_view(folded).substr(e, f - e);
+    body = std::string_view(folded).substr(firstSlash + 1, lastSlash - firstSlash - 1);
+  }
+  if (!FindDescription(body, loc, why)) {
+    if (why.empty()) {
+      error = plainError;
+      return false;
+    }
+    return Fail(text, why, error);
+  }
+  if (well) {
+    if (!ReadWellPrefix(prefix, loc.wellPrefix, why) || !ReadWellEvent(event, why))
+      return Fail(text, why, error);
+    loc.wellEvent = std::string(event);
+  }
+  location = loc;
+  return true;
+}
+
+std::string WriteTownshipWell(const TownshipLocation& location, bool compact) {
+  const std::string prefix = location.wellPrefix.empty() ? "100" : location.wellPrefix;
+  const std::string event = location.wellEvent.empty() ? "00" : location.wellEvent;
+  const std::string meridian = std::string(1, location.meridianSide) + std::to_string(location.meridian);
+  if (compact)
+    return prefix + WriteZeroPadded(location.lsd, 2) + WriteZeroPadded(location.section, 2) +
+           WriteZeroPadded(location.township, 3) + WriteZeroPadded(location.range, 2) + meridian +
+           event;
+  return prefix + "/" + WriteZeroPadded(location.lsd, 2) + "-" +
+         WriteZeroPadded(location.section, 2) + "-" + WriteZeroPadded(location.township, 3) + "-" +
+         WriteZeroPadded(location.range, 2) + meridian + "/" + event;
 }
 
 std::string MeridianLabelOf(const TownshipLocation& location) {
@@ -99,7 +539,10 @@ std::string WriteTownship(const TownshipLocation& location) {
     text = WriteZeroPadded(location.lsd, 2) + "-";
   else if (!location.quarter.empty())
     text = location.quarter + "-";
-  text += WriteZeroPadded(location.section, 2) + "-" + WriteZeroPadded(location.township, 3) +
+  else if (location.half)
+    text = std::string(1, location.half) + "1/2-";
+  if (location.section > 0) text += WriteZeroPadded(location.section, 2) + "-";
+  text += WriteZeroPadded(location.township, 3) +
           "-" + WriteZeroPadded(location.range, 2) + location.meridianSide +
           std::to_string(location.meridian);
   if (!location.wellPrefix.empty() || !location.wellEvent.empty())

@@ -1,8 +1,18 @@
 // Legal land descriptions of the western township grid as people write them:
 // "06-12-034-05W5" (LSD, section, township, range, meridian), a section
-// "12-034-05W5", a quarter section "NE-11-033-29W1", and the well identifier
-// "100/06-12-034-05W5/00" around any of them. Blanks or hyphens separate the
-// parts, "W5M" and "W5" are the same meridian, leading zeros are optional.
+// "12-034-05W5", a quarter section "NE-11-033-29W1", a half "N1/2-22-050-09W5",
+// a whole township "050-09W5", and the well identifier "100/06-12-034-05W5/00"
+// around an LSD (also "00/...", compact "100061203405W500" and Manitoba's
+// "100.06-12-034-05W5.00"). Blanks or hyphens separate the parts, "W5M" and
+// "W5" are the same meridian, leading zeros are optional.
+//
+// Beyond the plain forms the reader is a small grammar over the text's
+// tokens: keywords ("LSD 7 Sec 22 Twp 50 Rge 9 W5M", "T050R09W5"), words
+// ("North West Quarter of Section 22, Township 50, Range 9, West of the
+// Fifth Meridian"), fractions ("NW1/4", "N 1/2"), the meridian spellings
+// (W5, W5M, W 5, W.5M, W5th, W of 5, O5, WPM or PM for W1, EPM), Unicode
+// dashes and spaces, and words around the description, which are passed
+// over. Two different descriptions in one text are an error.
 #pragma once
 
 #include <string>
@@ -13,13 +23,14 @@ namespace ostrel {
 struct TownshipLocation {
   int lsd = 0;          // legal subdivision 1-16, 0 when not given
   std::string quarter;  // "NE", "NW", "SE" or "SW", empty when not given
-  int section = 0;      // 1-36
+  char half = 0;        // 'N', 'S', 'E' or 'W' for a half section, 0 when not given
+  int section = 0;      // 1-36; 0 for a whole township
   int township = 0;     // 1-244
   int range = 0;        // 1-34
   char meridianSide = 'W';  // 'W' ranges counted west, 'E' east of the first meridian
   int meridian = 0;     // 1-12
-  // A well identifier's location exception ("100") and event sequence
-  // ("00"); they ride along and do not move the point.
+  // A well identifier's survey digit and location exception ("100", "1S0")
+  // and event sequence ("00"); they ride along and do not move the point.
   std::string wellPrefix;
   std::string wellEvent;
 };
@@ -31,6 +42,11 @@ bool ReadTownship(std::string_view text, TownshipLocation& location, std::string
 // The canonical form at the location's own area: "06-12-034-05W5",
 // "NE-11-033-29W1" or "12-034-05W5", inside "100/.../00" for a well.
 std::string WriteTownship(const TownshipLocation& location);
+
+// The well identifier of an LSD: "100/07-22-050-09W5/00" or, compact,
+// "100072205009W500"; the location's own exception and event when it has
+// them, else 100 and 00.
+std::string WriteTownshipWell(const TownshipLocation& location, bool compact);
 
 // The meridian label of a location code ("W5", "E1", "WA" for 10).
 std::string MeridianLabelOf(const TownshipLocation& location);

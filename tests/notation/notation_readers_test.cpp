@@ -81,8 +81,8 @@ TEST(TownshipNotation, RejectsSayWhy) {
       {"06-12-034-05W13", "not a township location: '06-12-034-05W13' ('W13' is not a meridian such as W5 or E1)"},
       {"06-1A-034-05W5", "not a township location: '06-1A-034-05W5' ('1A' is not a number)"},
       {"100/06-12-034-05W5", "not a township location: '100/06-12-034-05W5' (a well identifier is XXX/location/NN)"},
-      {"NE-06-12-034-05W5", "not a township location: 'NE-06-12-034-05W5' (expected LSD-SEC-TWP-RGE-W<m>, "
-                            "SEC-TWP-RGE-W<m> or QQ-SEC-TWP-RGE-W<m>)"},
+      {"NE-06-12-034-05W5", "not a township location: 'NE-06-12-034-05W5' (a quarter is a part "
+                            "of a section, not of an LSD)"},
   };
   for (const Case& c : cases) {
     TownshipLocation l;

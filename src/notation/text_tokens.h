@@ -1,0 +1,39 @@
+// The words and numbers of a location as people type or paste it. Folding
+// first makes the text plain upper-case ASCII where it matters: the Unicode
+// dashes and minus become '-', the Unicode spaces a blank, the curly quotes
+// and primes straight ones. Tokenising then cuts it into numbers, words and
+// slashes; everything else (blanks, hyphens, commas, periods, brackets,
+// quotes) only separates them, and a letter next to a digit starts a new
+// token ("05W5M" is 05, W, 5, M). "1/2" and "1/4" after a quarter or half
+// word ("NW1/4", "N 1/2") are one fraction token.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrel {
+
+// Upper-case ASCII letters, the Unicode punctuation above mapped to ASCII,
+// every other byte kept.
+std::string FoldText(std::string_view text);
+
+struct TextToken {
+  enum Kind { Number, Word, Slash, Fraction };
+  Kind kind = Word;
+  std::string_view text;  // the token's bytes in the folded text
+  int value = -1;         // a number of at most nine digits; a fraction's denominator
+  std::size_t begin = 0;  // byte offsets in the folded text
+  std::size_t end = 0;
+  bool is(std::string_view word) const { return kind == Word && text == word; }
+};
+
+// The tokens of a folded text.
+std::vector<TextToken> Tokenise(std::string_view folded);
+
+// A folded text that is only ASCII letters, digits, blanks and '-' '/',
+// upper case: the plain forms, which the fast readers take as they are.
+bool IsPlainAscii(std::string_view text);
+
+}  // namespace ostrel
