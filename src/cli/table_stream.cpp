@@ -150,6 +150,12 @@ void ConvertLine(std::string_view line, const RowLayout& layout, const RowConver
     result.error = "empty line";
   } else {
     for (std::size_t c : layout.columns) {
+      if (c >= fields.size() && !inputs.empty() && inputs.size() == 1 &&
+          TrimBlanks(inputs[0]).find_first_of(" \t") != std::string_view::npos) {
+        // A value that spans several fields found whole in its first
+        // column ("52.1 -110.2" in a blank-separated file): read as one text.
+        break;
+      }
       if (c >= fields.size()) {
         result.error = "the line has " + std::to_string(fields.size()) + " column" +
                        (fields.size() == 1 ? "" : "s") + ", column " + std::to_string(c + 1) +

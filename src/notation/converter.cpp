@@ -517,7 +517,8 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
     for (System s : kDetectable) {
       Reading candidate;
       std::string error;
-      if (ReadSource(s, whole, 1, sourceZone_, sourceParameters_, candidate, error)) {
+      if (ReadSource(s, whole, 1, sourceZone_, sourceParameters_, candidate, error) &&
+          (s != System::Military || HasMilitaryShape(candidate.texts.reference))) {
         if (readers.empty()) r = std::move(candidate);
         readers.push_back(s);
       } else if (firstError.empty()) {

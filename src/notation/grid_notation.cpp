@@ -93,6 +93,23 @@ bool ReadMilitary(std::string_view text, std::string& reference, std::string& er
   return true;
 }
 
+bool HasMilitaryShape(std::string_view r) {
+  std::size_t i = 0;
+  while (i < r.size() && i < 2 && IsDigit(r[i])) ++i;
+  const bool polar = i == 0;
+  if (i + 3 > r.size()) return false;
+  const char band = r[i];
+  if (polar ? !(band == 'A' || band == 'B' || band == 'Y' || band == 'Z')
+            : (band < 'C' || band > 'X' || band == 'I' || band == 'O'))
+    return false;
+  if (!IsLetter(r[i + 1]) || !IsLetter(r[i + 2])) return false;
+  const std::size_t digits = r.size() - i - 3;
+  if (digits % 2 != 0 || digits > 10) return false;
+  for (std::size_t k = i + 3; k < r.size(); ++k)
+    if (!IsDigit(r[k])) return false;
+  return true;
+}
+
 std::string WriteMetres(double metres) {
   std::string text = Trim(WriteFixed(metres, 3, 1));
   if (text == "-0.000") text = "0.000";

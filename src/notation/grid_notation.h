@@ -39,6 +39,11 @@ bool ReadEastingNorthing(std::string_view easting, std::string_view northing, do
 // character is neither a digit nor a letter; the routine checks the rest.
 bool ReadMilitary(std::string_view text, std::string& reference, std::string& error);
 
+// True when a reference as ReadMilitary gives it has the shape of one: zone
+// and band (or a polar band A, B, Y, Z), two square letters and an even
+// count of up to ten digits ("11UNF1234567890").
+bool HasMilitaryShape(std::string_view reference);
+
 // Metres with three decimals ("590662.444").
 std::string WriteMetres(double metres);
 
