@@ -514,7 +514,17 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
     }
     std::vector<System> readers;
     std::string firstError;
-    for (System s : kDetectable) {
+    // The plain township forms are read by no other system: no need to
+    // ask the others (the common case of a column of descriptions).
+    TownshipLocation plain;
+    std::string plainError;
+    if (whole.size() == 1 && ReadPlainTownship(whole[0], plain, plainError)) {
+      readers.push_back(System::Township);
+      r.township = std::move(plain);
+      r.isTownship = true;
+    }
+    for (System s : readers.empty() ? std::span<const System>(kDetectable)
+                                    : std::span<const System>()) {
       Reading candidate;
       std::string error;
       if (ReadSource(s, whole, 1, sourceZone_, sourceParameters_, candidate, error) &&

@@ -93,7 +93,8 @@ bool CheckRanges(const TownshipLocation& l, std::string& why) {
   return false;
 }
 
-// The plain forms: "06-12-034-05W5", "NE 11-33-29 W1M", "100/06-12-034-05W5/00".
+}  // namespace
+
 bool ReadPlainTownship(std::string_view text, TownshipLocation& location, std::string& error) {
   TownshipLocation loc;
   std::string body = UpperCase(Trim(text));
@@ -153,6 +154,8 @@ bool ReadPlainTownship(std::string_view text, TownshipLocation& location, std::s
   location = loc;
   return true;
 }
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // The grammar of the other forms

@@ -39,6 +39,11 @@ struct TownshipLocation {
 // location: ...") when the text is none.
 bool ReadTownship(std::string_view text, TownshipLocation& location, std::string& error);
 
+// The plain forms alone ("06-12-034-05W5", "NE 11-33-29 W1M", "100/.../00"):
+// numbers joined by hyphens or blanks and a meridian at the end, a text no
+// other system's notation reads. ReadTownship tries them first.
+bool ReadPlainTownship(std::string_view text, TownshipLocation& location, std::string& error);
+
 // The canonical form at the location's own area: "06-12-034-05W5",
 // "NE-11-033-29W1" or "12-034-05W5", inside "100/.../00" for a well.
 std::string WriteTownship(const TownshipLocation& location);

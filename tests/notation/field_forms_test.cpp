@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "notation/angle_notation.h"
+#include "notation/frontier_notation.h"
+#include "notation/grid_notation.h"
 #include "notation/nts_notation.h"
 #include "notation/text_tokens.h"
 #include "notation/township_notation.h"
@@ -259,6 +262,29 @@ TEST(NtsForms, RejectsSayWhy) {
     std::string error;
     EXPECT_FALSE(ReadNts(c.text, l, error)) << c.text;
     EXPECT_EQ(error, c.message);
+  }
+}
+
+// Detection takes a plain township text as one without asking the other
+// systems: none of them reads one.
+TEST(TownshipForms, PlainFormsAreReadByNoOtherSystem) {
+  for (const char* text : {"06-12-034-05W5", "6-12-34-5-W5", "06-12-034-05 W5M", " 6 12 34 5 w5 ",
+                           "12-034-05W5", "NE-11-033-29W1", "NE 11-33-29 W1M", "1-1-1-1E1",
+                           "100/06-12-034-05W5/00", "16 36 120 26 W4", "1 1 1 1 E1M"}) {
+    SCOPED_TRACE(text);
+    TownshipLocation t;
+    std::string error;
+    ASSERT_TRUE(ReadPlainTownship(text, t, error)) << error;
+    NtsLocation n;
+    FrontierLocation f;
+    UtmPosition u;
+    double lat = 0, lon = 0;
+    std::string reference;
+    EXPECT_FALSE(ReadNts(text, n, error));
+    EXPECT_FALSE(ReadFrontier(text, f, error));
+    EXPECT_FALSE(ReadLatLon(text, lat, lon, error));
+    EXPECT_FALSE(ReadUtm(text, u, error));
+    EXPECT_FALSE(ReadMilitary(text, reference, error) && HasMilitaryShape(reference));
   }
 }
 
