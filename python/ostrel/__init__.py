@@ -126,7 +126,8 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
             lon_0: Optional[float] = None, lat_1: Optional[float] = None,
             lat_2: Optional[float] = None, k: Optional[float] = None,
             x_0: Optional[float] = None, y_0: Optional[float] = None,
-            alpha: Optional[float] = None, numbers: bool = True,
+            alpha: Optional[float] = None, notation: Optional[str] = None,
+            numbers: bool = True,
             threads: int = 0) -> Union[Result, pd.DataFrame]:
     """Converts locations from one system to another, as ``ostrel convert``.
 
@@ -141,7 +142,13 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
     in the input are such values.
 
     Systems (``from_``, ``to``): dls, nts, frontier, latlon, utm, tm,
-    lambert, polyconic, mgrs, and the tool's aliases. The options are those
+    lambert, polyconic, mgrs, and the tool's aliases; ``from_="auto"`` reads
+    each value's own system (dls, nts, frontier, latlon, utm or mgrs) and
+    names it in the note ("from dls"). Every form the tool reads is read
+    here: well identifiers (``100140503006W400``), keywords and words
+    (``LSD 7 Sec 22 Twp 50 Rge 9 W5M``), quarters, halves, townships, NTS
+    areas. ``notation`` "uwi" or "uwi16" writes a dls or nts result as a
+    well identifier. The options are those
     of the tool: ``datum`` NAD83 or NAD27, of both sides; ``from_datum`` and
     ``to_datum`` the datum of the source or of the destination alone: when
     they differ, each position is shifted between them through the national
@@ -162,7 +169,7 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
     options = {"from": from_, "to": to, "datum": datum}
     given = {"from_datum": from_datum, "to_datum": to_datum, "point": point, "area": area, "zone": zone, "precision": precision,
              "lat_0": lat_0, "lon_0": lon_0, "lat_1": lat_1, "lat_2": lat_2, "k": k,
-             "x_0": x_0, "y_0": y_0, "alpha": alpha}
+             "x_0": x_0, "y_0": y_0, "alpha": alpha, "notation": notation}
     options.update({n: v for n, v in given.items() if v is not None})
     options = {n: _option_text(n, v) for n, v in options.items()}
     if not isinstance(dms, (bool, np.bool_)):

@@ -35,6 +35,16 @@ CASES = [
     ("tm", "dls", "565174.913 5652421.757", TM),
     ("lambert", "latlon", "4892186.791 1852569.080", LCC),
     ("polyconic", "dls", "-285313.689 123570.379", POLY + ["--area", "quarter"]),
+    # The field's forms and each value's own system, through the same reader.
+    ("dls", "latlon", "100140503006W400", []),
+    ("dls", "latlon", "Lsd. 7, Sec. 22, Tp. 50, R. 9, W.5M.", []),
+    ("dls", "latlon", "T050R09W5", []),
+    ("dls", "dls", "1S0/07-22-050-09W5/02", ["--notation", "uwi16"]),
+    ("nts", "nts", "b-45-C,94-B-16", ["--notation", "uwi"]),
+    ("nts", "latlon", "094B", []),
+    ("auto", "latlon", "200B045C094B1600", []),
+    ("auto", "latlon", "52.1 -110.2", []),
+    ("auto", "latlon", "12N 34 56", []),
     # Values that do not convert: the error is the tool's.
     ("dls", "latlon", "NE-11-33-49-W1", []),
     ("mgrs", "frontier", "10VEK1234567890", []),

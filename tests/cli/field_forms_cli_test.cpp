@@ -70,3 +70,20 @@ TEST(FieldFormsTool, WellIdentifiersOnTheCommandLine) {
 
 }  // namespace
 }  // namespace ostrel::cli
+
+namespace ostrel::cli {
+namespace {
+
+TEST(FieldFormsTool, HelpListsTheFormsReadAndWritten) {
+  const ToolRun run = RunTool({"convert", "--help"});
+  for (const char* words :
+       {"100061203405W500", "100.06-12-034-05W1.00", "1S0/", "AA/", "W.5M", "WPM", "EPM", "O5",
+        "LSD 7 Sec 22 Twp 50 Rge 9 W5M", "T050R09W5", "West of the Fifth Meridian",
+        "Legal\n             Subdivision 7", "NW1/4", "N1/2", "050-09W5", "(SOUTH BATTERY)",
+        "200/b-045-C/094-B-16/00", "200B045C094B1600", "b-45-C,94-B-16", "C/094-B-16", "94B/16",
+        "094B.", "--from auto", "--notation uwi|uwi16", "blank-separated files"})
+    EXPECT_NE(run.out.find(words), std::string::npos) << words;
+}
+
+}  // namespace
+}  // namespace ostrel::cli
