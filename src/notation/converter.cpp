@@ -15,6 +15,7 @@
 #include "notation/nts_notation.h"
 #include "notation/status_words.h"
 #include "notation/text_parts.h"
+#include "notation/text_tokens.h"
 #include "notation/township_notation.h"
 
 namespace ostrel {
@@ -363,9 +364,31 @@ bool ReadSurveyFields(const std::vector<std::string_view>& f, Reading& r, std::s
   return true;
 }
 
+bool ReadSourceFields(System from, const std::vector<std::string_view>& f, std::size_t count,
+                      const std::string& zone, const std::string& parameters, Reading& r,
+                      std::string& error);
+
+// Reads the source's fields. Pasted numbers of the other systems may hold
+// Unicode minus signs, dashes, spaces and primes: those are made ASCII
+// first (the survey grids' readers do it themselves).
 bool ReadSource(System from, const std::vector<std::string_view>& f, std::size_t count,
                 const std::string& zone, const std::string& parameters, Reading& r,
                 std::string& error) {
+  bool ascii = true;
+  if (!IsSurveyGrid(from))
+    for (std::string_view field : f)
+      for (char c : field) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return ReadSourceFields(from, f, count, zone, parameters, r, error);
+  std::vector<std::string> folded;
+  folded.reserve(f.size());
+  for (std::string_view field : f) folded.push_back(FoldText(field));
+  return ReadSourceFields(from, std::vector<std::string_view>(folded.begin(), folded.end()), count,
+                          zone, parameters, r, error);
+}
+
+bool ReadSourceFields(System from, const std::vector<std::string_view>& f, std::size_t count,
+                      const std::string& zone, const std::string& parameters, Reading& r,
+                      std::string& error) {
   SourceTexts& in = r.texts;
   const bool whole = f.size() == 1;
   if (!whole && !IsSurveyGrid(from) && f.size() != count) {

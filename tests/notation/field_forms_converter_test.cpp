@@ -47,10 +47,17 @@ TEST(FieldForms, EachFormLandsWhereItsPlainFormDoes) {
       {System::Township, "NW1/4 22-50-9W5", "NW-22-050-09W5"},
       {System::BcNts, "200B045C094B1600", "b-045-C/094-B-16"},
       {System::BcNts, "b-45-C,94-B-16", "b-045-C/094-B-16"},
+      // Pasted numbers: a Unicode minus, no-break spaces, primes.
+      {System::LatLon, "52.1 \xE2\x88\x92" "110.2", "52.1 -110.2"},
+      {System::LatLon, "51\xC2\xB0" "02\xE2\x80\xB2" "16.4\xE2\x80\xB3" "N 114\xC2\xB0" "04\xE2\x80\xB2"
+                       "14.1\xE2\x80\xB3" "W", "51\xC2\xB0" "02'16.4\"N 114\xC2\xB0" "04'14.1\"W"},
+      {System::Utm, "11U\xC2\xA0" "590662 6183612", "11U 590662 6183612"},
   };
   for (const Case& c : cases) {
     const Converter converter = MakeConverter(c.from, System::LatLon);
-    EXPECT_EQ(Row(converter, c.form), Row(converter, c.plain)) << c.form;
+    const std::string plain = Row(converter, c.plain);
+    EXPECT_EQ(plain.rfind("error", 0), std::string::npos) << plain;
+    EXPECT_EQ(Row(converter, c.form), plain) << c.form;
   }
 }
 
