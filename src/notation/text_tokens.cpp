@@ -108,10 +108,4 @@ std::vector<TextToken> Tokenise(std::string_view s) {
   return tokens;
 }
 
-bool IsPlainAscii(std::string_view text) {
-  for (char c : text)
-    if (!(IsAlnum(c) || c == ' ' || c == '-' || c == '/')) return false;
-  return true;
-}
-
 }  // namespace ostrel

@@ -32,8 +32,4 @@ struct TextToken {
 // The tokens of a folded text.
 std::vector<TextToken> Tokenise(std::string_view folded);
 
-// A folded text that is only ASCII letters, digits, blanks and '-' '/',
-// upper case: the plain forms, which the fast readers take as they are.
-bool IsPlainAscii(std::string_view text);
-
 }  // namespace ostrel

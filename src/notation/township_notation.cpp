@@ -77,10 +77,12 @@ bool ReadWellEvent(std::string_view event, std::string& why) {
 }
 
 // The parts' ranges, the reason of the first one out.
-bool CheckRanges(const TownshipLocation& l, std::string& why) {
-  if (l.lsd != 0 && (l.lsd < 1 || l.lsd > 16))
+// An LSD or section of 0 stands for none unless the text gave one.
+bool CheckRanges(const TownshipLocation& l, std::string& why, bool lsdGiven = false,
+                 bool sectionGiven = false) {
+  if ((l.lsd != 0 || lsdGiven) && (l.lsd < 1 || l.lsd > 16))
     why = "LSD " + std::to_string(l.lsd) + " is not 1 to 16";
-  else if (l.section != 0 && (l.section < 1 || l.section > 36))
+  else if ((l.section != 0 || sectionGiven) && (l.section < 1 || l.section > 36))
     why = "section " + std::to_string(l.section) + " is not 1 to 36";
   else if (l.township < 1 || l.township > 244)
     why = "township " + std::to_string(l.township) + " is not 1 to 244";
@@ -334,12 +336,14 @@ Match ParseDescription(const Tokens& t, std::size_t start, Found& found, std::st
     const int slot = KeywordSlot(t, i);
     if (slot >= 0) {
       while (i < t.size() && IsFiller(t[i])) ++i;
-      if (i >= t.size() || t[i].kind != TextToken::Number || named[slot] != -1) return Match::None;
+      if (i >= t.size() || t[i].kind != TextToken::Number || t[i].value < 0 || named[slot] != -1)
+        return Match::None;
       named[slot] = t[i++].value;
       anyNamed = true;
       continue;
     }
-    if (t[i].kind != TextToken::Number || bareCount == 5) return Match::None;
+    // A number of more than nine digits is no part (its value is -1).
+    if (t[i].kind != TextToken::Number || t[i].value < 0 || bareCount == 5) return Match::None;
     bare[bareCount++] = t[i++].value;
   }
   if (!meridian) return Match::None;
@@ -361,9 +365,7 @@ Match ParseDescription(const Tokens& t, std::size_t start, Found& found, std::st
   loc.section = named[1] == -1 ? 0 : named[1];
   loc.township = named[2];
   loc.range = named[3];
-  if (named[0] == 0) loc.lsd = -1;  // an LSD 0 given is out of range
-  if (named[1] == 0) loc.section = -1;
-  if (!CheckRanges(loc, why)) return Match::Error;
+  if (!CheckRanges(loc, why, named[0] != -1, named[1] != -1)) return Match::Error;
   found.location = loc;
   found.end = i;
   return Match::Found;
@@ -437,9 +439,7 @@ bool ReadCompactWell(std::string_view w, TownshipLocation& loc, std::string& why
   loc.meridianSide = w[12];
   loc.meridian = w[13] - '0';
   loc.wellEvent = std::string(w.substr(14));
-  if (loc.lsd == 0) loc.lsd = -1;
-  if (loc.section == 0) loc.section = -1;
-  return CheckRanges(loc, why);
+  return CheckRanges(loc, why, true, true);
 }
 
 bool IsAlnumChar(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z'); }

@@ -147,6 +147,12 @@ TEST(TownshipForms, RejectsSayWhy) {
                       "SEC-TWP-RGE-W<m> or QQ-SEC-TWP-RGE-W<m>)"},
       {"LSD 17 Sec 22 Twp 50 Rge 9 W5", "not a township location: 'LSD 17 Sec 22 Twp 50 Rge 9 W5' "
                                         "(LSD 17 is not 1 to 16)"},
+      {"LSD 0 Sec 22 Twp 50 Rge 9 W5", "not a township location: 'LSD 0 Sec 22 Twp 50 Rge 9 W5' "
+                                       "(LSD 0 is not 1 to 16)"},
+      {"1000007200500905", "not a township location: '1000007200500905' (character 13 is '0', "
+                           "not W or E)"},
+      {"100000722050009W500", "not a township location: '100000722050009W500' (a compact well "
+                              "identifier has 16 characters, not 19)"},
       {"Sec 37 Twp 50 Rge 9 W5", "not a township location: 'Sec 37 Twp 50 Rge 9 W5' (section 37 "
                                  "is not 1 to 36)"},
       {"7-22-50-9W9", "not a township location: '7-22-50-9W9' ('W9' is not a meridian such as W5 "
