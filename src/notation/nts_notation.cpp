@@ -209,7 +209,7 @@ bool ReadNts(std::string_view text, NtsLocation& location, std::string& error) {
   NtsLocation loc;
   std::string why;
   // A compact well identifier: twelve or more letters and digits starting
-  // with a digit.
+  // with a digit, not all digits. The rest of the text may not name another place.
   for (std::size_t i = 0; i < folded.size();) {
     if (!IsAlnumChar(folded[i])) {
       ++i;
@@ -217,9 +217,17 @@ bool ReadNts(std::string_view text, NtsLocation& location, std::string& error) {
     }
     std::size_t j = i;
     while (j < folded.size() && IsAlnumChar(folded[j])) ++j;
-    if (j - i >= 12 && IsDigit(folded[i])) {
-      if (!ReadCompactNtsWell(std::string_view(folded).substr(i, j - i), loc, why))
-        return Fail(text, why, error);
+    const std::string_view run = std::string_view(folded).substr(i, j - i);
+    if (run.size() >= 12 && IsDigit(run[0]) &&
+        run.find_first_not_of("0123456789") != std::string_view::npos) {
+      if (!ReadCompactNtsWell(run, loc, why)) return Fail(text, why, error);
+      std::string rest = folded;
+      rest.replace(i, j - i, j - i, ' ');
+      NtsLocation other;
+      if (FindNts(rest, other, why) && (WriteNts(other) != WriteNts(loc) || other.extent != 0))
+        return Fail(text, "two locations in one text: '" + WriteNtsWell(loc, true) + "' and '" +
+                              WriteNts(other) + "'",
+                    error);
       location = loc;
       return true;
     }

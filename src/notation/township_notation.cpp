@@ -453,7 +453,9 @@ bool ReadTownship(std::string_view text, TownshipLocation& location, std::string
   TownshipLocation loc;
   std::string why;
   // A compact well identifier: a run of twelve or more letters and digits
-  // starting with a digit.
+  // starting with a digit and holding a meridian letter, or sixteen
+  // starting with 1 (another long number, a licence, is none). The rest of
+  // the text may not name another place.
   for (std::size_t i = 0; i < folded.size();) {
     if (!IsAlnumChar(folded[i])) {
       ++i;
@@ -461,9 +463,19 @@ bool ReadTownship(std::string_view text, TownshipLocation& location, std::string
     }
     std::size_t j = i;
     while (j < folded.size() && IsAlnumChar(folded[j])) ++j;
-    if (j - i >= 12 && IsDigit(folded[i])) {
-      if (!ReadCompactWell(std::string_view(folded).substr(i, j - i), loc, why))
-        return Fail(text, why, error);
+    const std::string_view run = std::string_view(folded).substr(i, j - i);
+    if (run.size() >= 12 && IsDigit(run[0]) &&
+        (run.find_first_of("WE") != std::string_view::npos || (run.size() == 16 && run[0] == '1'))) {
+      if (!ReadCompactWell(run, loc, why)) return Fail(text, why, error);
+      std::string rest = folded;
+      rest.replace(i, j - i, j - i, ' ');
+      TownshipLocation other, bare = loc;
+      bare.wellPrefix.clear();
+      bare.wellEvent.clear();
+      if (FindDescription(rest, other, why) && WriteTownship(other) != WriteTownship(bare))
+        return Fail(text, "two descriptions in one text: '" + WriteTownshipWell(loc, true) +
+                              "' and '" + WriteTownship(other) + "'",
+                    error);
       location = loc;
       return true;
     }

@@ -50,6 +50,7 @@ TEST(TownshipForms, EachReadsToItsPlainForm) {
   const Form forms[] = {
       // Well identifiers.
       {"100140503006W400", "100/14-05-030-06W4/00"},
+      {"100140503006W400 (14-5-30-6 W4M), licence 0123456789012", "100/14-05-030-06W4/00"},
       {"100.14-05-006-06W1.00", "100/14-05-006-06W1/00"},
       {"00/14-05-030-06W4/00", "100/14-05-030-06W4/00"},
       {"AA/14-05-030-06W4/02", "1AA/14-05-030-06W4/02"},
@@ -153,6 +154,9 @@ TEST(TownshipForms, RejectsSayWhy) {
                            "not W or E)"},
       {"100000722050009W500", "not a township location: '100000722050009W500' (a compact well "
                               "identifier has 16 characters, not 19)"},
+      {"100140503006W400 at 15-5-30-6W4", "not a township location: '100140503006W400 at "
+                                          "15-5-30-6W4' (two descriptions in one text: "
+                                          "'100140503006W400' and '15-05-030-06W4')"},
       {"Sec 37 Twp 50 Rge 9 W5", "not a township location: 'Sec 37 Twp 50 Rge 9 W5' (section 37 "
                                  "is not 1 to 36)"},
       {"7-22-50-9W9", "not a township location: '7-22-50-9W9' ('W9' is not a meridian such as W5 "
@@ -201,6 +205,7 @@ TEST(NtsForms, EachReadsToItsPlainForm) {
   const Case cases[] = {
       {"200/b-045-C/094-B-16/00", "b-045-C/094-B-16", 0, "b-045-C/094-B-16"},
       {"200B045C094B1600", "b-045-C/094-B-16", 0, "b-045-C/094-B-16"},
+      {"200B045C094B1600 (b-45-C/94-B-16)", "b-045-C/094-B-16", 0, "b-045-C/094-B-16"},
       {"00/b-045-C/094-B-16/00", "b-045-C/094-B-16", 0, "b-045-C/094-B-16"},
       {"200/b-45-C,94-B-16/02", "b-045-C/094-B-16", 0, "b-045-C/094-B-16"},
       {"b-45-C,94-B-16", "b-045-C/094-B-16", 0, "b-045-C/094-B-16"},
@@ -253,6 +258,9 @@ TEST(NtsForms, RejectsSayWhy) {
                            "digit)"},
       {"200E045C094B1600", "not a BC/NTS location: '200E045C094B1600' (quarter unit 'E' is not a "
                            "to d)"},
+      {"200B045C094B1600 c-45-C,94-B-16", "not a BC/NTS location: '200B045C094B1600 "
+                                          "c-45-C,94-B-16' (two locations in one text: "
+                                          "'200B045C094B1600' and 'c-045-C/094-B-16')"},
       {"b-145-C,094-B-16", "not a BC/NTS location: 'b-145-C,094-B-16' (unit '145' is not 1 to "
                            "100)"},
       {"094B17", "not a BC/NTS location: '094B17' (map sheet sixteenth '17' is not 1 to 16)"},
