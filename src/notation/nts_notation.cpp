@@ -248,9 +248,7 @@ bool ReadNts(std::string_view text, NtsLocation& location, std::string& error) {
     while (q > 0 && IsAlnumChar(folded[q - 1])) --q;
     std::size_t f = after.begin;
     while (f < folded.size() && IsAlnumChar(folded[f])) ++f;
-    const bool startsRun = slashes.front() == 1 || tokens[slashes.front() - 2].end < q ||
-                           tokens[slashes.front() - 2].kind != TextToken::Word;
-    if (before.end - q >= 2 && before.end - q <= 3 && startsRun &&
+    if (before.end - q >= 2 && before.end - q <= 3 &&
         (slashes.size() == 3 || folded.substr(tokens[slashes.front()].end,
                                               tokens[slashes.back()].begin -
                                                   tokens[slashes.front()].end)
