@@ -150,10 +150,21 @@ void ConvertLine(std::string_view line, const RowLayout& layout, const RowConver
     result.error = "empty line";
   } else {
     for (std::size_t c : layout.columns) {
-      if (c >= fields.size() && !inputs.empty() && inputs.size() == 1 &&
-          TrimBlanks(inputs[0]).find_first_of(" \t") != std::string_view::npos) {
+      if (c >= fields.size() && inputs.size() == 1 &&
+          inputs[0].find_first_of(" \t") != std::string_view::npos) {
         // A value that spans several fields found whole in its first
-        // column ("52.1 -110.2" in a blank-separated file): read as one text.
+        // column ("52.1 -110.2" in a blank-separated file): its blank-
+        // separated parts when they are as many as the columns wanted, else
+        // the one text, read as on the command line.
+        const std::string_view whole = inputs[0];
+        inputs.clear();
+        std::size_t at = 0;
+        while (at < whole.size() && inputs.size() <= layout.columns.size()) {
+          const std::size_t end = std::min(whole.find_first_of(" \t", at), whole.size());
+          if (end > at) inputs.push_back(whole.substr(at, end - at));
+          at = end + 1;
+        }
+        if (inputs.size() != layout.columns.size()) inputs.assign(1, whole);
         break;
       }
       if (c >= fields.size()) {

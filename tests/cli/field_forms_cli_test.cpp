@@ -42,6 +42,10 @@ TEST(FieldFormsTool, BlankSeparatedFilesNeedNoColumn) {
   const Case cases[] = {
       {"latlon", "52.1 -110.2\n", "52.1 -110.2,16-15-036-02W4,CC,103.557,-113.143,,\n"},
       {"utm", "11U 590662 6183612\n", "11U 590662 6183612,55.789626,-115.554121,,\n"},
+      // Parts that are not as many as the columns: the one text.
+      {"latlon", "51 02 16.4N  114 04 14.1W\n",
+       "51 02 16.4N  114 04 14.1W,04-15-024-01W5,CC,-202.173,-220.542,on the south and west road "
+       "allowances,\n"},
       // A lone number is no pair: the missing column is still said.
       {"latlon", "52.1\n", "52.1,,,,,,\"the line has 1 column, column 2 is missing\"\n"},
   };
