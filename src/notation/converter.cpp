@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <span>
 
 #include "datum/datum_shift.h"
@@ -528,49 +529,44 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
   System from = o.from;
   std::string detectedNote;
   if (o.detect) {
-    // Every system that reads the text; exactly one must.
-    std::string joined;
-    std::vector<std::string_view> whole = fields;
-    if (fields.size() > 1) {
-      for (std::string_view f : fields) joined += (joined.empty() ? "" : " ") + std::string(f);
-      whole = {joined};
-    }
-    std::vector<System> readers;
-    std::string firstError;
     // The plain township forms are read by no other system: no need to
     // ask the others (the common case of a column of descriptions).
     TownshipLocation plain;
     std::string plainError;
-    if (whole.size() == 1 && ReadPlainTownship(whole[0], plain, plainError)) {
-      readers.push_back(System::Township);
+    if (fields.size() == 1 && ReadPlainTownship(fields[0], plain, plainError)) {
       r.township = std::move(plain);
       r.isTownship = true;
-    }
-    for (System s : readers.empty() ? std::span<const System>(kDetectable)
-                                    : std::span<const System>()) {
-      Reading candidate;
-      std::string error;
-      if (ReadSource(s, whole, 1, sourceZone_, sourceParameters_, candidate, error) &&
-          (s != System::Military || HasMilitaryShape(candidate.texts.reference))) {
-        if (readers.empty()) r = std::move(candidate);
-        readers.push_back(s);
-      } else if (firstError.empty()) {
-        firstError = error;
+      from = System::Township;
+    } else {
+      // Every system that reads the text; exactly one must.
+      std::string joined;
+      for (std::string_view f : fields) joined += (joined.empty() ? "" : " ") + std::string(f);
+      const std::vector<std::string_view> whole{joined};
+      System readers[std::size(kDetectable)];
+      std::size_t count = 0;
+      for (System s : kDetectable) {
+        Reading candidate;
+        std::string error;
+        if (ReadSource(s, whole, 1, sourceZone_, sourceParameters_, candidate, error) &&
+            (s != System::Military || HasMilitaryShape(candidate.texts.reference))) {
+          if (count == 0) r = std::move(candidate);
+          readers[count++] = s;
+        }
       }
+      if (count == 0) {
+        result.error = "no system reads '" + Shown(Trim(joined)) +
+                       "' (tried dls, nts, frontier, latlon, utm, mgrs)";
+        return result;
+      }
+      if (count > 1) {
+        result.error = "'" + Shown(Trim(joined)) + "' reads as " + SystemName(readers[0]);
+        for (std::size_t k = 1; k < count; ++k)
+          result.error += (k + 1 == count ? " and " : ", ") + std::string(SystemName(readers[k]));
+        result.error += ": give --from";
+        return result;
+      }
+      from = readers[0];
     }
-    if (readers.empty()) {
-      result.error = "no system reads '" + Shown(Trim(whole[0])) +
-                     "' (tried dls, nts, frontier, latlon, utm, mgrs)";
-      return result;
-    }
-    if (readers.size() > 1) {
-      result.error = "'" + Shown(Trim(whole[0])) + "' reads as " + SystemName(readers[0]);
-      for (std::size_t k = 1; k < readers.size(); ++k)
-        result.error += (k + 1 == readers.size() ? " and " : ", ") + std::string(SystemName(readers[k]));
-      result.error += ": give --from";
-      return result;
-    }
-    from = readers[0];
     detectedNote = std::string("from ") + SystemName(from);
   } else if (!ReadSource(o.from, fields, InputFieldCount(), sourceZone_, sourceParameters_, r,
                          result.error)) {
