@@ -29,6 +29,11 @@ case "$(dpkg-deb -f "$dev" Depends)" in
   *libproj[0-9]*) ;;
   *) echo "libostrel-dev does not depend on PROJ" >&2; exit 1 ;;
 esac
+# ostrel writes GIS files through GDAL.
+case "$depends" in
+  *libgdal*) ;;
+  *) echo "quorvel does not depend on GDAL: '$depends'" >&2; exit 1 ;;
+esac
 
 root="$scratch/root"
 dpkg -x "$runtime" "$root"

@@ -1,0 +1,291 @@
+#include "gis/layer_writer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include <cpl_conv.h>
+#include <cpl_error.h>
+#include <cpl_string.h>
+#include <gdal_priv.h>
+#include <ogr_feature.h>
+#include <ogr_geometry.h>
+#include <ogr_spatialref.h>
+#include <ogrsf_frmts.h>
+
+namespace ostrel::gis {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t kTransactionSize = 100000;
+
+struct DriverEntry {
+  const char* name;
+  const char* extensions[2];
+};
+// The one table of formats: OGR has more than one driver for some
+// extensions (LIBKML also claims .kml), so the choice is ours.
+constexpr DriverEntry kDrivers[] = {
+    {"GPKG", {"gpkg", nullptr}},
+    {"ESRI Shapefile", {"shp", nullptr}},
+    {"GeoJSON", {"geojson", "json"}},
+    {"KML", {"kml", nullptr}},
+    {"CSV", {"csv", nullptr}},
+};
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Collects GDAL's messages instead of printing them, for one call chain.
+class ErrorGuard {
+ public:
+  ErrorGuard() : pusher_(CPLQuietErrorHandler) { CPLErrorReset(); }
+  [[noreturn]] static void Raise(const std::string& what) {
+    const char* message = CPLGetLastErrorMsg();
+    if (message != nullptr && *message != '\0') throw Error(what + ": " + message);
+    throw Error(what);
+  }
+
+ private:
+  CPLErrorHandlerPusher pusher_;
+};
+
+}  // namespace
+
+int GeographicEpsg(Datum datum) { return datum == Datum::kNad27 ? 4267 : 4269; }
+
+std::string DriverForPath(const std::string& path) {
+  const std::string ext = Lower(std::filesystem::path(path).extension().string());
+  if (ext.size() < 2) return "";
+  for (const DriverEntry& d : kDrivers)
+    for (const char* e : d.extensions)
+      if (e != nullptr && ext.substr(1) == e) return d.name;
+  return "";
+}
+
+std::string DriverForFormatName(const std::string& name) {
+  for (const DriverEntry& d : kDrivers)
+    if (Lower(name) == Lower(d.name)) return d.name;
+  if (Lower(name) == "shapefile" || Lower(name) == "shp") return "ESRI Shapefile";
+  return "";
+}
+
+std::vector<std::string> LaunderFieldNames(const std::vector<std::string>& names,
+                                           const std::string& driver) {
+  const bool shapefile = driver == "ESRI Shapefile";
+  std::vector<std::string> out;
+  std::set<std::string> taken;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string name = names[i].empty() ? "field_" + std::to_string(i + 1) : names[i];
+    if (shapefile && name.size() > 10) name.resize(10);
+    // Unique without regard to case (the dBASE header is not).
+    std::string candidate = name;
+    for (int n = 1; taken.count(Lower(candidate)) != 0; ++n) {
+      const std::string suffix = "_" + std::to_string(n);
+      candidate = name;
+      if (shapefile && candidate.size() + suffix.size() > 10) candidate.resize(10 - suffix.size());
+      candidate += suffix;
+    }
+    taken.insert(Lower(candidate));
+    out.push_back(candidate);
+  }
+  return out;
+}
+
+struct LayerWriter::State {
+  // The SRS is declared before the dataset so that it outlives it.
+  OGRSpatialReference srs;
+  GDALDatasetUniquePtr dataset;
+  OGRLayer* layer = nullptr;
+  std::string driverName;
+  std::filesystem::path output;
+  std::filesystem::path temporary;
+  std::vector<std::string> fields;
+  std::uint64_t count = 0;
+  bool transactions = false;
+  bool inTransaction = false;
+  bool finished = false;
+
+  void Begin() {
+    if (transactions && !inTransaction) {
+      inTransaction = dataset->StartTransaction() == OGRERR_NONE;
+    }
+  }
+  void Commit() {
+    if (inTransaction) {
+      inTransaction = false;
+      if (dataset->CommitTransaction() != OGRERR_NONE) ErrorGuard::Raise("cannot write the layer");
+    }
+  }
+  // Removes the temporary file (and a Shapefile's sidecars).
+  void Discard() {
+    ErrorGuard guard;
+    dataset.reset();
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
+    std::error_code ec;
+    if (driver != nullptr && std::filesystem::exists(temporary, ec)) {
+      if (driver->Delete(temporary.string().c_str()) != CE_None)
+        std::filesystem::remove(temporary, ec);
+    }
+  }
+
+  void Write(const std::vector<std::string>& values, std::unique_ptr<OGRGeometry> geometry) {
+    ErrorGuard guard;
+    if (count % kTransactionSize == 0) {
+      Commit();
+      Begin();
+    }
+    OGRFeatureUniquePtr feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+    const std::size_t n = std::min(values.size(), fields.size());
+    for (std::size_t i = 0; i < n; ++i)
+      feature->SetField(static_cast<int>(i), values[i].c_str());
+    if (geometry) {
+      geometry->assignSpatialReference(&srs);
+      feature->SetGeometryDirectly(geometry.release());
+    }
+    if (layer->CreateFeature(feature.get()) != OGRERR_NONE)
+      ErrorGuard::Raise("cannot write feature " + std::to_string(count + 1));
+    ++count;
+  }
+};
+
+LayerWriter::LayerWriter(const std::string& path, const std::string& driver, Datum datum,
+                         GeometryKind kind, const std::vector<std::string>& fieldNames,
+                         const std::string& nameField)
+    : state_(std::make_unique<State>()) {
+  GDALAllRegister();
+  ErrorGuard guard;
+  State& s = *state_;
+  s.driverName = driver;
+  s.output = path;
+  GDALDriver* gdalDriver = GetGDALDriverManager()->GetDriverByName(driver.c_str());
+  if (gdalDriver == nullptr) throw Error("no GDAL driver " + driver);
+
+  // out.tmp-<pid>.gpkg beside the output, so the rename stays on one file system.
+  const std::filesystem::path out(path);
+  s.temporary = out.parent_path() / (out.stem().string() + ".tmp-" + std::to_string(getpid()) +
+                                     out.extension().string());
+  s.srs.importFromEPSG(GeographicEpsg(datum));
+  s.srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+
+  CPLStringList datasetOptions;
+  if (driver == "KML" && !nameField.empty()) datasetOptions.SetNameValue("NameField", nameField.c_str());
+  // A temporary file needs no flush to disk after every transaction.
+  CPLSetThreadLocalConfigOption("OGR_SQLITE_SYNCHRONOUS", "OFF");
+  s.dataset.reset(gdalDriver->Create(s.temporary.string().c_str(), 0, 0, 0, GDT_Unknown,
+                                     datasetOptions.List()));
+  CPLSetThreadLocalConfigOption("OGR_SQLITE_SYNCHRONOUS", nullptr);
+  if (!s.dataset) ErrorGuard::Raise("cannot write '" + path + "'");
+
+  CPLStringList layerOptions;
+  if (driver == "CSV") {
+    layerOptions.SetNameValue("GEOMETRY", "AS_WKT");
+    layerOptions.SetNameValue("GEOMETRY_NAME", "geometry");
+  }
+  const OGRwkbGeometryType type = kind == GeometryKind::kPoint ? wkbPoint : wkbPolygon;
+  s.layer = s.dataset->CreateLayer(out.stem().string().c_str(), &s.srs, type, layerOptions.List());
+  if (s.layer == nullptr) {
+    s.Discard();
+    ErrorGuard::Raise("cannot create a layer in '" + path + "'");
+  }
+  s.fields = LaunderFieldNames(fieldNames, driver);
+  for (const std::string& name : s.fields) {
+    OGRFieldDefn field(name.c_str(), OFTString);
+    if (s.layer->CreateField(&field, /*bApproxOK=*/FALSE) != OGRERR_NONE) {
+      s.Discard();
+      ErrorGuard::Raise("cannot create the field '" + name + "' in '" + path + "'");
+    }
+  }
+  s.transactions = s.dataset->TestCapability(ODsCTransactions) != 0;
+}
+
+LayerWriter::~LayerWriter() {
+  if (state_ && !state_->finished) {
+    try {
+      if (state_->inTransaction) state_->dataset->RollbackTransaction();
+    } catch (...) {
+    }
+    state_->Discard();
+  }
+}
+
+void LayerWriter::AddPoint(const std::vector<std::string>& values, double latitude,
+                           double longitude) {
+  state_->Write(values, std::make_unique<OGRPoint>(longitude, latitude));
+}
+
+void LayerWriter::AddPolygon(const std::vector<std::string>& values, const GeoRing& ring) {
+  if (ring.size() < 3) {
+    AddEmpty(values);
+    return;
+  }
+  auto linear = std::make_unique<OGRLinearRing>();
+  linear->setNumPoints(static_cast<int>(ring.size() + 1));
+  for (std::size_t i = 0; i < ring.size(); ++i)
+    linear->setPoint(static_cast<int>(i), ring[i].longitude, ring[i].latitude);
+  linear->setPoint(static_cast<int>(ring.size()), ring[0].longitude, ring[0].latitude);
+  auto polygon = std::make_unique<OGRPolygon>();
+  polygon->addRingDirectly(linear.release());
+  state_->Write(values, std::move(polygon));
+}
+
+void LayerWriter::AddEmpty(const std::vector<std::string>& values) {
+  state_->Write(values, nullptr);
+}
+
+void LayerWriter::Finish() {
+  State& s = *state_;
+  ErrorGuard guard;
+  s.Commit();
+  if (s.layer->SyncToDisk() != OGRERR_NONE) ErrorGuard::Raise("cannot write '" + s.output.string() + "'");
+  // Closing writes what is left; GDAL 3.6 reports close errors only through
+  // the error state.
+  CPLErrorReset();
+  s.dataset.reset();
+  if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal) {
+    const std::string message = CPLGetLastErrorMsg();
+    s.Discard();
+    throw Error("cannot write '" + s.output.string() + "': " + message);
+  }
+  std::error_code ec;
+  if (s.driverName == "ESRI Shapefile") {
+    // The sidecars move with the .shp; the .shp goes last, so a reader never
+    // finds it without them.
+    for (const char* ext : {".shx", ".dbf", ".prj", ".cpg", ".shp"}) {
+      fs::path from = s.temporary;
+      fs::path to = s.output;
+      from.replace_extension(ext);
+      to.replace_extension(ext);
+      if (!fs::exists(from, ec)) {
+        fs::remove(to, ec);
+        continue;
+      }
+      fs::rename(from, to, ec);
+      if (ec) {
+        s.Discard();
+        throw Error("cannot rename to '" + to.string() + "': " + ec.message());
+      }
+    }
+  } else {
+    std::filesystem::rename(s.temporary, s.output, ec);
+    if (ec) {
+      s.Discard();
+      throw Error("cannot rename to '" + s.output.string() + "': " + ec.message());
+    }
+  }
+  s.finished = true;
+}
+
+const std::vector<std::string>& LayerWriter::FieldNames() const { return state_->fields; }
+
+std::uint64_t LayerWriter::Count() const { return state_->count; }
+
+}  // namespace ostrel::gis

@@ -1,0 +1,73 @@
+// Writing a layer of features to the files GIS programs open: GeoPackage,
+// Shapefile, GeoJSON, KML and CSV with a WKT geometry column, through
+// GDAL/OGR. Features stream to a temporary file beside the output in
+// transactions of 100 000, in constant memory; Finish() closes it and
+// renames it to the output, and a writer dropped without Finish() leaves no
+// file behind.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "grids/cell_outline.h"
+
+namespace ostrel::gis {
+
+// Whatever GDAL refused, in its words.
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class Datum { kNad83, kNad27 };
+
+// The EPSG code of the datum's geographic CRS: 4269 or 4267.
+int GeographicEpsg(Datum datum);
+
+// The driver of an output path by its extension (.gpkg, .shp, .geojson,
+// .json, .kml, .csv; any case), or of a --output-format name (GPKG,
+// "ESRI Shapefile", GeoJSON, KML, CSV; any case). Empty when none fits.
+std::string DriverForPath(const std::string& path);
+std::string DriverForFormatName(const std::string& name);
+
+enum class GeometryKind { kPoint, kPolygon };
+
+// Field names as they are written: at most 10 characters for a Shapefile
+// (cut, and made unique with a number), unchanged elsewhere; empty names
+// become field_N.
+std::vector<std::string> LaunderFieldNames(const std::vector<std::string>& names,
+                                           const std::string& driver);
+
+class LayerWriter {
+ public:
+  // Creates the temporary file and its one layer with string fields of the
+  // given names (laundered). nameField: the field KML shows as the
+  // placemark's name (empty: none). Throws Error when the output cannot be
+  // created.
+  LayerWriter(const std::string& path, const std::string& driver, Datum datum,
+              GeometryKind kind, const std::vector<std::string>& fieldNames,
+              const std::string& nameField = "");
+  ~LayerWriter();
+  LayerWriter(const LayerWriter&) = delete;
+  LayerWriter& operator=(const LayerWriter&) = delete;
+
+  // One feature: the values by field index (missing ones left unset) and a
+  // point, a polygon, or no geometry (a failed row).
+  void AddPoint(const std::vector<std::string>& values, double latitude, double longitude);
+  void AddPolygon(const std::vector<std::string>& values, const GeoRing& ring);
+  void AddEmpty(const std::vector<std::string>& values);
+
+  // Commits, closes and renames the file to the output path. Throws Error.
+  void Finish();
+
+  const std::vector<std::string>& FieldNames() const;
+  std::uint64_t Count() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace ostrel::gis

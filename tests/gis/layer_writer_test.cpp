@@ -1,0 +1,204 @@
+#include "gis/layer_writer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gdal_priv.h>
+#include <ogr_feature.h>
+#include <ogr_geometry.h>
+#include <ogr_spatialref.h>
+#include <ogrsf_frmts.h>
+
+#include "gis/grid_layer.h"
+
+namespace ostrel::gis {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    path_ = fs::temp_directory_path() / ("ostrel_gis_test_" + std::to_string(getpid()));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  fs::path path_;
+};
+
+// Opened by the driver that wrote it (LIBKML would claim a .kml too).
+GDALDatasetUniquePtr Open(const std::string& path, const char* driver) {
+  GDALAllRegister();
+  const char* const drivers[] = {driver, nullptr};
+  return GDALDatasetUniquePtr(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
+                                                drivers, nullptr, nullptr));
+}
+
+bool IsEpsg(const OGRSpatialReference* srs, int epsg) {
+  if (srs == nullptr) return false;
+  OGRSpatialReference want;
+  want.importFromEPSG(epsg);
+  const char* const options[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES", nullptr};
+  return srs->IsSame(&want, options) != 0;
+}
+
+// Writes the LSDs of 050-09W5 and returns how many.
+std::uint64_t WriteTownshipLayer(const std::string& path, const std::string& driver) {
+  GridRequest request;
+  request.area = "lsd";
+  request.within = "050-09W5";
+  GridPlan plan;
+  std::string error;
+  EXPECT_TRUE(PlanGrid(request, plan, error)) << error;
+  LayerWriter writer(path, driver, Datum::kNad83, GeometryKind::kPolygon,
+                     GridFieldNames(GridSystem::kDls), "label");
+  EmitGrid(plan, [&](const GridCell& c) { writer.AddPolygon(c.values, c.ring); });
+  writer.Finish();
+  return writer.Count();
+}
+
+struct FormatCase {
+  const char* file;
+  const char* driver;
+  int epsg;            // 0: the format keeps no CRS
+  const char* reader;  // the driver that reads all fields back
+};
+
+class GridLayerFormats : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(GridLayerFormats, TownshipLsdsReadBackWithOgr) {
+  const FormatCase& f = GetParam();
+  TempDir dir;
+  const std::string path = dir.File(f.file);
+  EXPECT_EQ(DriverForPath(path), f.driver);
+  EXPECT_EQ(WriteTownshipLayer(path, f.driver), 576u);
+
+  GDALDatasetUniquePtr ds = Open(path, f.reader);
+  ASSERT_TRUE(ds) << path;
+  ASSERT_EQ(ds->GetLayerCount(), 1);
+  OGRLayer* layer = ds->GetLayer(0);
+  EXPECT_EQ(layer->GetFeatureCount(), 576);
+  OGRFeatureDefn* defn = layer->GetLayerDefn();
+  // KML shows the label as the placemark's name.
+  const bool kml = std::string(f.driver) == "KML";
+  const char* labelField = kml ? "Name" : "label";
+  for (const char* name : {labelField, "meridian", "range", "township", "section", "quarter",
+                           "lsd", "note"})
+    EXPECT_GE(defn->GetFieldIndex(name), 0) << name;
+  EXPECT_EQ(defn->GetGeomFieldCount(), 1);
+  if (f.epsg != 0) {
+    EXPECT_TRUE(IsEpsg(layer->GetSpatialRef(), f.epsg)) << f.driver;
+  }
+  int valid = 0;
+  bool sawSection12Lsd6 = false;
+  const int labelIndex = defn->GetFieldIndex(labelField);
+  for (auto& feature : *layer) {
+    const OGRGeometry* g = feature->GetGeometryRef();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(wkbFlatten(g->getGeometryType()), wkbPolygon);
+    if (g->IsValid()) ++valid;
+    if (std::string(feature->GetFieldAsString(labelIndex)) == "06-12-050-09W5") {  // NOLINT
+      sawSection12Lsd6 = true;
+      // Close to 114.2 west, 53.3 north.
+      OGRPoint centre;
+      g->Centroid(&centre);
+      EXPECT_NEAR(centre.getY(), 53.30, 0.05);
+      EXPECT_NEAR(centre.getX(), -115.20, 0.1);
+    }
+  }
+  EXPECT_EQ(valid, 576);
+  EXPECT_TRUE(sawSection12Lsd6);
+  // Nothing but the output (and a Shapefile's sidecars) is left.
+  for (const std::string& name : dir.Names()) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, GridLayerFormats,
+    // The KML driver reads back only names and descriptions; LIBKML reads
+    // the fields too.
+    ::testing::Values(FormatCase{"t.gpkg", "GPKG", 4269, "GPKG"},
+                      FormatCase{"t.shp", "ESRI Shapefile", 4269, "ESRI Shapefile"},
+                      FormatCase{"t.geojson", "GeoJSON", 4269, "GeoJSON"},
+                      FormatCase{"t.kml", "KML", 4326, "LIBKML"},
+                      FormatCase{"t.csv", "CSV", 0, "CSV"}));
+
+TEST(LayerWriterTest, DriversByExtensionAndName) {
+  EXPECT_EQ(DriverForPath("a/b.GPKG"), "GPKG");
+  EXPECT_EQ(DriverForPath("x.json"), "GeoJSON");
+  EXPECT_EQ(DriverForPath("x.txt"), "");
+  EXPECT_EQ(DriverForPath("x"), "");
+  EXPECT_EQ(DriverForFormatName("esri shapefile"), "ESRI Shapefile");
+  EXPECT_EQ(DriverForFormatName("kml"), "KML");
+  EXPECT_EQ(DriverForFormatName("DXF"), "");
+}
+
+TEST(LayerWriterTest, ShapefileNamesStayWithinTenCharacters) {
+  const std::vector<std::string> names =
+      LaunderFieldNames({"well_identifier", "well_identifier_2", "", "label", "LABEL"},
+                        "ESRI Shapefile");
+  ASSERT_EQ(names.size(), 5u);
+  EXPECT_EQ(names[0], "well_ident");
+  EXPECT_EQ(names[1], "well_ide_1");
+  EXPECT_EQ(names[2], "field_3");
+  EXPECT_EQ(names[3], "label");
+  EXPECT_EQ(names[4], "LABEL_1");
+  EXPECT_EQ(LaunderFieldNames({"well_identifier"}, "GPKG")[0], "well_identifier");
+}
+
+TEST(LayerWriterTest, FailedRowsKeepTheirPlaceWithoutGeometry) {
+  TempDir dir;
+  const std::string path = dir.File("rows.gpkg");
+  {
+    LayerWriter writer(path, "GPKG", Datum::kNad27, GeometryKind::kPoint,
+                       {"uwi", "latitude", "longitude", "error"});
+    writer.AddPoint({"100/06-12-050-09W5/00", "53.3", "-115.2", ""}, 53.3, -115.2);
+    writer.AddEmpty({"bad", "", "", "not a township location: bad"});
+    writer.AddPoint({"x", "53.4", "-115.3", ""}, 53.4, -115.3);
+    writer.Finish();
+  }
+  GDALDatasetUniquePtr ds = Open(path, "GPKG");
+  ASSERT_TRUE(ds);
+  OGRLayer* layer = ds->GetLayer(0);
+  EXPECT_EQ(layer->GetFeatureCount(), 3);
+  EXPECT_TRUE(IsEpsg(layer->GetSpatialRef(), 4267));
+  std::vector<bool> hasGeometry;
+  for (auto& feature : *layer) hasGeometry.push_back(feature->GetGeometryRef() != nullptr);
+  EXPECT_EQ(hasGeometry, (std::vector<bool>{true, false, true}));
+}
+
+TEST(LayerWriterTest, AnUnwritablePathThrowsAndLeavesNothing) {
+  TempDir dir;
+  EXPECT_THROW(LayerWriter(dir.File("no/such/dir/x.gpkg"), "GPKG", Datum::kNad83,
+                           GeometryKind::kPoint, {"a"}),
+               Error);
+  EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST(LayerWriterTest, AWriterDroppedUnfinishedLeavesNoFile) {
+  TempDir dir;
+  for (const char* file : {"x.gpkg", "x.shp", "x.geojson"}) {
+    {
+      LayerWriter writer(dir.File(file), DriverForPath(file), Datum::kNad83, GeometryKind::kPoint,
+                         {"a"});
+      writer.AddPoint({"1"}, 50.0, -110.0);
+    }
+    EXPECT_TRUE(dir.Names().empty()) << file;
+  }
+}
+
+}  // namespace
+}  // namespace ostrel::gis
