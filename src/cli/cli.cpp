@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/convert_command.h"
+#include "cli/grid_command.h"
 #include "cli/routine_table.h"
 #include "geodesy/conventions.h"
 
@@ -21,6 +22,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: ostrel convert --from SYSTEM --to SYSTEM [OPTION...] [VALUE...]\n"
+    "  or:  ostrel grid --system SYSTEM --area AREA --within NAME --output FILE\n"
     "  or:  ostrel call ROUTINE [TEXT...]\n"
     "  or:  ostrel batch ROUTINE [FILE]\n"
     "  or:  ostrel list\n"
@@ -33,6 +35,9 @@ constexpr const char* kUsage =
     "           people write (well locations, NTS cells, latitude and\n"
     "           longitude, UTM, MGRS, ...), one value or a whole CSV/TSV\n"
     "           table; see 'ostrel convert --help'.\n"
+    "  grid     writes every cell of a survey grid in an area as labelled\n"
+    "           polygons to a GeoPackage, Shapefile, GeoJSON, KML or CSV file;\n"
+    "           see 'ostrel grid --help'.\n"
     "  call     calls ROUTINE once with the given input texts (blanks kept as\n"
     "           typed) and prints each output on its own line, exactly as\n"
     "           returned, the status last.\n"
@@ -140,6 +145,9 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
   if (command == "convert")
     return ConvertCommand(std::vector<std::string>(args.begin() + 1, args.end()), in, out, err,
                           &err == &std::cerr && isatty(STDERR_FILENO));
+  if (command == "grid")
+    return GridCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err,
+                       &err == &std::cerr && isatty(STDERR_FILENO));
   if (command == "list") {
     for (const Routine& r : AllRoutines()) out << Signature(r) << "\n";
     return 0;

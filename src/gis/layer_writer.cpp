@@ -100,7 +100,28 @@ std::vector<std::string> LaunderFieldNames(const std::vector<std::string>& names
   return out;
 }
 
+// A temporary file that becomes the output only when complete needs
+// neither a journal nor a flush to disk after every transaction; GDAL reads
+// these at several points while writing, so they hold for the writer's life
+// (on the thread that writes).
+class SqliteSettings {
+ public:
+  SqliteSettings() {
+    CPLSetThreadLocalConfigOption("OGR_SQLITE_SYNCHRONOUS", "OFF");
+    CPLSetThreadLocalConfigOption("OGR_SQLITE_JOURNAL", "OFF");
+    CPLSetThreadLocalConfigOption("OGR_SQLITE_CACHE", "256");
+  }
+  ~SqliteSettings() {
+    CPLSetThreadLocalConfigOption("OGR_SQLITE_SYNCHRONOUS", nullptr);
+    CPLSetThreadLocalConfigOption("OGR_SQLITE_JOURNAL", nullptr);
+    CPLSetThreadLocalConfigOption("OGR_SQLITE_CACHE", nullptr);
+  }
+  SqliteSettings(const SqliteSettings&) = delete;
+  SqliteSettings& operator=(const SqliteSettings&) = delete;
+};
+
 struct LayerWriter::State {
+  SqliteSettings settings;  // first: outlives the dataset
   // The SRS is declared before the dataset so that it outlives it.
   OGRSpatialReference srs;
   GDALDatasetUniquePtr dataset;
@@ -178,11 +199,8 @@ LayerWriter::LayerWriter(const std::string& path, const std::string& driver, Dat
 
   CPLStringList datasetOptions;
   if (driver == "KML" && !nameField.empty()) datasetOptions.SetNameValue("NameField", nameField.c_str());
-  // A temporary file needs no flush to disk after every transaction.
-  CPLSetThreadLocalConfigOption("OGR_SQLITE_SYNCHRONOUS", "OFF");
   s.dataset.reset(gdalDriver->Create(s.temporary.string().c_str(), 0, 0, 0, GDT_Unknown,
                                      datasetOptions.List()));
-  CPLSetThreadLocalConfigOption("OGR_SQLITE_SYNCHRONOUS", nullptr);
   if (!s.dataset) ErrorGuard::Raise("cannot write '" + path + "'");
 
   CPLStringList layerOptions;
