@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <memory>
 #include <ostream>
+#include <sstream>
 
 #include "cli/table_stream.h"
 #include "geodesy/conventions.h"
+#include "gis/layer_writer.h"
 #include "notation/convert_options.h"
 #include "notation/converter.h"
 #include "notation/text_parts.h"
@@ -124,6 +127,16 @@ const char* const kConvertHelp =
     "  --header, --no-header whether the first line names the columns (default:\n"
     "                        detected)\n"
     "  --threads N           workers (default one per core)\n"
+    "  --geometry point|polygon  with a GIS output, the shape of every feature:\n"
+    "                        the converted point (default), or the outline of the\n"
+    "                        survey cell (the source cell from dls, nts or\n"
+    "                        frontier, else the destination cell at --area)\n"
+    "  --output-format NAME  GPKG, \"ESRI Shapefile\", GeoJSON, KML or CSV (WKT\n"
+    "                        geometry column); an output ending in .gpkg, .shp,\n"
+    "                        .geojson or .kml (or .csv with --geometry) is one by\n"
+    "                        its extension. Every row becomes a feature with all\n"
+    "                        its input and result columns as fields; a failed row\n"
+    "                        has no geometry and its error field set.\n"
     "\n"
     "Every result carries a note, empty when there is nothing to say: road\n"
     "allowance, cut by a meridian, A-type or irregular township, a cell cut by\n"
@@ -161,6 +174,8 @@ struct Arguments {
   TableOptions table;
   std::vector<std::string> values;
   std::string input, output;
+  std::string geometry;      // "point", "polygon", or empty (not given)
+  std::string outputFormat;  // a GIS driver name, or empty
   bool haveFrom = false, haveTo = false;
 };
 
@@ -211,6 +226,19 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& a, std::str
       a.input = value;
     } else if (name == "output" || name == "o") {
       a.output = value;
+    } else if (name == "geometry") {
+      if (value != "point" && value != "polygon") {
+        error = "--geometry is point or polygon, not '" + value + "'";
+        return false;
+      }
+      a.geometry = value;
+    } else if (name == "output_format") {
+      a.outputFormat = gis::DriverForFormatName(value);
+      if (a.outputFormat.empty()) {
+        error = "unknown --output-format '" + value +
+                "' (GPKG, \"ESRI Shapefile\", GeoJSON, KML, CSV)";
+        return false;
+      }
     } else if (name == "threads") {
       int n = 0;
       if (!TryReadWhole(value, n) || n < 0 || n > 256) {
@@ -258,6 +286,124 @@ int ConvertValues(const Converter& converter, const std::vector<std::string>& va
   return status;
 }
 
+// The GIS driver of the output: by --output-format, or by an extension only
+// GIS files have (.csv only with --geometry). Empty for a plain table.
+// False with a message when --geometry asks for a GIS file and the output
+// is none.
+bool GisDriver(const Arguments& a, std::string& driver, std::string& error) {
+  driver.clear();
+  if (!a.outputFormat.empty()) {
+    driver = a.outputFormat;
+  } else if (!a.output.empty() && a.output != "-") {
+    driver = gis::DriverForPath(a.output);
+    if (driver == "CSV" && a.geometry.empty()) driver.clear();
+  }
+  if (!a.geometry.empty() && driver.empty()) {
+    error = a.output.empty() || a.output == "-"
+                ? "--geometry needs a GIS --output file"
+                : "cannot tell the GIS format of '" + a.output +
+                      "': give .gpkg, .shp, .geojson, .kml or .csv, or --output-format";
+    return false;
+  }
+  if (!driver.empty() && (a.output.empty() || a.output == "-")) {
+    error = "a GIS output needs --output FILE";
+    return false;
+  }
+  return true;
+}
+
+// Rows to features of a GIS file: every input and result column a field,
+// the point or the cell's outline the geometry; a failed row keeps its place
+// without geometry.
+int ConvertToGis(Arguments& a, const Converter& converter, const std::string& driver,
+                 std::istream& in, std::ostream& err, bool progress) {
+  std::ifstream inputFile;
+  std::istringstream valuesInput;
+  std::istream* input = &in;
+  if (!a.values.empty()) {
+    // Values given on the command line are rows of one column.
+    std::string text;
+    for (const std::string& v : a.values) text += v + "\n";
+    valuesInput.str(text);
+    input = &valuesInput;
+    a.table.format = TableFormat::Tsv;
+    a.table.header = HeaderMode::No;
+    a.table.columns = {"1"};
+  } else if (!a.input.empty() && a.input != "-") {
+    inputFile.open(a.input, std::ios::binary);
+    if (!inputFile) {
+      err << "ostrel convert: cannot open '" << a.input << "'\n";
+      return 2;
+    }
+    input = &inputFile;
+    inputFile.seekg(0, std::ios::end);
+    const std::streamoff size = inputFile.tellg();
+    inputFile.seekg(0, std::ios::beg);
+    if (size > 0) a.table.totalBytes = static_cast<std::uint64_t>(size);
+  }
+  const bool polygon = a.geometry == "polygon";
+  const gis::Datum datum =
+      converter.options().datum == "NAD27" ? gis::Datum::kNad27 : gis::Datum::kNad83;
+  a.table.defaultColumnCount = converter.InputFieldCount();
+  a.table.resultNames = converter.ResultNames();
+  a.table.progress = progress;
+  std::unique_ptr<gis::LayerWriter> writer;
+  const auto open = [&](const std::vector<std::string>& names) {
+    writer = std::make_unique<gis::LayerWriter>(
+        a.output, driver, datum, polygon ? gis::GeometryKind::kPolygon : gis::GeometryKind::kPoint,
+        names, gis::LaunderFieldNames(names, driver)[0]);
+  };
+  a.table.columnSink = open;
+  a.table.rowSink = [&writer, polygon](const TableRow& row) {
+    if (row.failed || row.shape.size() < 2) {
+      writer->AddEmpty(row.fields);
+    } else if (!polygon) {
+      writer->AddPoint(row.fields, row.shape[0], row.shape[1]);
+    } else {
+      GeoRing ring(row.shape.size() / 2);
+      for (std::size_t i = 0; i < ring.size(); ++i) ring[i] = {row.shape[2 * i], row.shape[2 * i + 1]};
+      writer->AddPolygon(row.fields, ring);
+    }
+  };
+  const RowConverter convert = [&converter, polygon](const std::vector<std::string_view>& inputs,
+                                                     RowResult& result) {
+    ConvertResult r = converter.Convert(inputs);
+    if (!r.ok()) {
+      result.error = std::move(r.error);
+      return;
+    }
+    result.values = std::move(r.values);
+    if (!polygon) {
+      if (r.hasPoint) result.shape = {r.latitude, r.longitude};
+      return;
+    }
+    result.shape.reserve(r.cell.size() * 2);
+    for (const GeoVertex& v : r.cell) {
+      result.shape.push_back(v.latitude);
+      result.shape.push_back(v.longitude);
+    }
+  };
+  std::ostringstream unused;
+  TableSummary summary;
+  int status = 0;
+  try {
+    status = ConvertTable(*input, unused, err, a.table, convert, summary);
+    if (status != 2) {
+      if (!writer) {
+        // No line at all: an empty layer with the result columns.
+        std::vector<std::string> names = a.table.resultNames;
+        names.push_back(a.table.errorName);
+        open(names);
+      }
+      writer->Finish();
+    }
+  } catch (const std::exception& e) {
+    err << "ostrel convert: " << e.what() << "\n";
+    return 2;
+  }
+  return status;
+}
+
 }  // namespace
 
 int ConvertCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -270,10 +416,14 @@ int ConvertCommand(const std::vector<std::string>& args, std::istream& in, std::
   Arguments a;
   std::string error;
   Converter converter;
-  if (!ParseArguments(args, a, error) || !Converter::Make(a.convert, converter, error)) {
+  std::string driver;
+  const bool gisOutput = ParseArguments(args, a, error) && GisDriver(a, driver, error);
+  if (gisOutput) a.convert.outline = a.geometry == "polygon";
+  if (!error.empty() || !Converter::Make(a.convert, converter, error)) {
     err << "ostrel convert: " << error << "\n(see 'ostrel convert --help')\n";
     return 2;
   }
+  if (!driver.empty()) return ConvertToGis(a, converter, driver, in, err, progress);
   std::ofstream outputFile;
   std::ostream* output = &out;
   if (!a.output.empty() && a.output != "-") {

@@ -125,6 +125,7 @@ struct Batch {
   std::vector<std::size_t> ends;  // end of every line in text, line end excluded
   std::vector<std::size_t> starts;
   std::string output;
+  std::vector<TableRow> rows;  // instead of output, for a row sink
   std::uint64_t failed = 0;
 };
 
@@ -132,11 +133,14 @@ struct RowLayout {
   char delimiter = ',';
   std::vector<std::size_t> columns;  // 0-based input columns
   std::size_t resultCount = 0;
+  bool toSink = false;               // rows become TableRows
+  std::size_t fieldCount = 0;        // input fields a TableRow carries
 };
 
 void ConvertLine(std::string_view line, const RowLayout& layout, const RowConverter& convert,
                  std::vector<std::string>& fields, std::vector<std::string_view>& inputs,
-                 RowResult& result, std::string& out, std::uint64_t& failed) {
+                 RowResult& result, std::string& out, std::vector<TableRow>& rows,
+                 std::uint64_t& failed) {
   std::string_view eol = "\n";
   if (!line.empty() && line.back() == '\r') {
     line.remove_suffix(1);
@@ -144,6 +148,7 @@ void ConvertLine(std::string_view line, const RowLayout& layout, const RowConver
   }
   result.values.clear();
   result.error.clear();
+  result.shape.clear();
   SplitFields(line, layout.delimiter, fields);
   inputs.clear();
   if (TrimBlanks(line).empty()) {
@@ -188,14 +193,27 @@ void ConvertLine(std::string_view line, const RowLayout& layout, const RowConver
       result.error = "internal error: wrong number of results";
     }
   }
-  out.append(line);
   const bool ok = result.error.empty();
+  if (!ok) ++failed;
+  if (layout.toSink) {
+    TableRow row;
+    row.fields.reserve(layout.fieldCount + layout.resultCount + 1);
+    for (std::size_t i = 0; i < layout.fieldCount; ++i)
+      row.fields.push_back(i < fields.size() ? std::move(fields[i]) : std::string());
+    for (std::size_t i = 0; i < layout.resultCount; ++i)
+      row.fields.push_back(ok ? std::move(result.values[i]) : std::string());
+    row.fields.push_back(result.error);
+    row.shape = std::move(result.shape);
+    row.failed = !ok;
+    rows.push_back(std::move(row));
+    return;
+  }
+  out.append(line);
   for (std::size_t i = 0; i < layout.resultCount; ++i) {
     AppendField(out, ok ? std::string_view(result.values[i]) : std::string_view(), layout.delimiter);
   }
   AppendField(out, result.error, layout.delimiter);
   out.append(eol);
-  if (!ok) ++failed;
 }
 
 void ConvertBatch(Batch& batch, const RowLayout& layout, const RowConverter& convert) {
@@ -203,12 +221,33 @@ void ConvertBatch(Batch& batch, const RowLayout& layout, const RowConverter& con
   std::vector<std::string_view> inputs;
   RowResult result;
   batch.output.clear();
-  batch.output.reserve(batch.text.size() * 2);
+  batch.rows.clear();
+  if (layout.toSink)
+    batch.rows.reserve(batch.ends.size());
+  else
+    batch.output.reserve(batch.text.size() * 2);
   for (std::size_t i = 0; i < batch.ends.size(); ++i) {
     const std::string_view line(batch.text.data() + batch.starts[i],
                                 batch.ends[i] - batch.starts[i]);
-    ConvertLine(line, layout, convert, fields, inputs, result, batch.output, batch.failed);
+    ConvertLine(line, layout, convert, fields, inputs, result, batch.output, batch.rows,
+                batch.failed);
   }
+}
+
+// Writes a converted batch: its text, or its rows to the sink. False when
+// the output failed; message then says why when the sink said.
+bool WriteBatch(const Batch& batch, std::ostream& out, const RowSink& sink, std::string& message) {
+  if (sink) {
+    try {
+      for (const TableRow& row : batch.rows) sink(row);
+    } catch (const std::exception& e) {
+      message = e.what();
+      return false;
+    }
+    return true;
+  }
+  out.write(batch.output.data(), static_cast<std::streamsize>(batch.output.size()));
+  return static_cast<bool>(out);
 }
 
 // ---------------------------------------------------------------------------
@@ -309,8 +348,8 @@ class Progress {
 class Pipeline {
  public:
   Pipeline(const RowLayout& layout, const RowConverter& convert, std::ostream& out,
-           unsigned workers)
-      : layout_(layout), convert_(convert), out_(out) {
+           const RowSink& sink, unsigned workers)
+      : layout_(layout), convert_(convert), out_(out), sink_(sink) {
     limit_ = std::max<std::size_t>(4, std::size_t(workers) * 3);
     for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
     writer_ = std::thread([this] { Write(); });
@@ -346,6 +385,7 @@ class Pipeline {
   std::uint64_t rowsWritten() const { return rowsWritten_.load(); }
   std::uint64_t failed() const { return failed_; }
   bool writeFailed() const { return writeFailed_; }
+  const std::string& writeMessage() const { return writeMessage_; }
 
  private:
   void Work() {
@@ -382,10 +422,7 @@ class Pipeline {
         batch = std::move(it->second);
         converted_.erase(it);
       }
-      if (!writeFailed_) {
-        out_.write(batch->output.data(), static_cast<std::streamsize>(batch->output.size()));
-        if (!out_) writeFailed_ = true;
-      }
+      if (!writeFailed_ && !WriteBatch(*batch, out_, sink_, writeMessage_)) writeFailed_ = true;
       failed_ += batch->failed;
       rowsWritten_ += batch->ends.size();
       ++next;
@@ -400,6 +437,8 @@ class Pipeline {
   const RowLayout& layout_;
   const RowConverter& convert_;
   std::ostream& out_;
+  const RowSink& sink_;
+  std::string writeMessage_;  // writer thread only until Finish
   std::size_t limit_;
   std::mutex mutex_;
   std::condition_variable work_, done_, space_;
@@ -491,6 +530,7 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
 
   RowLayout layout;
   layout.resultCount = options.resultNames.size();
+  layout.toSink = static_cast<bool>(options.rowSink);
   std::string firstLine(*first);
   const bool crlf = !firstLine.empty() && firstLine.back() == '\r';
   if (crlf) firstLine.pop_back();
@@ -508,6 +548,7 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
   if (!firstFields.empty() && firstFields[0].rfind("\xEF\xBB\xBF", 0) == 0) {
     firstFields[0].erase(0, 3);
   }
+  layout.fieldCount = firstFields.size();
   bool hasHeader = options.header == HeaderMode::Yes;
   if (options.header == HeaderMode::Auto) {
     std::vector<std::size_t> numbered;
@@ -525,10 +566,11 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
       options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
   // One worker converts in this thread; more run beside a reader and a writer.
   std::optional<Pipeline> pipeline;
-  if (workers > 1) pipeline.emplace(layout, convert, out, workers);
+  if (workers > 1) pipeline.emplace(layout, convert, out, options.rowSink, workers);
   std::uint64_t failed = 0;
   std::uint64_t written = 0;
   bool writeFailed = false;
+  std::string writeMessage;
   const auto submit = [&](std::unique_ptr<Batch> batch) {
     if (pipeline) {
       pipeline->Submit(std::move(batch));
@@ -537,8 +579,7 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
     ConvertBatch(*batch, layout, convert);
     failed += batch->failed;
     written += batch->ends.size();
-    out.write(batch->output.data(), static_cast<std::streamsize>(batch->output.size()));
-    writeFailed = writeFailed || !out;
+    if (!writeFailed && !WriteBatch(*batch, out, options.rowSink, writeMessage)) writeFailed = true;
   };
   auto batch = std::make_unique<Batch>();
   std::uint64_t sequence = 0;
@@ -555,7 +596,25 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
       progress.Update(pipeline ? pipeline->rowsWritten() : written, reader.bytesRead());
     }
   };
-  if (hasHeader) {
+  if (layout.toSink) {
+    std::vector<std::string> names;
+    if (hasHeader) {
+      for (const std::string& f : firstFields) names.push_back(std::string(TrimBlanks(f)));
+    } else {
+      for (std::size_t i = 0; i < firstFields.size(); ++i)
+        names.push_back("column_" + std::to_string(i + 1));
+    }
+    for (const std::string& name : options.resultNames) names.push_back(name);
+    names.push_back(options.errorName);
+    try {
+      if (options.columnSink) options.columnSink(names);
+    } catch (const std::exception& e) {
+      progress.Clear();
+      err << "ostrel: " << e.what() << "\n";
+      return 2;
+    }
+    if (!hasHeader) add(*first);
+  } else if (hasHeader) {
     std::string head = firstLine;
     for (const std::string& name : options.resultNames) AppendField(head, name, layout.delimiter);
     AppendField(head, options.errorName, layout.delimiter);
@@ -573,11 +632,12 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
     pipeline->Finish();
     failed = pipeline->failed();
     writeFailed = pipeline->writeFailed();
+    writeMessage = pipeline->writeMessage();
   }
   summary.rows = rows;
   if (writeFailed) {
     progress.Clear();
-    err << "ostrel: cannot write the output\n";
+    err << "ostrel: " << (writeMessage.empty() ? "cannot write the output" : writeMessage) << "\n";
     return 2;
   }
   out.flush();

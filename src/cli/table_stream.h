@@ -17,6 +17,31 @@ namespace ostrel::cli {
 enum class TableFormat { Auto, Csv, Tsv };
 enum class HeaderMode { Auto, Yes, No };
 
+// The outcome of one row: exactly resultNames.size() values, or an error in
+// words (the values are then ignored and written empty). shape: a geometry
+// for a row sink, as latitude, longitude pairs (one pair a point, more a
+// ring); empty for none.
+struct RowResult {
+  std::vector<std::string> values;
+  std::string error;
+  std::vector<double> shape;
+};
+
+// A converted row handed to a row sink instead of being written as text:
+// the fields of the input line (as many as the first line has), the result
+// values and the error, and the shape.
+struct TableRow {
+  std::vector<std::string> fields;
+  std::vector<double> shape;
+  bool failed = false;
+};
+// Called in input order, one row at a time. It may throw std::exception:
+// the run then stops with its message (exit status 2).
+using RowSink = std::function<void(const TableRow& row)>;
+// Called once, before any row, with the column names: the header's (or
+// column_1, column_2, ... without one), the result names and the error name.
+using ColumnSink = std::function<void(const std::vector<std::string>& names)>;
+
 struct TableOptions {
   // Auto: TSV when the first line holds a TAB, CSV otherwise.
   TableFormat format = TableFormat::Auto;
@@ -34,13 +59,9 @@ struct TableOptions {
   unsigned threads = 0;   // 0: one worker per core
   bool progress = false;  // a progress line on the error stream
   std::uint64_t totalBytes = 0;  // size of the input when known: the line becomes a bar
-};
-
-// The outcome of one row: exactly resultNames.size() values, or an error in
-// words (the values are then ignored and written empty).
-struct RowResult {
-  std::vector<std::string> values;
-  std::string error;
+  // When set, rows go to the sinks and nothing is written to the output.
+  ColumnSink columnSink;
+  RowSink rowSink;
 };
 
 // Converts the input fields of one row (as many as there are input columns,

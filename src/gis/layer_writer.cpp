@@ -131,6 +131,7 @@ struct LayerWriter::State {
   std::filesystem::path temporary;
   std::vector<std::string> fields;
   std::uint64_t count = 0;
+  bool wktColumn = false;  // CSV: the geometry as WKT in field 0
   bool transactions = false;
   bool inTransaction = false;
   bool finished = false;
@@ -166,9 +167,17 @@ struct LayerWriter::State {
     }
     OGRFeatureUniquePtr feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
     const std::size_t n = std::min(values.size(), fields.size());
+    const int first = wktColumn ? 1 : 0;
     for (std::size_t i = 0; i < n; ++i)
-      feature->SetField(static_cast<int>(i), values[i].c_str());
-    if (geometry) {
+      feature->SetField(static_cast<int>(i) + first, values[i].c_str());
+    if (wktColumn) {
+      if (geometry) {
+        char* wkt = nullptr;
+        geometry->exportToWkt(&wkt);
+        feature->SetField(0, wkt);
+        CPLFree(wkt);
+      }
+    } else if (geometry) {
       geometry->assignSpatialReference(&srs);
       feature->SetGeometryDirectly(geometry.release());
     }
@@ -204,12 +213,21 @@ LayerWriter::LayerWriter(const std::string& path, const std::string& driver, Dat
   if (!s.dataset) ErrorGuard::Raise("cannot write '" + path + "'");
 
   CPLStringList layerOptions;
-  if (driver == "CSV") {
-    layerOptions.SetNameValue("GEOMETRY", "AS_WKT");
-    layerOptions.SetNameValue("GEOMETRY_NAME", "geometry");
-  }
   const OGRwkbGeometryType type = kind == GeometryKind::kPoint ? wkbPoint : wkbPolygon;
-  s.layer = s.dataset->CreateLayer(out.stem().string().c_str(), &s.srs, type, layerOptions.List());
+  const bool csv = driver == "CSV";
+  if (csv) {
+    // The geometry goes as WKT text into a first column named "geometry"
+    // (the driver's own WKT column is named WKT or _WKT...); text that looks
+    // like a number is written unquoted.
+    layerOptions.SetNameValue("STRING_QUOTING", "IF_NEEDED");
+    s.wktColumn = true;
+  }
+  s.layer = s.dataset->CreateLayer(out.stem().string().c_str(), csv ? nullptr : &s.srs,
+                                   csv ? wkbNone : type, layerOptions.List());
+  if (s.layer != nullptr && csv) {
+    OGRFieldDefn geometry("geometry", OFTString);
+    if (s.layer->CreateField(&geometry) != OGRERR_NONE) s.layer = nullptr;
+  }
   if (s.layer == nullptr) {
     s.Discard();
     ErrorGuard::Raise("cannot create a layer in '" + path + "'");

@@ -258,15 +258,44 @@ struct Point {
 };
 using Ring = std::vector<Point>;
 
-// The ring of the lattice rectangle from column line iEast to iWest and row
-// line jSouth to jNorth, counter-clockwise seen with east to the right.
-struct Lattice {
-  std::array<Point, kLines * kLines> p{};
-  std::array<bool, kLines * kLines> meridianCut{};
-  std::array<bool, kLines * kLines> correctionCut{};
-  const Point& at(int i, int j) const { return p[j * kLines + i]; }
+// The vertices of a township's lattice, each worked out when first asked
+// for (one cell needs a few dozen of the 961).
+class Lattice {
+ public:
+  explicit Lattice(const Fabric& f) : f_(f) {}
+  const Point& at(int i, int j) const {
+    Fill(i, j);
+    return p_[j * kLines + i];
+  }
+  bool MeridianCut(int i, int j) const {
+    Fill(i, j);
+    return meridianCut_[j * kLines + i];
+  }
+  bool CorrectionCut(int i, int j) const {
+    Fill(i, j);
+    return correctionCut_[j * kLines + i];
+  }
+
+ private:
+  void Fill(int i, int j) const {
+    const int k = j * kLines + i;
+    if (done_[k]) return;
+    bool meridianCut = false;
+    bool correctionCut = false;
+    f_.Vertex(i, j, p_[k].lat, p_[k].lon, meridianCut, correctionCut);
+    meridianCut_[k] = meridianCut;
+    correctionCut_[k] = correctionCut;
+    done_[k] = true;
+  }
+  const Fabric& f_;
+  mutable std::array<Point, kLines * kLines> p_{};
+  mutable std::array<bool, kLines * kLines> meridianCut_{};
+  mutable std::array<bool, kLines * kLines> correctionCut_{};
+  mutable std::array<bool, kLines * kLines> done_{};
 };
 
+// The ring of the lattice rectangle from column line iEast to iWest and row
+// line jSouth to jNorth, counter-clockwise seen with east to the right.
 void Append(Ring& ring, const Point& q) {
   if (!ring.empty() && ring.back().lat == q.lat && ring.back().lon == q.lon) return;
   ring.push_back(q);
@@ -484,11 +513,11 @@ bool Finish(const Ring& ring, const Fabric& f, TownshipCell& cell) {
   return true;
 }
 
-bool AnyFlag(const std::array<bool, kLines * kLines>& flags, int iEast, int iWest, int jSouth,
-             int jNorth) {
-  for (int j = jSouth; j <= jNorth; ++j)
-    for (int i = iEast; i <= iWest; ++i)
-      if (flags[j * kLines + i]) return true;
+// Whether a cut moved a vertex of the rectangle's corners.
+bool AnyCut(const Lattice& l, bool meridian, int iEast, int iWest, int jSouth, int jNorth) {
+  for (int j : {jSouth, jNorth})
+    for (int i : {iEast, iWest})
+      if (meridian ? l.MeridianCut(i, j) : l.CorrectionCut(i, j)) return true;
   return false;
 }
 
@@ -499,40 +528,31 @@ struct QuarterName {
 };
 constexpr QuarterName kQuarters[4] = {{"SE", 0, 0}, {"SW", 2, 0}, {"NW", 2, 2}, {"NE", 0, 2}};
 
-}  // namespace
+// Which cells to give: all (0 and empty) or one section, LSD or quarter.
+struct CellFilter {
+  int section = 0;
+  int lsd = 0;
+  std::string quarter;
+};
 
-bool TownshipCells(const std::string& label, int townshipNumber, int range, TownshipArea area,
-                   std::vector<TownshipCell>& cells, TownshipFabricInfo* info, char systemDigit) {
-  cells.clear();
-  Fabric f;
-  TownshipFabricInfo own;
-  if (!LayOutFabric(label, townshipNumber, range, systemDigit, f, own)) return false;
-  if (info != nullptr) *info = own;
-
-  Lattice l;
-  for (int j = 0; j < kLines; ++j)
-    for (int i = 0; i < kLines; ++i) {
-      bool meridianCut = false;
-      bool correctionCut = false;
-      Point& q = l.p[j * kLines + i];
-      f.Vertex(i, j, q.lat, q.lon, meridianCut, correctionCut);
-      l.meridianCut[j * kLines + i] = meridianCut;
-      l.correctionCut[j * kLines + i] = correctionCut;
-    }
-
+// The cells of a laid-out township at the area, those the filter lets pass.
+void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
+                   std::vector<TownshipCell>& cells) {
+  const Lattice l(f);
   auto add = [&](TownshipCell cell, const Ring& ring, int iEast, int iWest, int jSouth,
                  int jNorth) {
-    cell.meridianCut = AnyFlag(l.meridianCut, iEast, iWest, jSouth, jNorth);
-    cell.correctionCut = AnyFlag(l.correctionCut, iEast, iWest, jSouth, jNorth);
+    cell.meridianCut = AnyCut(l, true, iEast, iWest, jSouth, jNorth);
+    cell.correctionCut = AnyCut(l, false, iEast, iWest, jSouth, jNorth);
     if (Finish(ring, f, cell)) cells.push_back(std::move(cell));
   };
 
   if (area == TownshipArea::kTownship) {
     TownshipCell cell;
     add(cell, RectangleRing(l, 0, kLines - 1, 0, kLines - 1), 0, kLines - 1, 0, kLines - 1);
-    return true;
+    return;
   }
   for (int section = 1; section <= 36; ++section) {
+    if (only.section != 0 && section != only.section) continue;
     const int c = township::SectionColumn(section) - 1;
     const int r = township::SectionRow(section) - 1;
     TownshipCell cell;
@@ -549,6 +569,7 @@ bool TownshipCells(const std::string& label, int townshipNumber, int range, Town
         break;
       case TownshipArea::kQuarter:
         for (const QuarterName& q : kQuarters) {
+          if (!only.quarter.empty() && only.quarter != q.name) continue;
           TownshipCell qc = cell;
           qc.quarter = q.name;
           const int iEast = 5 * c + q.lsdColumn;
@@ -559,6 +580,7 @@ bool TownshipCells(const std::string& label, int townshipNumber, int range, Town
         break;
       case TownshipArea::kLsd:
         for (int lsd = 1; lsd <= 16; ++lsd) {
+          if (only.lsd != 0 && lsd != only.lsd) continue;
           TownshipCell lc = cell;
           lc.lsd = lsd;
           const int iEast = 5 * c + township::LsdColumn(lsd) - 1;
@@ -571,6 +593,18 @@ bool TownshipCells(const std::string& label, int townshipNumber, int range, Town
         break;
     }
   }
+}
+
+}  // namespace
+
+bool TownshipCells(const std::string& label, int townshipNumber, int range, TownshipArea area,
+                   std::vector<TownshipCell>& cells, TownshipFabricInfo* info, char systemDigit) {
+  cells.clear();
+  Fabric f;
+  TownshipFabricInfo own;
+  if (!LayOutFabric(label, townshipNumber, range, systemDigit, f, own)) return false;
+  if (info != nullptr) *info = own;
+  CellsOfFabric(f, area, CellFilter{}, cells);
   return true;
 }
 
@@ -583,15 +617,17 @@ bool TownshipCellOutline(const std::string& label, int townshipNumber, int range
   else if (lsd > 0) area = TownshipArea::kLsd;
   else if (!quarter.empty()) area = TownshipArea::kQuarter;
   if (section < 0 || section > 36 || lsd < 0 || lsd > 16) return false;
+  if (area == TownshipArea::kQuarter && quarter != "NE" && quarter != "NW" && quarter != "SE" &&
+      quarter != "SW")
+    return false;
+  Fabric f;
+  TownshipFabricInfo info;
+  if (!LayOutFabric(label, townshipNumber, range, systemDigit, f, info)) return false;
   std::vector<TownshipCell> cells;
-  if (!TownshipCells(label, townshipNumber, range, area, cells, nullptr, systemDigit)) return false;
-  for (TownshipCell& c : cells) {
-    if (c.section == section && c.lsd == lsd && c.quarter == quarter) {
-      cell = std::move(c);
-      return true;
-    }
-  }
-  return false;
+  CellsOfFabric(f, area, CellFilter{section, lsd, quarter}, cells);
+  if (cells.size() != 1) return false;
+  cell = std::move(cells[0]);
+  return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -31,6 +31,54 @@ void AddNote(std::string& note, const std::string& words) {
   note += words;
 }
 
+// ---------------------------------------------------------------------------
+// Cell outlines, from a location or from a location code
+// ---------------------------------------------------------------------------
+
+GeoRing TownshipOutline(const TownshipLocation& l, char area) {
+  if (l.half) return {};
+  TownshipCell cell;
+  // A section with its road allowance is drawn as the section.
+  (void)area;
+  if (!TownshipCellOutline(MeridianLabelOf(l), l.township, l.range, l.section, l.lsd, l.quarter,
+                           false, cell))
+    return {};
+  return std::move(cell.ring);
+}
+
+// "2PPPLSSBUUUQ..": primary, lettered, sixteenth, block, unit, quarter.
+GeoRing NtsOutlineOfCode(const std::string& code, bool quarter) {
+  if (code.size() != 16) return {};
+  NtsCell cell;
+  int sixteenth = 0, unit = 0;
+  if (!ReadSmallNumber(Cut(code, 2, 3), cell.primary) ||
+      !ReadSmallNumber(Cut(code, 6, 2), sixteenth) || !ReadSmallNumber(Cut(code, 9, 3), unit))
+    return {};
+  cell.lettered = code[4];
+  cell.sixteenth = sixteenth;
+  cell.block = code[7];
+  cell.unit = unit;
+  cell.quarter = code[11];
+  if (!NtsCellOutline(cell, quarter ? NtsArea::kQuarterUnit : NtsArea::kUnit)) return {};
+  return std::move(cell.ring);
+}
+
+// "3DDMMDDDMMSSU..": the grid area's north-east corner, section and unit.
+GeoRing FrontierOutlineOfCode(const std::string& code, bool unit) {
+  if (code.size() != 16) return {};
+  FrontierCell cell;
+  if (!ReadSmallNumber(Cut(code, 2, 2), cell.latitude) ||
+      !ReadSmallNumber(Cut(code, 4, 2), cell.latitudeMinutes) ||
+      !ReadSmallNumber(Cut(code, 6, 3), cell.longitude) ||
+      !ReadSmallNumber(Cut(code, 9, 2), cell.longitudeMinutes) ||
+      !ReadSmallNumber(Cut(code, 11, 2), cell.section))
+    return {};
+  if (cell.section == 0) cell.section = 100;
+  cell.unit = unit ? code[12] : 0;
+  if (!FrontierCellOutline(cell)) return {};
+  return std::move(cell.ring);
+}
+
 // Every text a step may write, owned by one conversion.
 struct StepTexts {
   std::string code, zone, latitude, longitude, north, east, reference;
@@ -651,6 +699,24 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
     latitude.clear();
     AddNote(note, shift_->note());
   }
+  // The place on the destination's datum.
+  result.hasPoint = true;
+  result.latitude = at.latitude;
+  result.longitude = at.longitude;
+  // The source cell's outline; a half section and an NTS sheet or block
+  // read as a whole have none here.
+  if (o.outline) {
+    if (r.isTownship)
+      result.cell = TownshipOutline(r.township, o.area);
+    else if (r.isNts && r.nts.extent > 0)
+      result.cell.clear();
+    else if (from == System::BcNts)
+      result.cell = NtsOutlineOfCode(r.texts.code, r.texts.code[15] == 'Q');
+    else if (from == System::Frontier)
+      result.cell = FrontierOutlineOfCode(r.texts.code, r.texts.code[15] == 'U');
+  }
+  const bool destinationCell = o.outline && !IsSurveyGrid(from);
+
   // The destination reads the texts the source step wrote (the township
   // source may have placed the point itself).
   if (latitude.empty()) {
@@ -799,6 +865,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           east = WriteMetres(de);
         }
         location = o.notation.empty() ? WriteTownship(l) : WriteTownshipWell(l, o.notation == "uwi16");
+        if (destinationCell) result.cell = TownshipOutline(l, code[15]);
       } else if (o.to == System::BcNts) {
         NtsLocation l;
         ReadSmallNumber(Cut(code, 2, 3), l.primary);
@@ -812,6 +879,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           l.wellEvent = r.nts.wellEvent;
         }
         location = o.notation.empty() ? WriteNts(l) : WriteNtsWell(l, o.notation == "uwi16");
+        if (destinationCell) result.cell = NtsOutlineOfCode(code, area_ == 'Q');
       } else {
         FrontierLocation l;
         ReadSmallNumber(Cut(code, 2, 2), l.latitude);
@@ -822,6 +890,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         if (l.section == 0) l.section = 100;
         if (area_ == 'U') l.unit = code[12];
         location = WriteFrontier(l);
+        if (destinationCell) result.cell = FrontierOutlineOfCode(code, area_ == 'U');
       }
       v = {location, point, north, east};
       break;

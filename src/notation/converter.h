@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grids/cell_outline.h"
 #include "notation/projection_parameters.h"
 #include "notation/system.h"
 
@@ -49,12 +50,23 @@ struct ConvertOptions {
   // 100072205009W500 (an LSD or a quarter unit is needed).
   std::string notation;
   ProjectionParameters projection;  // transverse Mercator, Lambert, polyconic
+  // Also give the outline of the survey cell involved: the source cell when
+  // reading dls, nts or frontier, else the destination cell at its area.
+  bool outline = false;
 };
 
 struct ConvertResult {
   std::vector<std::string> values;  // the destination's columns (ResultNames), empty on failure
   std::string note;                 // what the grid says about the place, or empty
   std::string error;                // why the value could not be converted, or empty
+  // The place as latitude and longitude (degrees north and east) when the
+  // source step found it, even if the destination then failed.
+  bool hasPoint = false;
+  double latitude = 0.0;
+  double longitude = 0.0;
+  // With ConvertOptions::outline, the survey cell's outline (empty when
+  // there is no survey cell or it could not be laid out).
+  GeoRing cell;
   bool ok() const { return error.empty(); }
 };
 

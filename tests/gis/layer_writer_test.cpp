@@ -44,8 +44,12 @@ class TempDir {
 GDALDatasetUniquePtr Open(const std::string& path, const char* driver) {
   GDALAllRegister();
   const char* const drivers[] = {driver, nullptr};
+  // A CSV reader is told which column holds the WKT.
+  const char* const csvOptions[] = {"GEOM_POSSIBLE_NAMES=geometry", "KEEP_GEOM_COLUMNS=NO",
+                                    nullptr};
+  const bool csv = std::string(driver) == "CSV";
   return GDALDatasetUniquePtr(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
-                                                drivers, nullptr, nullptr));
+                                                drivers, csv ? csvOptions : nullptr, nullptr));
 }
 
 bool IsEpsg(const OGRSpatialReference* srs, int epsg) {

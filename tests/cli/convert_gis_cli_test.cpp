@@ -1,0 +1,186 @@
+// ostrel convert with a GIS output: N rows in, N features out, every input
+// and result column a field, the point or the cell's outline as geometry.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gdal_priv.h>
+#include <ogr_feature.h>
+#include <ogr_geometry.h>
+#include <ogr_spatialref.h>
+#include <ogrsf_frmts.h>
+
+#include "cli/tool_run.h"
+
+namespace ostrel::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Scratch {
+ public:
+  Scratch() : dir_(fs::temp_directory_path() / ("ostrel_convert_gis_" + std::to_string(getpid()))) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  ~Scratch() { fs::remove_all(dir_); }
+  std::string File(const std::string& name) const { return (dir_ / name).string(); }
+  const fs::path& Dir() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
+struct Feature {
+  std::vector<std::string> fields;
+  std::unique_ptr<OGRGeometry> geometry;
+};
+
+struct Layer {
+  std::vector<std::string> names;
+  std::vector<Feature> features;
+  int epsg = 0;
+};
+
+Layer Read(const std::string& path) {
+  GDALAllRegister();
+  Layer l;
+  GDALDatasetUniquePtr ds(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR));
+  if (!ds) return l;
+  OGRLayer* layer = ds->GetLayer(0);
+  OGRFeatureDefn* defn = layer->GetLayerDefn();
+  for (int i = 0; i < defn->GetFieldCount(); ++i) l.names.push_back(defn->GetFieldDefn(i)->GetNameRef());
+  if (const OGRSpatialReference* srs = layer->GetSpatialRef()) {
+    const char* code = srs->GetAuthorityCode(nullptr);
+    if (code != nullptr) l.epsg = std::stoi(code);
+  }
+  for (auto& f : *layer) {
+    Feature out;
+    for (int i = 0; i < defn->GetFieldCount(); ++i) out.fields.push_back(f->GetFieldAsString(i));
+    if (f->GetGeometryRef() != nullptr) out.geometry.reset(f->GetGeometryRef()->clone());
+    l.features.push_back(std::move(out));
+  }
+  return l;
+}
+
+const char* const kWells =
+    "uwi,operator\n"
+    "100/06-12-050-09W5/00,Acme\n"
+    "100/16-36-050-09W5/00,Beta\n"
+    "bad well,Gamma\n"
+    "NE-11-033-29W1,Delta\n";
+
+TEST(ConvertGis, WellsBecomeLsdPolygonsWithEveryColumn) {
+  Scratch s;
+  const std::string in = s.File("wells.csv");
+  std::ofstream(in) << kWells;
+  const std::string out = s.File("wells.gpkg");
+  const ToolRun run = RunTool({"convert", "--from", "dls", "--to", "latlon", "--input", in.c_str(),
+                               "--output", out.c_str(), "--geometry", "polygon"});
+  EXPECT_EQ(run.code, 1);  // one row failed
+  EXPECT_EQ(run.err, "ostrel: 3 rows converted, 1 failed\n");
+  const Layer l = Read(out);
+  EXPECT_EQ(l.names, (std::vector<std::string>{"uwi", "operator", "latitude", "longitude", "note",
+                                               "error"}));
+  EXPECT_EQ(l.epsg, 4269);
+  ASSERT_EQ(l.features.size(), 4u);
+  EXPECT_EQ(l.features[0].fields[0], "100/06-12-050-09W5/00");
+  EXPECT_EQ(l.features[0].fields[1], "Acme");
+  EXPECT_EQ(l.features[2].fields[1], "Gamma");
+  EXPECT_EQ(l.features[2].geometry, nullptr);
+  EXPECT_NE(l.features[2].fields[5].find("not a township location"), std::string::npos);
+  for (std::size_t i : {0u, 1u, 3u}) {
+    const Feature& f = l.features[i];
+    ASSERT_NE(f.geometry, nullptr) << i;
+    EXPECT_TRUE(f.geometry->IsValid());
+    // The converted point lies inside its cell.
+    const OGRPoint point(std::stod(f.fields[3]), std::stod(f.fields[2]));
+    EXPECT_TRUE(f.geometry->Contains(&point)) << i;
+  }
+  // A quarter section is four LSDs: about 64.7 ha, 0.0117 degrees wide.
+  OGREnvelope e;
+  l.features[3].geometry->getEnvelope(&e);
+  EXPECT_NEAR(e.MaxX - e.MinX, 0.01166, 0.0002);
+  EXPECT_NEAR(e.MaxY - e.MinY, 0.00723, 0.0002);
+}
+
+TEST(ConvertGis, PointsOnNad27AndTheDestinationCell) {
+  Scratch s;
+  const std::string points = s.File("p.geojson");
+  const ToolRun run = RunTool({"convert", "--from", "dls", "--to", "latlon", "--datum", "NAD27",
+                               "06-12-050-09W5", "16-36-050-09W5", "--output", points.c_str()});
+  EXPECT_EQ(run.code, 0) << run.err;
+  const Layer p = Read(points);
+  EXPECT_EQ(p.epsg, 4267);
+  ASSERT_EQ(p.features.size(), 2u);
+  EXPECT_EQ(p.names[0], "column_1");
+  ASSERT_NE(p.features[0].geometry, nullptr);
+  EXPECT_EQ(wkbFlatten(p.features[0].geometry->getGeometryType()), wkbPoint);
+
+  // To the township grid at section level: the section holding the point.
+  const std::string sections = s.File("s.shp");
+  const ToolRun to = RunTool({"convert", "--from", "latlon", "--to", "dls", "--area", "section",
+                              "53.3 -115.19", "--output", sections.c_str(), "--geometry",
+                              "polygon"});
+  EXPECT_EQ(to.code, 0) << to.err;
+  const Layer l = Read(sections);
+  ASSERT_EQ(l.features.size(), 1u);
+  EXPECT_EQ(l.features[0].fields[1], "12-050-09W5");
+  const OGRPoint point(-115.19, 53.3);
+  ASSERT_NE(l.features[0].geometry, nullptr);
+  EXPECT_TRUE(l.features[0].geometry->Contains(&point));
+  for (const std::string& name : l.names) EXPECT_LE(name.size(), 10u) << name;
+}
+
+TEST(ConvertGis, BadOutputsExitWithTwoAndLeaveNoFile) {
+  Scratch s;
+  const std::string in = s.File("wells.csv");
+  std::ofstream(in) << kWells;
+  struct Case {
+    std::vector<const char*> args;
+    const char* err;
+  };
+  const std::string dxf = s.File("w.dxf");
+  const Case cases[] = {
+      {{"--output", "/nonexistent/dir/w.gpkg"}, "ostrel: cannot write '/nonexistent/dir/w.gpkg'"},
+      {{"--output", dxf.c_str(), "--geometry", "polygon"},
+       "ostrel convert: cannot tell the GIS format of"},
+      {{"--output", dxf.c_str(), "--geometry", "circle"},
+       "ostrel convert: --geometry is point or polygon, not 'circle'"},
+      {{"--geometry", "point"}, "ostrel convert: --geometry needs a GIS --output file"},
+      {{"--output", dxf.c_str(), "--output-format", "DXF"}, "ostrel convert: unknown --output-format"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> args{"convert", "--from", "dls", "--to", "latlon", "--input", in.c_str()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolRun run = RunTool(args);
+    EXPECT_EQ(run.code, 2) << c.err;
+    EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+  }
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(s.Dir())) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, (std::vector<std::string>{"wells.csv"}));
+}
+
+TEST(ConvertGis, CsvWithAWktGeometryColumn) {
+  Scratch s;
+  const std::string out = s.File("cells.csv");
+  const ToolRun run = RunTool({"convert", "--from", "nts", "--to", "latlon", "a-12-B/92-P-3",
+                               "--output", out.c_str(), "--geometry", "polygon"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  std::ifstream file(out);
+  std::string header, row;
+  std::getline(file, header);
+  std::getline(file, row);
+  EXPECT_EQ(header, "geometry,column_1,latitude,longitude,note,error");
+  // Quarter unit a of unit 12, block B of 092-P-03: 22.5 by 15 seconds.
+  EXPECT_EQ(row.rfind("\"POLYGON ((-121.1", 0), 0u) << row;
+  EXPECT_NE(row.find("a-12-B/92-P-3,51.010417,-121.140625,,"), std::string::npos) << row;
+}
+
+}  // namespace
+}  // namespace ostrel::cli
