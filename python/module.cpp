@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cli/routine_table.h"
+#include "gis/grid_layer.h"
 #include "geodesy/conventions.h"
 #include "notation/convert_options.h"
 #include "notation/converter.h"
@@ -146,6 +147,7 @@ struct Columns {
   std::vector<double*> numbers;  // per column, null for a text column
   std::vector<py::array> texts;  // per column, empty for a number column
   py::array errors;
+  py::array shapes;              // WKT, when a geometry is asked for
 };
 
 // One block's texts, kept between its conversion and its collection.
@@ -154,14 +156,50 @@ struct Block {
   std::vector<std::vector<std::string>> texts;  // per column, per row of the block
   std::vector<std::string> errors;
   std::vector<char> ok;
+  std::vector<std::string> shapes;  // WKT per row when a geometry is asked for
 };
 
+enum class Shape { kNone, kPoint, kPolygon };
+
+void AppendCoordinate(std::string& wkt, double longitude, double latitude) {
+  char text[64];
+  const int n = std::snprintf(text, sizeof text, "%.9f %.9f", longitude, latitude);
+  wkt.append(text, static_cast<std::size_t>(n));
+}
+
+// The WKT of the converted point or of the cell's outline (closed); empty
+// when there is none.
+std::string ShapeText(const ConvertResult& r, Shape shape) {
+  std::string wkt;
+  if (shape == Shape::kPoint && r.hasPoint) {
+    wkt = "POINT (";
+    AppendCoordinate(wkt, r.longitude, r.latitude);
+    wkt += ")";
+  } else if (shape == Shape::kPolygon && r.cell.size() >= 3) {
+    wkt = "POLYGON ((";
+    for (const GeoVertex& v : r.cell) {
+      AppendCoordinate(wkt, v.longitude, v.latitude);
+      wkt += ",";
+    }
+    AppendCoordinate(wkt, r.cell[0].longitude, r.cell[0].latitude);
+    wkt += "))";
+  }
+  return wkt;
+}
+
+std::string RingText(const GeoRing& ring) {
+  ConvertResult r;
+  r.cell = ring;
+  return ShapeText(r, Shape::kPolygon);
+}
+
 void ConvertBlock(const Converter& converter, const std::vector<Field>& fields,
-                  const Columns& columns, Block& block) {
+                  const Columns& columns, Shape shape, Block& block) {
   const std::size_t count = block.end - block.begin;
   for (auto& t : block.texts) t.resize(count);
   block.errors.assign(count, std::string());
   block.ok.assign(count, 0);
+  block.shapes.assign(shape == Shape::kNone ? 0 : count, std::string());
   std::vector<std::string_view> inputs(fields.size());
   std::vector<RealBuffer> buffers(fields.size());
   for (std::size_t i = 0; i < count; ++i) {
@@ -180,6 +218,7 @@ void ConvertBlock(const Converter& converter, const std::vector<Field>& fields,
       continue;
     }
     block.ok[i] = 1;
+    if (shape != Shape::kNone) block.shapes[i] = ShapeText(r, shape);
     for (std::size_t c = 0; c < columns.isNumber.size() && c < r.values.size(); ++c) {
       if (columns.isNumber[c])
         columns.numbers[c][row] = ReadNumber(r.values[c]);
@@ -220,11 +259,13 @@ void CollectBlock(const Block& block, Columns& columns) {
   for (std::size_t c = 0; c < columns.isNumber.size(); ++c)
     if (!columns.isNumber[c]) put(columns.texts[c], block.texts[c], true);
   put(columns.errors, block.errors, false);
+  if (!block.shapes.empty()) put(columns.shapes, block.shapes, true);
 }
 
-Converter MakeConverter(const py::dict& options, bool dms) {
+Converter MakeConverter(const py::dict& options, bool dms, bool outline = false) {
   ConvertOptions o;
   o.dms = dms;
+  o.outline = outline;
   std::string error;
   for (const auto& [key, value] : options) {
     const std::string name = py::str(key);
@@ -247,11 +288,17 @@ py::array ObjectArray(std::size_t n) {
                    std::vector<py::ssize_t>{});
 }
 
-// convert_columns(fields, options, dms, numbers, threads, missing)
-//   -> (names, result columns, errors)
+// convert_columns(fields, options, dms, numbers, threads, missing, geometry)
+//   -> (names, result columns, errors, WKT column or None)
 py::tuple ConvertColumns(const py::list& inputColumns, const py::dict& options, bool dms,
-                         bool numbers, unsigned threads, const py::tuple& missing) {
-  const Converter converter = MakeConverter(options, dms);
+                         bool numbers, unsigned threads, const py::tuple& missing,
+                         const std::string& geometry) {
+  Shape shape = Shape::kNone;
+  if (geometry == "point") shape = Shape::kPoint;
+  else if (geometry == "polygon") shape = Shape::kPolygon;
+  else if (!geometry.empty())
+    throw py::value_error("geometry is \"point\" or \"polygon\", not '" + geometry + "'");
+  const Converter converter = MakeConverter(options, dms, shape == Shape::kPolygon);
   if (inputColumns.empty()) throw py::value_error("no column to convert");
   std::vector<py::object> keep;
   std::vector<Field> fields;
@@ -280,6 +327,7 @@ py::tuple ConvertColumns(const py::list& inputColumns, const py::dict& options, 
     }
   }
   columns.errors = ObjectArray(rows);
+  columns.shapes = ObjectArray(shape == Shape::kNone ? 0 : rows);
 
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t blocks = (rows + kBlockRows - 1) / kBlockRows;
@@ -298,8 +346,8 @@ py::tuple ConvertColumns(const py::list& inputColumns, const py::dict& options, 
       b.end = std::min(rows, start + kBlockRows);
       start = b.end;
       if (b.begin < b.end)
-        workers.emplace_back([&converter, &fields, &columns, block = &b] {
-          ConvertBlock(converter, fields, columns, *block);
+        workers.emplace_back([&converter, &fields, &columns, shape, block = &b] {
+          ConvertBlock(converter, fields, columns, shape, *block);
         });
     }
     return workers;
@@ -316,7 +364,44 @@ py::tuple ConvertColumns(const py::list& inputColumns, const py::dict& options, 
     for (const Block& b : rounds[current])
       if (b.begin < b.end) CollectBlock(b, columns);
   }
-  return py::make_tuple(names, out, columns.errors);
+  return py::make_tuple(names, out, columns.errors,
+                        shape == Shape::kNone ? py::object(py::none()) : py::object(columns.shapes));
+}
+
+// grid(system, area, within, bbox) -> (names, columns, WKT column): every
+// cell of the area, as ostrel grid writes it.
+py::tuple Grid(const std::string& system, const std::string& area, const std::string& within,
+               const py::object& bbox) {
+  gis::GridRequest request;
+  if (system == "dls") request.system = gis::GridSystem::kDls;
+  else if (system == "nts") request.system = gis::GridSystem::kNts;
+  else if (system == "frontier") request.system = gis::GridSystem::kFrontier;
+  else throw py::value_error("system is dls, nts or frontier, not '" + system + "'");
+  request.area = area;
+  request.within = within;
+  if (!bbox.is_none()) {
+    const auto box = bbox.cast<std::vector<double>>();
+    if (box.size() != 4) throw py::value_error("bbox is (south, west, north, east)");
+    request.hasBox = true;
+    request.south = box[0];
+    request.west = box[1];
+    request.north = box[2];
+    request.east = box[3];
+  }
+  gis::GridPlan plan;
+  std::string error;
+  if (!gis::PlanGrid(request, plan, error)) throw py::value_error(error);
+  const std::vector<std::string> names = gis::GridFieldNames(request.system);
+  std::vector<std::vector<std::string>> columns(names.size());
+  std::vector<std::string> shapes;
+  {
+    py::gil_scoped_release release;
+    gis::EmitGrid(plan, [&](const gis::GridCell& c) {
+      for (std::size_t i = 0; i < names.size(); ++i) columns[i].push_back(c.values[i]);
+      shapes.push_back(RingText(c.ring));
+    });
+  }
+  return py::make_tuple(names, columns, shapes);
 }
 
 py::list RoutineTable() {
@@ -353,9 +438,13 @@ py::tuple CallRoutine(std::size_t index, const py::tuple& args) {
 PYBIND11_MODULE(_ostrel, m) {
   using namespace ostrel::python;
   m.doc() = "The compiled core of the ostrel module; use the functions of ostrel itself.";
+  m.def("grid", &Grid, py::arg("system"), py::arg("area"), py::arg("within"), py::arg("bbox"),
+        "Every cell of an area: (field names, field columns, WKT column).");
   m.def("convert_columns", &ConvertColumns, py::arg("columns"), py::arg("options"),
         py::arg("dms"), py::arg("numbers"), py::arg("threads"), py::arg("missing"),
-        "Converts columns of input fields; returns (names, result columns, errors).");
+        py::arg("geometry") = "",
+        "Converts columns of input fields; returns (names, result columns, errors, WKT column "
+        "or None).");
   m.def("routine_table", &RoutineTable,
         "Every library routine as (name, input names, output names).");
   m.def("call_routine", &CallRoutine, py::arg("index"), py::arg("args"),

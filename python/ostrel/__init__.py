@@ -26,7 +26,7 @@ import pandas as pd
 
 from . import _ostrel
 
-__all__ = ["convert", "convert_frame", "Result", "routines"]
+__all__ = ["convert", "convert_frame", "grid", "Result", "routines"]
 
 _MISSING = (pd.NA, pd.NaT)
 _COLUMN_TYPES = (list, tuple, np.ndarray, pd.Series, pd.Index)
@@ -128,7 +128,8 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
             x_0: Optional[float] = None, y_0: Optional[float] = None,
             alpha: Optional[float] = None, notation: Optional[str] = None,
             numbers: bool = True,
-            threads: int = 0) -> Union[Result, pd.DataFrame]:
+            threads: int = 0, geometry: Optional[str] = None,
+            as_geodataframe: bool = False) -> Any:
     """Converts locations from one system to another, as ``ostrel convert``.
 
     ``values`` is one string (the result is a ``Result``) or many: a list, a
@@ -165,6 +166,13 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
     ``numbers``: latitudes, longitudes, eastings, northings and offsets as
     floats (default) or, when False, every result as the text the tool
     writes. ``threads``: workers for a column (0, the default: one per core).
+
+    ``geometry``: "point" adds a ``geometry`` column of WKT points (the
+    converted place), "polygon" one of WKT polygons (the outline of the
+    survey cell: the source cell from dls, nts or frontier, else the
+    destination cell at ``area``); a failed row has None. A single value then
+    carries it in ``values["geometry"]``. ``as_geodataframe=True`` returns a
+    GeoDataFrame on the datum's CRS instead (geopandas must be installed).
     """
     options = {"from": from_, "to": to, "datum": datum}
     given = {"from_datum": from_datum, "to_datum": to_datum, "point": point, "area": area, "zone": zone, "precision": precision,
@@ -177,23 +185,75 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
     if isinstance(threads, bool) or not isinstance(threads, (int, np.integer)) or threads < 0:
         raise ValueError("threads must be a whole number, 0 for one per core")
 
+    if geometry not in (None, "point", "polygon"):
+        raise ValueError(f'geometry is "point" or "polygon", not {geometry!r}')
+    if as_geodataframe and geometry is None:
+        geometry = "point"
+
     single = isinstance(values, str)
     columns, index = _columns([values] if single else values)
-    names, results, errors = _ostrel.convert_columns(
-        columns, options, bool(dms), bool(numbers), int(threads), _MISSING)
-    if single:
+    names, results, errors, shapes = _ostrel.convert_columns(
+        columns, options, bool(dms), bool(numbers), int(threads), _MISSING, geometry or "")
+    if single and not as_geodataframe:
         if errors[0] is not None:
             return Result({}, None, errors[0])
         row = {n: c[0] for n, c in zip(names, results)}
         if numbers:
             row = {n: float(v) if isinstance(v, np.floating) else v for n, v in row.items()}
         note = row.pop("note")
+        if shapes is not None:
+            row["geometry"] = shapes[0]
         return Result(row, note, None)
     names = list(names) + ["error"]
     results = list(results) + [errors]
+    if shapes is not None:
+        names.append("geometry")
+        results.append(shapes)
     frame = pd.DataFrame(dict(zip(names, results)), copy=False)
     if index is not None:
         frame.index = index
+    if as_geodataframe:
+        return _geodataframe(frame, datum)
+    return frame
+
+
+def _geodataframe(frame: pd.DataFrame, datum: str) -> Any:
+    """A frame with a WKT ``geometry`` column as a GeoDataFrame on the datum's CRS."""
+    try:
+        import geopandas
+    except ImportError as e:
+        raise ImportError("as_geodataframe=True needs geopandas "
+                          "(apt install python3-geopandas)") from e
+    epsg = 4267 if str(datum).upper() == "NAD27" else 4269
+    shapes = geopandas.GeoSeries.from_wkt(frame["geometry"], crs=f"EPSG:{epsg}")
+    return geopandas.GeoDataFrame(frame.drop(columns="geometry"), geometry=shapes.values,
+                                  crs=f"EPSG:{epsg}")
+
+
+def grid(system: str = "dls", area: Optional[str] = None, *, within: Optional[str] = None,
+         bbox: Optional[Sequence[float]] = None, datum: str = "NAD83",
+         as_geodataframe: bool = False) -> Any:
+    """Every cell of a survey grid in an area, as ``ostrel grid`` writes it.
+
+    ``system`` dls, nts or frontier; ``area`` lsd (default), quarter,
+    section, road or township for dls, quarter, unit (default), block or
+    sheet for nts, unit or section (default) for frontier. The area is
+    ``within`` a township ("050-09W5"), a block of townships
+    ("046-09W5..050-12W5") or an NTS sheet ("094-B-16", "094B"), or the
+    cells reaching into ``bbox`` = (south, west, north, east) in degrees.
+    Returns a DataFrame of the fields (label, the parts, note) and a
+    ``geometry`` column of WKT polygons; with ``as_geodataframe=True`` a
+    GeoDataFrame on the datum's CRS. A bad area raises ValueError.
+    """
+    if area is None:
+        area = {"dls": "lsd", "nts": "unit", "frontier": "section"}.get(system, "")
+    if (within is None) == (bbox is None):
+        raise ValueError("give within or bbox")
+    names, columns, shapes = _ostrel.grid(system, area, within or "",
+                                          None if bbox is None else [float(v) for v in bbox])
+    frame = pd.DataFrame(dict(zip(list(names) + ["geometry"], list(columns) + [shapes])))
+    if as_geodataframe:
+        return _geodataframe(frame, datum)
     return frame
 
 

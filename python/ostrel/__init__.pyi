@@ -25,7 +25,8 @@ def convert(values: str, from_: str, to: str, *, datum: str = ..., from_datum: O
             dms: bool = ..., lat_0: Optional[float] = ..., lon_0: Optional[float] = ...,
             lat_1: Optional[float] = ..., lat_2: Optional[float] = ..., k: Optional[float] = ...,
             x_0: Optional[float] = ..., y_0: Optional[float] = ..., alpha: Optional[float] = ...,
-            numbers: bool = ..., threads: int = ...) -> Result: ...
+            numbers: bool = ..., threads: int = ..., geometry: Optional[str] = ...,
+            as_geodataframe: bool = ...) -> Any: ...
 @overload
 def convert(values: _Values, from_: str, to: str, *, datum: str = ...,
             from_datum: Optional[str] = ..., to_datum: Optional[str] = ...,
@@ -34,9 +35,13 @@ def convert(values: _Values, from_: str, to: str, *, datum: str = ...,
             lon_0: Optional[float] = ..., lat_1: Optional[float] = ...,
             lat_2: Optional[float] = ..., k: Optional[float] = ..., x_0: Optional[float] = ...,
             y_0: Optional[float] = ..., alpha: Optional[float] = ..., numbers: bool = ...,
-            threads: int = ...) -> pd.DataFrame: ...
+            threads: int = ..., geometry: Optional[str] = ...,
+            as_geodataframe: bool = ...) -> Any: ...
 def convert_frame(frame: pd.DataFrame, columns: Union[str, Sequence[str]], from_: str, to: str,
                   **options: Any) -> pd.DataFrame: ...
+def grid(system: str = ..., area: Optional[str] = ..., *, within: Optional[str] = ...,
+         bbox: Optional[Sequence[float]] = ..., datum: str = ...,
+         as_geodataframe: bool = ...) -> Any: ...
 
 # Every routine of the library, texts in; its outputs as texts and the status
 # as an int.
