@@ -141,10 +141,30 @@ bool ReadGeoTexts(const StepTexts& t, GeoPoint& p) {
   return ReadFiniteReal(t.latitude, p.latitude) && ReadFiniteReal(t.longitude, p.longitude);
 }
 
+// The four corners of the part of a cell that exists, from its outline:
+// the vertices furthest south-east, south-west, north-east and north-west
+// (with a degree of longitude counted at its length on the ground).
+bool OutlineCorners(const GeoRing& ring, GeoPoint corner[4]) {
+  if (ring.size() < 3) return false;
+  const double k = std::cos(ring[0].latitude * 0.017453292519943295);
+  static constexpr double kSense[4][2] = {{1, -1}, {-1, -1}, {1, 1}, {-1, 1}};  // SE SW NE NW
+  for (int c = 0; c < 4; ++c) {
+    double best = -1e300;
+    for (const GeoVertex& v : ring) {
+      const double score = kSense[c][0] * v.longitude * k + kSense[c][1] * v.latitude;
+      if (score > best) {
+        best = score;
+        corner[c] = {v.latitude, v.longitude};
+      }
+    }
+  }
+  return true;
+}
+
 // A township cell's reference point to latitude and longitude. When the
-// routine finds no point and the four corners of the area exist, the point
-// is placed on the part of the area that exists, from its corners (which
-// the routine moves onto the cutting line).
+// routine finds no point because the reference point lies beyond a line
+// that cuts the cell, the point is placed on the part of the cell that
+// exists, between the corners of its outline.
 // The offsets in metres (north, east) move the point, on the grid's figure.
 bool TownshipPoint(const std::string& options, const TownshipLocation& l, int lsd,
                    const std::string& point, char area, GeoPoint& at, int& status,
@@ -169,18 +189,27 @@ bool TownshipPoint(const std::string& options, const TownshipLocation& l, int ls
   status = t.status;
   int row = 2, column = 2;
   if (!PointRowColumn(point, row, column)) return false;
-  static constexpr const char* kCorners[4] = {"SE", "SW", "NE", "NW"};
-  GeoPoint corner[4];
-  int cornerStatus = 0;
-  for (int i = 0; i < 4; ++i) {
-    StepTexts c;
-    StepOutputs cout = c.Outputs();
-    in.code = TownshipCode(l, lsd, kCorners[i], area);
-    SystemToGeographic(System::Township, options, in, cout);
-    // A corner of an area cut off altogether (7000) is no corner of a real cell.
-    if (c.status >= kFailure || c.status / 1000 == 7 || !ReadGeoTexts(c, corner[i])) return false;
-    cornerStatus = c.status;
+  // The status of the part that exists: that of its first corner the
+  // routine finds (a corner of an area cut off altogether, 7000, is none).
+  int cornerStatus = -1;
+  for (const char* c : {"SE", "SW", "NE", "NW"}) {
+    StepTexts s;
+    StepOutputs sout = s.Outputs();
+    in.code = TownshipCode(l, lsd, c, area);
+    SystemToGeographic(System::Township, options, in, sout);
+    if (s.status < kFailure && s.status / 1000 != 7) {
+      cornerStatus = s.status;
+      break;
+    }
   }
+  TownshipCell cell;
+  GeoPoint corner[4];
+  if (cornerStatus < 0 ||
+      !TownshipCellOutline(MeridianLabelOf(l), l.township, l.range, l.section,
+                           area == 'L' ? lsd : 0, "", false,
+                           cell) ||
+      !OutlineCorners(cell.ring, corner))
+    return false;
   const double fy = (row - 1) / 2.0;     // 0 south, 1 north
   const double fx = (column - 1) / 2.0;  // 0 east, 1 west
   auto blend = [&](double GeoPoint::*m) {

@@ -21,7 +21,7 @@ TEST(ConvertTool, ValuesOnTheCommandLineGiveOneLineEach) {
             "51.902534\t-114.583525\n"
             "error\tnot a township location: 'no such place' (expected LSD-SEC-TWP-RGE-W<m>, "
             "SEC-TWP-RGE-W<m> or QQ-SEC-TWP-RGE-W<m>)\n"
-            "50.995926\t-113.999267\tcell cut by a line: CC of the part that exists, from its "
+            "50.995927\t-113.999266\tcell cut by a line: CC of the part that exists, from its "
             "corners; cut by a meridian\n");
   EXPECT_EQ(run.err, "");
 }

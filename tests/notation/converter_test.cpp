@@ -15,6 +15,8 @@
 #include "notation/converter.h"
 #include "notation/text_parts.h"
 
+#include "grids/cell_outline.h"
+
 namespace ostrel {
 namespace {
 
@@ -277,18 +279,29 @@ TEST(Converter, CutCellToLatLonIsTheCentreOfThePartThatExists) {
   int status = 0;
   SurveyToGeographic("NEDNAD83", "1W4023293304CC0L", "", "", code, lat, lon, status);
   ASSERT_EQ(status, 9900);
+  // The corners of the part that exists are those of the LSD's outline,
+  // which the routine gives too (to its six decimals).
+  TownshipCell cell;
+  ASSERT_TRUE(TownshipCellOutline("W4", 23, 29, 33, 4, "", false, cell));
+  EXPECT_TRUE(cell.meridianCut);
+  ASSERT_EQ(cell.ring.size(), 4u);  // south-west, south-east, north-east, north-west
+  const char* corners[4] = {"SW", "SE", "NE", "NW"};
   double sumLat = 0, sumLon = 0;
-  for (const char* corner : {"NE", "NW", "SE", "SW"}) {
-    SurveyToGeographic("NEDNAD83", std::string("1W4023293304") + corner + "0L", "", "", code, lat,
-                       lon, status);
-    ASSERT_EQ(status, 900) << corner;
-    sumLat += ReadReal(lat);
-    sumLon += ReadReal(lon);
+  for (int i = 0; i < 4; ++i) {
+    SurveyToGeographic("NEDNAD83", std::string("1W4023293304") + corners[i] + "0L", "", "", code,
+                       lat, lon, status);
+    ASSERT_EQ(status, 900) << corners[i];
+    EXPECT_NEAR(ReadReal(lat), cell.ring[i].latitude, 0.6e-6) << corners[i];
+    EXPECT_NEAR(ReadReal(lon), cell.ring[i].longitude, 0.6e-6) << corners[i];
+    sumLat += cell.ring[i].latitude;
+    sumLon += cell.ring[i].longitude;
   }
   const ConvertResult r = Make(System::Township, System::LatLon).Convert("04-33-023-29W4");
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(r.values[0], Trim(WriteDegrees(sumLat / 4)));
   EXPECT_EQ(r.values[1], Trim(WriteDegrees(sumLon / 4)));
+  EXPECT_EQ(r.values[0], "50.995927");
+  EXPECT_EQ(r.values[1], "-113.999266");
   EXPECT_EQ(r.note, "cell cut by a line: CC of the part that exists, from its corners; cut by a meridian");
   // And that point goes back to the same LSD.
   const std::vector<std::string> v =
