@@ -206,3 +206,56 @@ TEST(LayerWriterTest, AWriterDroppedUnfinishedLeavesNoFile) {
 
 }  // namespace
 }  // namespace ostrel::gis
+
+namespace ostrel::gis {
+namespace {
+
+// Cut and irregular townships: every cell GEOS finds valid, none overlaps
+// another, and the LSDs cover exactly what the sections cover.
+TEST(GridLayerValidity, CutAndIrregularTownshipsGiveValidTilings) {
+  for (const char* within : {"046-23W2", "031-05W2", "020-13W2", "011-11E1", "033-29W4",
+                             "019-05W2"}) {
+    TempDir dir;
+    double lsdArea = 0.0, sectionArea = 0.0;
+    for (const char* area : {"lsd", "section"}) {
+      GridRequest request;
+      request.area = area;
+      request.within = within;
+      GridPlan plan;
+      std::string error;
+      ASSERT_TRUE(PlanGrid(request, plan, error)) << error;
+      const std::string path = dir.File(std::string(area) + ".gpkg");
+      {
+        LayerWriter writer(path, "GPKG", Datum::kNad83, GeometryKind::kPolygon,
+                           GridFieldNames(GridSystem::kDls));
+        EmitGrid(plan, [&](const GridCell& c) { writer.AddPolygon(c.values, c.ring); });
+        writer.Finish();
+      }
+      GDALDatasetUniquePtr ds = Open(path, "GPKG");
+      ASSERT_TRUE(ds);
+      OGRLayer* layer = ds->GetLayer(0);
+      ASSERT_GT(layer->GetFeatureCount(), 0) << within << " " << area;
+      std::vector<std::unique_ptr<OGRGeometry>> shapes;
+      for (auto& f : *layer) {
+        const OGRGeometry* g = f->GetGeometryRef();
+        ASSERT_NE(g, nullptr);
+        EXPECT_TRUE(g->IsValid()) << within << " " << area << " "
+                                  << f->GetFieldAsString(f->GetFieldIndex("label"));
+        (std::string(area) == "lsd" ? lsdArea : sectionArea) += g->toPolygon()->get_Area();
+        shapes.emplace_back(g->clone());
+      }
+      // Neighbours touch; they never overlap.
+      for (std::size_t i = 0; i < shapes.size(); ++i)
+        for (std::size_t j = i + 1; j < shapes.size(); ++j)
+          if (shapes[i]->Intersects(shapes[j].get())) {
+            std::unique_ptr<OGRGeometry> common(shapes[i]->Intersection(shapes[j].get()));
+            const double a = common ? OGR_G_Area(OGRGeometry::ToHandle(common.get())) : 0.0;
+            EXPECT_LT(a, 1e-14) << within << " " << area << " " << i << " " << j;
+          }
+    }
+    EXPECT_NEAR(lsdArea / sectionArea, 1.0, 1e-9) << within;
+  }
+}
+
+}  // namespace
+}  // namespace ostrel::gis

@@ -209,6 +209,25 @@ TEST(TownshipCellsTest, BadTownshipsGiveNoCells) {
   EXPECT_FALSE(TownshipCellOutline("W5", 50, 9, 37, 0, "", false, cell));
 }
 
+// One cell laid out alone is the same cell, to the bit, as in its township.
+TEST(TownshipCellsTest, OneCellAloneIsTheCellOfItsTownship) {
+  for (TownshipArea area : {TownshipArea::kLsd, TownshipArea::kQuarter, TownshipArea::kSection,
+                            TownshipArea::kRoad, TownshipArea::kTownship}) {
+    std::vector<TownshipCell> cells;
+    ASSERT_TRUE(TownshipCells("W2", 46, 23, area, cells));
+    for (const TownshipCell& c : cells) {
+      TownshipCell alone;
+      ASSERT_TRUE(TownshipCellOutline("W2", 46, 23, c.section, c.lsd, c.quarter, c.road, alone));
+      ASSERT_EQ(alone.ring.size(), c.ring.size());
+      for (std::size_t i = 0; i < c.ring.size(); ++i) {
+        EXPECT_EQ(alone.ring[i].latitude, c.ring[i].latitude);
+        EXPECT_EQ(alone.ring[i].longitude, c.ring[i].longitude);
+      }
+      EXPECT_EQ(alone.specialKind, c.specialKind);
+    }
+  }
+}
+
 TEST(NtsCellsTest, SheetsBlocksAndUnitsOnTheSecondsGrid) {
   NtsCell sheet;
   sheet.primary = 94;
