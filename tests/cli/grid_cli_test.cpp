@@ -114,10 +114,11 @@ TEST(GridTool, BadAreasAndOutputsExitWithTwoAndLeaveNoFile) {
   };
   const std::string dir = fs::path(Scratch("x")).parent_path().string();
   const std::string gpkg = dir + "/bad.gpkg";
+  const std::string dxf = dir + "/t.dxf";
   const Case cases[] = {
       {{"--within", "050-09W5", "--output", "/nonexistent/dir/t.gpkg"},
        "ostrel grid: cannot write '/nonexistent/dir/t.gpkg'"},
-      {{"--within", "050-09W5", "--output", (dir + "/t.dxf").c_str()},
+      {{"--within", "050-09W5", "--output", dxf.c_str()},
        "ostrel grid: cannot tell the format of"},
       {{"--within", "no township", "--output", gpkg.c_str()},
        "ostrel grid: --within names no township or townships: 'no township'"},
