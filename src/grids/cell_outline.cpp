@@ -562,6 +562,10 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
         add(cell, RectangleRing(l, 5 * c, 5 * c + 4, 5 * r + 1, 5 * r + 5), 5 * c, 5 * c + 4,
             5 * r + 1, 5 * r + 5);
         break;
+      case TownshipArea::kSectionWithRoad:
+        add(cell, RectangleRing(l, 5 * c, 5 * c + 5, 5 * r, 5 * r + 5), 5 * c, 5 * c + 5, 5 * r,
+            5 * r + 5);
+        break;
       case TownshipArea::kRoad:
         if (!f.roads) break;
         cell.road = true;
@@ -616,15 +620,29 @@ bool TownshipCellOutline(const std::string& label, int townshipNumber, int range
   else if (road) area = TownshipArea::kRoad;
   else if (lsd > 0) area = TownshipArea::kLsd;
   else if (!quarter.empty()) area = TownshipArea::kQuarter;
-  if (section < 0 || section > 36 || lsd < 0 || lsd > 16) return false;
-  if (area == TownshipArea::kQuarter && quarter != "NE" && quarter != "NW" && quarter != "SE" &&
-      quarter != "SW")
+  return TownshipCellOutline(label, townshipNumber, range, area, section, lsd, quarter, cell,
+                             systemDigit);
+}
+
+bool TownshipCellOutline(const std::string& label, int townshipNumber, int range,
+                         TownshipArea area, int section, int lsd, const std::string& quarter,
+                         TownshipCell& cell, char systemDigit) {
+  if (area == TownshipArea::kTownship) {
+    section = 0;
+  } else if (section < 1 || section > 36) {
+    return false;
+  }
+  if (area != TownshipArea::kLsd) lsd = 0;
+  else if (lsd < 1 || lsd > 16) return false;
+  const std::string noQuarter;
+  const std::string& q = area == TownshipArea::kQuarter ? quarter : noQuarter;
+  if (area == TownshipArea::kQuarter && q != "NE" && q != "NW" && q != "SE" && q != "SW")
     return false;
   Fabric f;
   TownshipFabricInfo info;
   if (!LayOutFabric(label, townshipNumber, range, systemDigit, f, info)) return false;
   std::vector<TownshipCell> cells;
-  CellsOfFabric(f, area, CellFilter{section, lsd, quarter}, cells);
+  CellsOfFabric(f, area, CellFilter{section, lsd, q}, cells);
   if (cells.size() != 1) return false;
   cell = std::move(cells[0]);
   return true;

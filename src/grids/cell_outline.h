@@ -39,7 +39,9 @@ bool RingContains(const GeoRing& ring, double latitude, double longitude);
 // Township grid
 // ---------------------------------------------------------------------------
 
-enum class TownshipArea { kLsd, kQuarter, kSection, kRoad, kTownship };
+// kSectionWithRoad: a section together with the road allowances along its
+// south and west sides.
+enum class TownshipArea { kLsd, kQuarter, kSection, kRoad, kTownship, kSectionWithRoad };
 
 // One cell of a township: its parts and outline. A road allowance carries
 // the number of the section whose south and west sides it runs along.
@@ -78,6 +80,12 @@ bool TownshipCells(const std::string& label, int township, int range, TownshipAr
 // away.
 bool TownshipCellOutline(const std::string& label, int township, int range, int section,
                          int lsd, const std::string& quarter, bool road, TownshipCell& cell,
+                         char systemDigit = '0');
+// The same by area: the LSD, quarter, section, road allowance or section
+// with its road allowances of the section (lsd and quarter as the area
+// needs them), or the township.
+bool TownshipCellOutline(const std::string& label, int township, int range, TownshipArea area,
+                         int section, int lsd, const std::string& quarter, TownshipCell& cell,
                          char systemDigit = '0');
 
 // ---------------------------------------------------------------------------

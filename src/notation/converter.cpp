@@ -35,13 +35,19 @@ void AddNote(std::string& note, const std::string& words) {
 // Cell outlines, from a location or from a location code
 // ---------------------------------------------------------------------------
 
+// area: 'R' a section with its road allowances; any other letter the
+// location's own cell (LSD, quarter, section or township).
 GeoRing TownshipOutline(const TownshipLocation& l, char area) {
+  // A half section has no outline here.
   if (l.half) return {};
+  TownshipArea cellArea = TownshipArea::kSection;
+  if (l.section == 0) cellArea = TownshipArea::kTownship;
+  else if (l.lsd > 0) cellArea = TownshipArea::kLsd;
+  else if (!l.quarter.empty()) cellArea = TownshipArea::kQuarter;
+  else if (area == 'R' || area == 'r') cellArea = TownshipArea::kSectionWithRoad;
   TownshipCell cell;
-  // A section with its road allowance is drawn as the section.
-  (void)area;
-  if (!TownshipCellOutline(MeridianLabelOf(l), l.township, l.range, l.section, l.lsd, l.quarter,
-                           false, cell))
+  if (!TownshipCellOutline(MeridianLabelOf(l), l.township, l.range, cellArea, l.section, l.lsd,
+                           l.quarter, cell))
     return {};
   return std::move(cell.ring);
 }

@@ -207,6 +207,26 @@ TEST(TownshipCellsTest, BadTownshipsGiveNoCells) {
   EXPECT_TRUE(TownshipCellOutline("W5", 50, 9, 12, 6, "", false, cell));
   EXPECT_EQ(cell.lsd, 6);
   EXPECT_FALSE(TownshipCellOutline("W5", 50, 9, 37, 0, "", false, cell));
+  EXPECT_FALSE(TownshipCellOutline("W5", 50, 9, TownshipArea::kQuarter, 12, 0, "EN", cell));
+  EXPECT_FALSE(TownshipCellOutline("W5", 50, 9, TownshipArea::kLsd, 12, 17, "", cell));
+}
+
+// A section with its road allowances is the section and its road allowance
+// together: the same area, and the section's outer corner to the south-west.
+TEST(TownshipCellsTest, SectionWithItsRoadAllowances) {
+  for (int section : {1, 6, 19, 36}) {
+    TownshipCell proper, road, whole;
+    ASSERT_TRUE(TownshipCellOutline("W5", 50, 9, TownshipArea::kSection, section, 0, "", proper));
+    ASSERT_TRUE(TownshipCellOutline("W5", 50, 9, TownshipArea::kRoad, section, 0, "", road));
+    ASSERT_TRUE(
+        TownshipCellOutline("W5", 50, 9, TownshipArea::kSectionWithRoad, section, 0, "", whole));
+    EXPECT_NEAR((RingSignedArea(proper.ring) + RingSignedArea(road.ring)) /
+                    RingSignedArea(whole.ring),
+                1.0, 1e-12)
+        << section;
+    EXPECT_EQ(whole.ring[0].latitude, road.ring[0].latitude);
+    EXPECT_EQ(whole.ring[0].longitude, road.ring[0].longitude);
+  }
 }
 
 // One cell laid out alone is the same cell, to the bit, as in its township.
