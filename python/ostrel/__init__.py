@@ -213,7 +213,10 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
     if index is not None:
         frame.index = index
     if as_geodataframe:
-        return _geodataframe(frame, datum)
+        # The datum of the side the shapes come from.
+        survey = ("dls", "township", "ats", "twp", "nts", "bcnts", "bc", "frontier", "clsr")
+        side = from_datum if geometry == "polygon" and from_ in survey else to_datum
+        return _geodataframe(frame, side or datum)
     return frame
 
 

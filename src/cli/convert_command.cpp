@@ -342,8 +342,14 @@ int ConvertToGis(Arguments& a, const Converter& converter, const std::string& dr
     if (size > 0) a.table.totalBytes = static_cast<std::uint64_t>(size);
   }
   const bool polygon = a.geometry == "polygon";
+  // The CRS is the datum of the side the shapes come from: the source's for
+  // the source cell, the destination's for the converted point and the
+  // destination cell.
+  const ConvertOptions& o = converter.options();
+  std::string sideDatum = polygon && IsSurveyGrid(o.from) ? o.fromDatum : o.toDatum;
+  if (sideDatum.empty()) sideDatum = o.datum;
   const gis::Datum datum =
-      converter.options().datum == "NAD27" ? gis::Datum::kNad27 : gis::Datum::kNad83;
+      UpperCase(sideDatum) == "NAD27" ? gis::Datum::kNad27 : gis::Datum::kNad83;
   a.table.defaultColumnCount = converter.InputFieldCount();
   a.table.resultNames = converter.ResultNames();
   a.table.progress = progress;

@@ -136,6 +136,29 @@ TEST(ConvertGis, PointsOnNad27AndTheDestinationCell) {
   for (const std::string& name : l.names) EXPECT_LE(name.size(), 10u) << name;
 }
 
+// Across a datum shift the CRS is that of the side the shapes come from.
+TEST(ConvertGis, TheCrsIsTheDatumOfTheShapesSide) {
+  Scratch s;
+  const std::string cells = s.File("cells.gpkg");
+  const std::string points = s.File("points.gpkg");
+  const ToolRun polygon = RunTool({"convert", "--from", "dls", "--to", "latlon", "--from-datum",
+                                   "NAD27", "--to-datum", "NAD83", "06-12-050-09W5", "--output",
+                                   cells.c_str(), "--geometry", "polygon"});
+  EXPECT_EQ(polygon.code, 0) << polygon.err;
+  EXPECT_EQ(Read(cells).epsg, 4267);
+  const ToolRun point = RunTool({"convert", "--from", "dls", "--to", "latlon", "--from-datum",
+                                 "NAD27", "--to-datum", "NAD83", "06-12-050-09W5", "--output",
+                                 points.c_str()});
+  EXPECT_EQ(point.code, 0) << point.err;
+  const Layer l = Read(points);
+  EXPECT_EQ(l.epsg, 4269);
+  ASSERT_EQ(l.features.size(), 1u);
+  // The point is the shifted one the result columns give.
+  const OGRPoint* p = l.features[0].geometry->toPoint();
+  EXPECT_NEAR(p->getY(), std::stod(l.features[0].fields[1]), 1e-6);
+  EXPECT_NEAR(p->getX(), std::stod(l.features[0].fields[2]), 1e-6);
+}
+
 TEST(ConvertGis, BadOutputsExitWithTwoAndLeaveNoFile) {
   Scratch s;
   const std::string in = s.File("wells.csv");
