@@ -1,0 +1,87 @@
+"""What the three algorithms share: the module, field types and values."""
+
+import math
+import os
+
+from qgis.core import QgsField, QgsFields, QgsProcessingAlgorithm, QgsProcessingException
+from qgis.PyQt.QtCore import QCoreApplication, QVariant
+from qgis.PyQt.QtGui import QIcon
+
+from .. import ostrel_module
+
+ICON = os.path.join(os.path.dirname(os.path.dirname(__file__)), "icon.svg")
+
+
+class QuorvelAlgorithm(QgsProcessingAlgorithm):
+    """Names, group and icon of every Quorvel algorithm."""
+
+    def tr(self, text):
+        return QCoreApplication.translate("Quorvel", text)
+
+    def createInstance(self):  # noqa: N802 (QGIS's name)
+        return type(self)()
+
+    def icon(self):
+        return QIcon(ICON)
+
+    def svgIconPath(self):  # noqa: N802 (QGIS's name)
+        return ICON
+
+    def module(self):
+        try:
+            return ostrel_module.load()
+        except ImportError as e:
+            raise QgsProcessingException(str(e)) from e
+
+
+def text_of(value):
+    """An attribute as the text the module reads; None for NULL."""
+    if value is None:
+        return None
+    if isinstance(value, QVariant):
+        if value.isNull():
+            return None
+        value = value.value()
+    if isinstance(value, float):
+        if math.isnan(value):
+            return None
+        return repr(value)
+    if hasattr(value, "toString") and not isinstance(value, str):
+        return value.toString()
+    return str(value)
+
+
+def attribute_of(value):
+    """A result value as an attribute: NaN and None are NULL."""
+    if value is None:
+        return None
+    if isinstance(value, float) and math.isnan(value):
+        return None
+    if hasattr(value, "item"):  # NumPy scalars
+        value = value.item()
+        if isinstance(value, float) and math.isnan(value):
+            return None
+    return value
+
+
+def result_fields(frame, taken, skip=("geometry",)):
+    """QgsFields for a result frame's columns, and their names in the frame.
+
+    Numbers are Double, everything else String. A name already taken by an
+    input field gets a suffix, _2, _3, ..., so no input field is hidden.
+    """
+    fields = QgsFields()
+    columns = []
+    used = {n.lower() for n in taken}
+    for column in frame.columns:
+        if column in skip:
+            continue
+        name, n = column, 1
+        while name.lower() in used:
+            n += 1
+            name = f"{column}_{n}"
+        used.add(name.lower())
+        kind = QVariant.Double if frame[column].dtype.kind == "f" else QVariant.String
+        fields.append(QgsField(name, kind))
+        columns.append(column)
+    return fields, columns

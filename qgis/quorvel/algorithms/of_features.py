@@ -1,0 +1,157 @@
+"""Land descriptions of features: the township, NTS or Frontier cell of every
+point of a layer, its reference point and offsets, as new fields."""
+
+from qgis.core import (QgsCoordinateReferenceSystem, QgsCoordinateTransform, QgsCsException,
+                       QgsFeature, QgsFeatureSink, QgsFields, QgsProcessing,
+                       QgsProcessingException, QgsProcessingParameterEnum,
+                       QgsProcessingParameterFeatureSink, QgsProcessingParameterFeatureSource,
+                       QgsWkbTypes)
+
+from .. import ostrel_module as om
+from .common import QuorvelAlgorithm, attribute_of, result_fields
+
+BATCH = 4096
+
+
+class LandDescriptionsOfFeatures(QuorvelAlgorithm):
+    INPUT = "INPUT"
+    SYSTEM = "SYSTEM"
+    DATUM = "DATUM"
+    POINT = "POINT"
+    AREA = "AREA"
+    OUTPUT = "OUTPUT"
+
+    def name(self):
+        return "landdescriptionsoffeatures"
+
+    def displayName(self):  # noqa: N802 (QGIS's name)
+        return self.tr("Land descriptions of features")
+
+    def shortHelpString(self):  # noqa: N802 (QGIS's name)
+        return self.tr(
+            "Adds to every point of a layer, in any CRS, its township (DLS), BC/NTS or "
+            "Frontier cell, the cell's reference point (the centre unless another is "
+            "chosen) and the north and east offsets in metres of the point from it, with "
+            "'note' and 'error'. The points are transformed by QGIS to the datum's "
+            "geographic CRS first. A feature without a point keeps its place with the "
+            "reason in 'error'.")
+
+    def initAlgorithm(self, config=None):  # noqa: N802 (QGIS's name)
+        self.addParameter(QgsProcessingParameterFeatureSource(
+            self.INPUT, self.tr("Point layer"), [QgsProcessing.TypeVectorPoint]))
+        self.addParameter(QgsProcessingParameterEnum(
+            self.SYSTEM, self.tr("Survey system"), options=om.SURVEY_SYSTEMS,
+            defaultValue="dls", usesStaticStrings=True))
+        self.addParameter(QgsProcessingParameterEnum(
+            self.DATUM, self.tr("Datum"), options=om.DATUMS, defaultValue="NAD83",
+            usesStaticStrings=True))
+        self.addParameter(QgsProcessingParameterEnum(
+            self.POINT, self.tr("Reference point"), options=om.POINTS, optional=True,
+            usesStaticStrings=True))
+        self.addParameter(QgsProcessingParameterEnum(
+            self.AREA, self.tr("Cell"), options=om.AREAS, optional=True,
+            usesStaticStrings=True))
+        self.addParameter(QgsProcessingParameterFeatureSink(
+            self.OUTPUT, self.tr("With land descriptions")))
+
+    def processAlgorithm(self, parameters, context, feedback):  # noqa: N802 (QGIS's name)
+        ostrel = self.module()
+        source = self.parameterAsSource(parameters, self.INPUT, context)
+        if source is None:
+            raise QgsProcessingException(self.invalidSourceError(parameters, self.INPUT))
+        system = self.parameterAsEnumString(parameters, self.SYSTEM, context)
+        datum = self.parameterAsEnumString(parameters, self.DATUM, context)
+        options = {"datum": datum}
+        for key, name in ((self.POINT, "point"), (self.AREA, "area")):
+            text = self.parameterAsString(parameters, key, context)
+            if text:
+                options[name] = text
+
+        geographic = QgsCoordinateReferenceSystem(om.epsg(datum))
+        if not source.sourceCrs().isValid():
+            raise QgsProcessingException(self.tr(
+                "The layer has no CRS: set it (Layer Properties, Source) so that its points "
+                f"can be transformed to {geographic.authid()}"))
+        transform = QgsCoordinateTransform(source.sourceCrs(), geographic,
+                                           context.transformContext())
+        if not transform.isValid():
+            raise QgsProcessingException(self.tr(
+                f"No transformation from {source.sourceCrs().authid()} to "
+                f"{geographic.authid()}"))
+
+        def convert(latitudes, longitudes):
+            try:
+                return ostrel.convert((latitudes, longitudes), "latlon", system, **options)
+            except (ValueError, TypeError) as e:
+                raise QgsProcessingException(str(e)) from e
+
+        empty = convert([], [])
+        fields = QgsFields(source.fields())
+        added, columns = result_fields(empty, source.fields().names())
+        for field in added:
+            fields.append(field)
+        sink, dest_id = self.parameterAsSink(parameters, self.OUTPUT, context, fields,
+                                             source.wkbType(), source.sourceCrs())
+        if sink is None:
+            raise QgsProcessingException(self.invalidSinkError(parameters, self.OUTPUT))
+
+        total = source.featureCount()
+        done = failed = 0
+        batch = []
+
+        def place(feature):
+            """The point of a feature in the datum's degrees, or why there is none."""
+            geometry = feature.geometry()
+            if geometry.isNull() or geometry.isEmpty():
+                return None, "no point"
+            if QgsWkbTypes.isMultiType(geometry.wkbType()):
+                points = geometry.asMultiPoint()
+                if len(points) != 1:
+                    return None, f"a multipoint of {len(points)} points, not one point"
+                point = points[0]
+            else:
+                point = geometry.asPoint()
+            try:
+                point = transform.transform(point)
+            except QgsCsException as e:
+                return None, f"cannot be transformed to {geographic.authid()}: {e}"
+            return (point.y(), point.x()), None
+
+        def flush():
+            nonlocal done, failed
+            places = [place(f) for f in batch]
+            nan = float("nan")
+            frame = convert([p[0][0] if p[0] else nan for p in places],
+                            [p[0][1] if p[0] else nan for p in places])
+            results = [frame[c].tolist() for c in columns]
+            for row, feature in enumerate(batch):
+                attributes = [attribute_of(r[row]) for r in results]
+                if places[row][1]:
+                    attributes[columns.index("error")] = places[row][1]
+                if attributes[columns.index("error")] is not None:
+                    failed += 1
+                out = QgsFeature(fields)
+                out.setGeometry(feature.geometry())
+                out.setAttributes(list(feature.attributes()) + attributes)
+                sink.addFeature(out, QgsFeatureSink.FastInsert)
+            done += len(batch)
+            batch.clear()
+            if total > 0:
+                feedback.setProgress(100.0 * done / total)
+
+        for feature in source.getFeatures():
+            if feedback.isCanceled():
+                break
+            batch.append(feature)
+            if len(batch) == BATCH:
+                flush()
+        if batch and not feedback.isCanceled():
+            flush()
+        if done == 0:
+            feedback.pushInfo(self.tr("The layer has no features."))
+        elif failed:
+            feedback.pushWarning(self.tr(
+                f"{done - failed} points placed, {failed} failed (see their 'error' field)"))
+        else:
+            feedback.pushInfo(self.tr(f"{done} points placed"))
+        return {self.OUTPUT: dest_id}
