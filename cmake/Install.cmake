@@ -85,6 +85,12 @@ if(QUORVEL_BUILD_UI)
   endif()
 endif()
 
+# --- The QGIS plugin -------------------------------------------------------
+# A Python plugin over the module, so only where the module is built.
+if(QUORVEL_BUILD_PYTHON)
+  add_subdirectory(qgis)
+endif()
+
 # --- Debian packages -------------------------------------------------------
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvel)
@@ -131,4 +137,29 @@ township/range, BC/NTS, Frontier and thousandth-degree grid locations,
 UTM, transverse Mercator, Lambert, polyconic and military grid coordinates
 and latitudes and longitudes, with its headers, CMake package
 (find_package(Ostrel)) and pkg-config file (ostrel).")
+# With the Python module: "python3-ostrel" (the module) and
+# "qgis-plugin-quorvel" (the QGIS plugin, which runs on the module).
+if(QUORVEL_BUILD_PYTHON)
+  list(APPEND CPACK_COMPONENTS_ALL python qgis)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-ostrel)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3, python3-numpy, python3-pandas")
+  set(CPACK_DEBIAN_PYTHON_DESCRIPTION
+    "Python module for Canadian land descriptions and map grids
+The ostrel module converts township/range legal land descriptions, BC/NTS
+and Frontier cells and coordinates, one value or whole pandas columns, and
+gives survey cells as polygons, as the ostrel tool does.")
+  set(CPACK_DEBIAN_QGIS_PACKAGE_NAME qgis-plugin-quorvel)
+  set(CPACK_DEBIAN_QGIS_PACKAGE_SECTION science)
+  set(CPACK_DEBIAN_QGIS_PACKAGE_ARCHITECTURE all)
+  set(CPACK_DEBIAN_QGIS_PACKAGE_DEPENDS "python3-ostrel (= ${PROJECT_VERSION}), python3-qgis")
+  set(CPACK_DEBIAN_QGIS_PACKAGE_ENHANCES "qgis")
+  set(CPACK_DEBIAN_QGIS_DESCRIPTION
+    "QGIS plugin for Canadian land descriptions
+Adds the Quorvel Processing provider to QGIS (land descriptions to features,
+land descriptions of features, township grid layer) and the expression
+functions land_point, land_polygon and land_description. Enable it in
+Plugins > Manage and Install Plugins.")
+endif()
 include(CPack)
