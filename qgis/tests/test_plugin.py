@@ -208,3 +208,190 @@ def test_auto_is_offered_as_a_source(qgis_app):
     algorithm = QgsApplication.processingRegistry().algorithmById(
         "quorvel:landdescriptionstofeatures")
     assert algorithm.parameterDefinition("SOURCE").options()[0] == "auto"
+
+
+# --- Land descriptions of features ----------------------------------------------
+
+# Places as latitude and longitude on NAD83, put into a layer in another CRS.
+PLACES = [("well", -114.583525, 51.902534), ("nothing", None, None),
+          ("quarter", -101.454993, 51.820639)]
+
+
+def points_in(crs, places=PLACES):
+    from qgis.core import (QgsCoordinateReferenceSystem, QgsCoordinateTransform, QgsPointXY,
+                           QgsProject)
+    to_crs = QgsCoordinateTransform(QgsCoordinateReferenceSystem("EPSG:4269"),
+                                    QgsCoordinateReferenceSystem(crs), QgsProject.instance())
+    shapes = []
+    for _, lon, lat in places:
+        if lon is None:
+            shapes.append(None)
+        else:
+            shapes.append(to_crs.transform(QgsPointXY(lon, lat)).asWkt())
+    return memory_layer(f"Point?crs={crs}&field=name:string", [(p[0],) for p in places], shapes)
+
+
+@pytest.mark.parametrize("crs", ["EPSG:3400", "EPSG:26911", "EPSG:4269"])
+def test_points_in_any_crs_get_their_township_cells(run, crs):
+    layer = points_in(crs)
+    out, log = run("landdescriptionsoffeatures", {"INPUT": layer, "OUTPUT": "memory:"})
+    assert out.crs().authid() == crs
+    assert out.fields().names() == ["name", "dls", "ref_point", "north_m", "east_m", "note",
+                                    "error"]
+    rows = rows_of(out, "name", "dls", "ref_point", "north_m", "east_m", "error")
+    # The transform there and back moves a point by far less than a millimetre,
+    # the offsets' unit: the LSD's centre is 5 cm south and 2 cm east of the well.
+    assert rows == [
+        ("well", "06-12-034-05W5", "CC", -0.047, 0.02, None),
+        ("nothing", None, None, None, None, "no point"),
+        ("quarter", "16-11-033-29W1", "CC", -201.166, -201.025, None),
+    ]
+    assert [f.geometry().asWkt() for f in out.getFeatures()] == \
+        [f.geometry().asWkt() for f in layer.getFeatures()]
+    assert "2 points placed, 1 failed (see their 'error' field)" in log
+
+
+def test_points_to_nts_quarter_and_corner(run):
+    out, _ = run("landdescriptionsoffeatures",
+                 {"INPUT": points_in("EPSG:3400"), "SYSTEM": "dls", "AREA": "quarter",
+                  "POINT": "SW", "OUTPUT": "memory:"})
+    assert rows_of(out, "dls", "ref_point")[0] == ("SW-12-034-05W5", "SW")
+    out, _ = run("landdescriptionsoffeatures",
+                 {"INPUT": points_in("EPSG:3400"), "SYSTEM": "nts", "OUTPUT": "memory:"})
+    assert rows_of(out, "nts")[0] == ("b-087-H/082-O-15",)
+
+
+def test_point_outside_the_grid_fails_per_feature(run):
+    out, _ = run("landdescriptionsoffeatures",
+                 {"INPUT": points_in("EPSG:4326", [("null island", 0.0, 0.0)]),
+                  "OUTPUT": "memory:"})
+    assert rows_of(out, "dls", "error") == [(None, "outside the township grid (status 9000)")]
+
+
+@pytest.mark.parametrize("crs, message", [
+    ("IAU_2015:49900", "No transformation from IAU_2015:49900 to EPSG:4269"),
+    ("", "The layer has no CRS"),
+])
+def test_layer_without_transform_to_nad83_is_a_processing_error(run, crs, message):
+    from qgis.core import QgsProcessingException, QgsVectorLayer
+    layer = QgsVectorLayer(f"Point?crs={crs}", "p", "memory")
+    assert layer.isValid() and layer.crs().isValid() == bool(crs)
+    with pytest.raises(QgsProcessingException) as e:
+        run("landdescriptionsoffeatures", {"INPUT": layer, "OUTPUT": "memory:"})
+    assert message in str(e.value)
+
+
+def test_line_layer_is_refused(run):
+    from qgis.core import QgsProcessingException
+    layer = memory_layer("LineString?crs=EPSG:4269", [()],
+                         ["LineString (-114 51, -114.1 51.1)"])
+    with pytest.raises(QgsProcessingException):
+        run("landdescriptionsoffeatures", {"INPUT": layer, "OUTPUT": "memory:"})
+
+
+# --- Township grid layer ------------------------------------------------------
+
+def test_township_grid_has_576_valid_labelled_lsds(run):
+    from qgis.core import QgsWkbTypes
+    out, log = run("townshipgridlayer", {"WITHIN": "050-09W5", "OUTPUT": "memory:"})
+    assert out.featureCount() == 576
+    assert out.wkbType() == QgsWkbTypes.Polygon and out.crs().authid() == "EPSG:4269"
+    assert out.fields().names() == ["label", "meridian", "range", "township", "section",
+                                    "quarter", "lsd", "note"]
+    features = list(out.getFeatures())
+    assert features[0].attributes() == ["01-01-050-09W5", "W5", "9", "50", "1", "", "1", ""]
+    assert len({f["label"] for f in features}) == 576
+    assert all(f.geometry().isGeosValid() for f in features)
+    assert "576 cells" in log
+
+
+def test_grid_of_an_extent_in_another_crs(run):
+    # A box in the Alberta 10-degree projection around the south-west corner
+    # of township 050-09W5: the sections of four townships reach into it.
+    from qgis.core import (QgsCoordinateReferenceSystem, QgsCoordinateTransform, QgsPointXY,
+                           QgsProject)
+    to_3400 = QgsCoordinateTransform(QgsCoordinateReferenceSystem("EPSG:4269"),
+                                     QgsCoordinateReferenceSystem("EPSG:3400"),
+                                     QgsProject.instance())
+    sw = to_3400.transform(QgsPointXY(-115.2, 53.28))
+    ne = to_3400.transform(QgsPointXY(-115.15, 53.30))
+    extent = f"{sw.x()},{ne.x()},{sw.y()},{ne.y()} [EPSG:3400]"
+    out, _ = run("townshipgridlayer", {"EXTENT": extent, "AREA": "section", "OUTPUT": "memory:"})
+    assert sorted(f["label"] for f in out.getFeatures()) == [
+        "01-050-09W5", "02-050-09W5", "06-050-08W5", "07-050-08W5", "11-050-09W5",
+        "12-050-09W5"]
+
+
+@pytest.mark.parametrize("parameters, message", [
+    ({}, "Give either a named area or an extent"),
+    ({"WITHIN": "050-09W5", "EXTENT": "-115.2,-115.15,53.28,53.3 [EPSG:4269]"},
+     "Give either a named area or an extent"),
+    ({"EXTENT": "-120,-110,49,60 [EPSG:4269]"}, "choose a smaller extent or larger cells"),
+    ({"WITHIN": "050-09W5", "AREA": "sheet"}, "sheet"),
+    ({"WITHIN": "999-99W9"}, "999-99W9"),
+])
+def test_bad_grid_requests_are_processing_errors(run, parameters, message):
+    from qgis.core import QgsProcessingException
+    with pytest.raises(QgsProcessingException) as e:
+        run("townshipgridlayer", {"OUTPUT": "memory:", **parameters})
+    assert message in str(e.value)
+
+
+# --- Expression functions ---------------------------------------------------------
+
+def evaluate(text, context=None):
+    from qgis.core import QgsExpression, QgsExpressionContext
+    expression = QgsExpression(text)
+    assert not expression.hasParserError(), expression.parserErrorString()
+    value = expression.evaluate(context or QgsExpressionContext())
+    return value, expression.evalErrorString()
+
+
+@pytest.mark.parametrize("text, value", [
+    ("geom_to_wkt(land_point('06-12-034-05W5'), 6)", "Point (-114.583525 51.902534)"),
+    ("geom_to_wkt(land_point('100/06-12-034-05W5/00'), 6)", "Point (-114.583525 51.902534)"),
+    ("geom_to_wkt(land_point('NE-11-33-29-W1'), 6)", "Point (-101.454993 51.820639)"),
+    ("geom_to_wkt(land_point('d-096-H/093-P-09'), 6)", "Point (-120.065625 55.664583)"),
+    ("within(land_point('06-12-034-05W5'), land_polygon('06-12-034-05W5'))", True),
+    ("within(land_point('NE-11-033-29W1'), land_polygon('NE-11-033-29W1'))", True),
+    ("num_points(land_polygon('NE-11-033-29W1')) > 4", True),
+    ("land_description(make_point(-114.583525, 51.902534), 'dls')", "06-12-034-05W5"),
+    ("land_description(make_point(-114.583525, 51.902534), 'NTS')", "b-087-H/082-O-15"),
+    ("land_description(land_point('NE-11-033-29W1'), 'dls')", "16-11-033-29W1"),
+])
+def test_expression_functions(qgis_app, text, value):
+    assert evaluate(text) == (value, "")
+
+
+@pytest.mark.parametrize("text, error", [
+    ("land_point('17-12-034-05W5')",
+     "not a township location: '17-12-034-05W5' (LSD 17 is not 1 to 16)"),
+    ("land_polygon('')", "empty input"),
+    ("land_description(make_point(-114.58, 51.9), 'mgrs')",
+     "system is dls, nts or frontier, not 'mgrs'"),
+    ("land_description(make_line(make_point(1, 2), make_point(3, 4)), 'dls')",
+     "land_description needs a point, not a LineString"),
+    ("land_description(make_point(0, 0), 'dls')", "outside the township grid (status 9000)"),
+])
+def test_expression_errors_say_why(qgis_app, text, error):
+    assert evaluate(text) == (None, error)
+
+
+@pytest.mark.parametrize("text", ["land_point(NULL)", "land_polygon(NULL)",
+                                  "land_description(NULL, 'dls')"])
+def test_expression_null_gives_null(qgis_app, text):
+    from qgis.core import NULL
+    value, error = evaluate(text)
+    assert value in (None, NULL) and error == ""
+
+
+def test_land_description_reads_the_layer_crs(qgis_app):
+    from qgis.core import QgsExpressionContext, QgsExpressionContextUtils
+    layer = points_in("EPSG:3400")
+    values = []
+    for feature in layer.getFeatures():
+        context = QgsExpressionContext()
+        context.appendScope(QgsExpressionContextUtils.layerScope(layer))
+        context.setFeature(feature)
+        values.append(evaluate("land_description($geometry, 'dls')", context))
+    assert values == [("06-12-034-05W5", ""), (None, ""), ("16-11-033-29W1", "")]
