@@ -395,3 +395,14 @@ def test_land_description_reads_the_layer_crs(qgis_app):
         context.setFeature(feature)
         values.append(evaluate("land_description($geometry, 'dls')", context))
     assert values == [("06-12-034-05W5", ""), (None, ""), ("16-11-033-29W1", "")]
+
+
+def test_readme_wells_csv_by_its_path(run, tmp_path):
+    path = tmp_path / "wells.csv"
+    path.write_text(WELLS_CSV)
+    out, _ = run("landdescriptionstofeatures",
+                 {"INPUT": str(path), "FIELD": "well", "SOURCE": "dls", "OUTPUT": "memory:"})
+    assert rows_of(out, "operator", "latitude", "longitude") == [
+        ("North Ridge", 51.902534, -114.583525), ("Typo Energy", None, None),
+        ("Prairie Farm", 51.820639, -101.454993)]
+    assert "LSD 17 is not 1 to 16" in list(out.getFeatures())[1]["error"]
