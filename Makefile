@@ -1,7 +1,7 @@
 # Quorvel: `make run` builds and starts the window, `make test` builds and runs
 # every test (also under AddressSanitizer and UndefinedBehaviorSanitizer),
 # `make bench` runs the benchmarks, `make package` builds the Debian packages.
-.PHONY: all deps build run test test-default test-sanitize test-fuzz bench package fuzz fuzz-build clean
+.PHONY: all deps build run test test-default test-sanitize test-fuzz bench package qgis-plugin fuzz fuzz-build clean
 
 all: build
 
@@ -52,6 +52,11 @@ bench: build
 package: build
 	cd build/default && cpack
 	@ls build/default/*.deb
+
+# The QGIS plugin as a zip for QGIS's "Install from ZIP".
+qgis-plugin: build
+	cmake --build --preset default --target qgis_plugin_zip
+	@ls build/default/quorvel-qgis-plugin.zip
 
 clean:
 	rm -rf build
