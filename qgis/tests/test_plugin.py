@@ -406,3 +406,24 @@ def test_readme_wells_csv_by_its_path(run, tmp_path):
         ("North Ridge", 51.902534, -114.583525), ("Typo Energy", None, None),
         ("Prairie Farm", 51.820639, -101.454993)]
     assert "LSD 17 is not 1 to 16" in list(out.getFeatures())[1]["error"]
+
+
+def test_metadata_is_complete_and_versioned_with_the_tool():
+    import configparser
+    import os
+    import subprocess
+    metadata = configparser.ConfigParser()
+    metadata.read(os.path.join(os.path.dirname(os.path.dirname(__file__)), "quorvel",
+                               "metadata.txt"))
+    general = metadata["general"]
+    for key in ("name", "qgisMinimumVersion", "description", "about", "version", "author",
+                "email", "icon"):
+        assert general.get(key), key
+    assert general["hasProcessingProvider"] == "yes"
+    assert general["qgisMinimumVersion"] == "3.22"
+    tool = os.environ.get("OSTREL_EXE")
+    if not tool:
+        pytest.skip("OSTREL_EXE (the ostrel tool of the build) is not set")
+    version = subprocess.run([tool, "--version"], capture_output=True, text=True,
+                             check=True).stdout.split()[1]
+    assert general["version"] == version
