@@ -7,6 +7,10 @@
 set -eu
 build=$(cd "$1" && pwd)
 python=$2
+if ! QT_QPA_PLATFORM=offscreen "$python" -c "import qgis.core" 2>/dev/null; then
+  echo "skipped: QGIS's Python bindings cannot be imported; install python3-qgis"
+  exit 77
+fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
