@@ -20,14 +20,18 @@ def _convert_description(text, geometry):
         raise ValueError("no description (NULL)")
     ostrel = om.load()
     text = str(text)
-    systems = ["auto"] if om.accepts_auto() else FALLBACK
+    # Each value's own system where the module detects it; where it cannot,
+    # the survey grids one by one, so that the error says what is wrong with
+    # the description (an LSD of 17) rather than that no system read it.
+    systems = (["auto"] if om.accepts_auto() else []) + FALLBACK
     first_error = None
     for system in systems:
         result = ostrel.convert([text], system, "latlon", geometry=geometry)
         error = result["error"][0]
         if error is None:
             return result["geometry"][0]
-        first_error = first_error or error
+        if system != "auto":
+            first_error = first_error or error
     raise ValueError(first_error)
 
 
