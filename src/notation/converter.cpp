@@ -53,7 +53,9 @@ std::string TownshipCode(const TownshipLocation& l, int lsd, const std::string& 
   AppendDigits(code, l.section, 2);
   AppendDigits(code, lsd, 2);
   code += point;
-  code += '0';
+  // The survey system digit 3 selects the A-type township of a cell; 0 lets
+  // the grid choose the system of the place.
+  code += l.aType ? '3' : '0';
   code += area;
   return code;
 }
@@ -152,6 +154,28 @@ void TownshipOffsets(const GeoPoint& point, const GeoPoint& reference, double& n
           township::kFeetPerMetre;
   east = (point.longitude - reference.longitude) * township::FLon(reference.latitude) /
          township::kFeetPerMetre;
+}
+
+// Offsets in metres of a point from a township cell's reference point, as
+// the reading side takes them: the routine moves a point by its offsets on
+// the figure of the range it lies in (its width ratio, its own scales), so
+// the first estimate on the plain figure is corrected until reading the
+// offsets back lands on the point.
+void ReadableTownshipOffsets(const std::string& options, const TownshipLocation& l, int lsd,
+                             const std::string& point, char area, const GeoPoint& at,
+                             const GeoPoint& reference, double& north, double& east) {
+  TownshipOffsets(at, reference, north, east);
+  for (int pass = 0; pass < 4; ++pass) {
+    GeoPoint back;
+    int status = 0;
+    std::string scratch;
+    if (!TownshipPoint(options, l, lsd, point, area, back, status, scratch, north, east)) return;
+    double dn = 0, de = 0;
+    TownshipOffsets(at, back, dn, de);
+    if (std::abs(dn) < 1e-4 && std::abs(de) < 1e-4) return;
+    north += dn;
+    east += de;
+  }
 }
 
 // A routine's fixed-point text without its blanks, a negative zero written
@@ -444,6 +468,17 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       QuarterPoint(l.quarter, row, column, lsd, point);
       area = 'L';
     }
+    if (l.aType) {
+      std::string normalized;
+      int status = 0;
+      NormalizeTownshipCode(TownshipCode(l, lsd, point, area), normalized, status);
+      if (status % 100 < 50) {
+        result.error = "township " + WriteZeroPadded(l.township, 3) + " range " +
+                       WriteZeroPadded(l.range, 2) + " " + MeridianLabelOf(l) +
+                       " has no A-type township";
+        return result;
+      }
+    }
     if (!TownshipPoint(optionText_, l, lsd, point, area, at, sourceStatus, note, r.north,
                        r.east, &latitude, &longitude)) {
       result.error = FailureWords(System::Township, true, sourceStatus);
@@ -560,6 +595,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           l.wellEvent = r.township.wellEvent;
         }
         if (area_ == 'L') l.lsd = lsd;
+        l.aType = t.status % 100 >= 50;
         if (nudgedBy > 0 && area_ != 'Q') {
           GeoPoint reference;
           int status = 0;
@@ -569,7 +605,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
             return result;
           }
           double dn = 0, de = 0;
-          TownshipOffsets(at, reference, dn, de);
+          ReadableTownshipOffsets(optionText_, l, l.lsd, point, code[15], at, reference, dn, de);
           north = WriteMetres(dn);
           east = WriteMetres(de);
           AddNote(note, nudgedBy > 1 ? "the point lies between cells beside a meridian: the "
@@ -607,7 +643,8 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           }
           point = township::ReferencePointCode(row, column);
           double dn = 0, de = 0;
-          TownshipOffsets(at, reference, dn, de);
+          ReadableTownshipOffsets(optionText_, l, cornerLsd, cornerPoint, 'L', at, reference, dn,
+                                  de);
           north = WriteMetres(dn);
           east = WriteMetres(de);
         }

@@ -68,6 +68,12 @@ bool ReadTownship(std::string_view text, TownshipLocation& location, std::string
   }
   int values[4] = {0, 0, 0, 0};
   const std::size_t first = 4 - parts.size();
+  // The township number may carry the A-type mark.
+  std::string& townshipPart = parts[parts.size() - 2];
+  if (townshipPart.size() > 1 && townshipPart.back() == 'A') {
+    loc.aType = true;
+    townshipPart.pop_back();
+  }
   for (std::size_t i = 0; i < parts.size(); ++i)
     if (!ReadSmallNumber(parts[i], values[first + i]))
       return Fail(text, "'" + Shown(parts[i]) + "' is not a number", error);
@@ -100,7 +106,7 @@ std::string WriteTownship(const TownshipLocation& location) {
   else if (!location.quarter.empty())
     text = location.quarter + "-";
   text += WriteZeroPadded(location.section, 2) + "-" + WriteZeroPadded(location.township, 3) +
-          "-" + WriteZeroPadded(location.range, 2) + location.meridianSide +
+          (location.aType ? "A" : "") + "-" + WriteZeroPadded(location.range, 2) + location.meridianSide +
           std::to_string(location.meridian);
   if (!location.wellPrefix.empty() || !location.wellEvent.empty())
     text = location.wellPrefix + "/" + text + "/" + location.wellEvent;

@@ -3,6 +3,9 @@
 // "12-034-05W5", a quarter section "NE-11-033-29W1", and the well identifier
 // "100/06-12-034-05W5/00" around any of them. Blanks or hyphens separate the
 // parts, "W5M" and "W5" are the same meridian, leading zeros are optional.
+// An A after the township number ("09-24-028A-29W1") names the A-type
+// township: the irregular third-system township that shares its number
+// with a regular first- or second-system township and lies beside it.
 #pragma once
 
 #include <string>
@@ -18,6 +21,7 @@ struct TownshipLocation {
   int range = 0;        // 1-34
   char meridianSide = 'W';  // 'W' ranges counted west, 'E' east of the first meridian
   int meridian = 0;     // 1-12
+  bool aType = false;   // the A-type township of that number, not the regular one
   // A well identifier's location exception ("100") and event sequence
   // ("00"); they ride along and do not move the point.
   std::string wellPrefix;
