@@ -436,6 +436,10 @@ std::string ResolveColumns(const TableOptions& options, const std::vector<std::s
 
 bool LooksLikeHeader(const std::vector<std::string>& fields,
                      const std::vector<std::size_t>& columns) {
+  // An empty or blank first line names nothing: it is a row (that fails).
+  if (std::all_of(fields.begin(), fields.end(),
+                  [](const std::string& f) { return TrimBlanks(f).empty(); }))
+    return false;
   bool any = false;
   for (std::size_t c : columns) {
     if (c >= fields.size()) continue;
@@ -469,6 +473,11 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
 
   RowLayout layout;
   layout.resultCount = options.resultNames.size();
+  // A byte order mark belongs to neither the header nor the first row; it
+  // goes back at the head of the output.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const bool byteOrderMark = first->substr(0, 3) == kByteOrderMark;
+  if (byteOrderMark) first->remove_prefix(3);
   std::string firstLine(*first);
   const bool crlf = !firstLine.empty() && firstLine.back() == '\r';
   if (crlf) firstLine.pop_back();
@@ -482,10 +491,6 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
   std::vector<std::string> firstFields;
   SplitFields(firstLine, layout.delimiter, firstFields);
 
-  // A byte order mark is not part of the first column's name.
-  if (!firstFields.empty() && firstFields[0].rfind("\xEF\xBB\xBF", 0) == 0) {
-    firstFields[0].erase(0, 3);
-  }
   bool hasHeader = options.header == HeaderMode::Yes;
   if (options.header == HeaderMode::Auto) {
     std::vector<std::size_t> numbered;
@@ -498,6 +503,8 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
     err << "ostrel: " << problem << "\n";
     return 2;
   }
+
+  if (byteOrderMark) out << kByteOrderMark;
 
   const unsigned workers =
       options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());

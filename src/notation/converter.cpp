@@ -506,6 +506,21 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
     latitude = WriteDegrees(at.latitude);
     longitude = WriteDegrees(at.longitude);
   }
+  // Offsets or projected coordinates far enough out leave the globe; a
+  // longitude past the antimeridian comes back into -180 to 180.
+  if (!(std::fabs(at.latitude) <= 90)) {
+    result.error = "no such place: the value gives latitude " + WriteShortest(at.latitude, 6) +
+                   ", beyond the pole";
+    return result;
+  }
+  if (!(std::fabs(at.longitude) <= 180)) {
+    at.longitude = std::remainder(at.longitude, 360.0);
+    if (!(std::fabs(at.longitude) <= 180)) {
+      result.error = "no such place: the value gives no longitude";
+      return result;
+    }
+    longitude = WriteDegrees(at.longitude);
+  }
 
   // Destination step.
   DestinationTexts in;
