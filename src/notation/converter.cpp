@@ -21,6 +21,10 @@ namespace {
 
 constexpr const char* kNearestCorner = "  ";
 
+// Degrees of longitude from a zone's central meridian up to which a point is
+// projected in a zone asked for: the zone's own half and a neighbouring zone.
+constexpr double kFarthestFromZoneCentre = 9.0;
+
 void AddNote(std::string& note, const std::string& words) {
   if (words.empty()) return;
   if (!note.empty()) note += "; ";
@@ -520,6 +524,26 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       return result;
     }
     longitude = WriteDegrees(at.longitude);
+  }
+
+  // A zone asked for must be the point's own or near it: the projection is
+  // carried at most to the far edge of a neighbouring zone.
+  if ((o.to == System::Utm || o.to == System::Military) && !destinationZone_.empty()) {
+    int zone = 0;
+    ReadSmallNumber(Cut(destinationZone_, 1, 2), zone);
+    const double centre = zone * 6.0 - 183.0;
+    const double away = std::fabs(at.longitude - centre);
+    if (away > kFarthestFromZoneCentre) {
+      StepTexts own;
+      StepOutputs ownOut = own.Outputs();
+      DestinationTexts ownIn;
+      GeographicToSystem(System::Utm, optionText_, ownIn, latitude, longitude, ownOut);
+      result.error = "zone " + std::to_string(zone) + " is too far from the point: its central " +
+                     "meridian " + WriteShortest(centre, 0) + " is " + WriteShortest(away, 2) +
+                     " degrees away (at most " + WriteShortest(kFarthestFromZoneCentre, 0) + ")";
+      if (own.status < kFailure) result.error += "; the point's own zone is " + Trim(own.zone);
+      return result;
+    }
   }
 
   // Destination step.
