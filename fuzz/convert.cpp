@@ -1,45 +1,21 @@
 // The any-to-any conversion of `ostrel convert`, from any text in any system
 // to any other: a value converts to as many texts as the destination has
 // columns, none reading nan or inf, or fails with a message. A survey cell
-// converted to latitude and longitude and back is the same cell.
+// converted to latitude and longitude and back is the same cell. Every
+// answer, read back in the other direction with the same options, lands
+// where the value came from (fuzz/read_back.h).
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/read_back.h"
 #include "notation/converter.h"
 
 using namespace ostrel;
 using namespace ostrel::fuzz;
 
 namespace {
-
-// One converter per pair of systems (and datum), made once.
-const Converter& ConverterFor(System from, System to, bool nad27) {
-  static Converter made[kSystemCount][kSystemCount][2];
-  static bool ready = false;
-  if (!ready) {
-    for (int f = 0; f < kSystemCount; ++f) {
-      for (int t = 0; t < kSystemCount; ++t) {
-        for (int d = 0; d < 2; ++d) {
-          ConvertOptions options;
-          options.from = static_cast<System>(f);
-          options.to = static_cast<System>(t);
-          options.datum = d ? "NAD27" : "NAD83";
-          // The projections need their parameters: a Canadian set for each.
-          options.projection.lon_0 = -114;
-          options.projection.lat_0 = 49;
-          options.projection.lat_1 = 77;
-          options.projection.lat_2 = 49;
-          std::string error;
-          if (!Converter::Make(options, made[f][t][d], error)) Broken("converter: " + error);
-        }
-      }
-    }
-    ready = true;
-  }
-  return made[static_cast<int>(from)][static_cast<int>(to)][nad27 ? 1 : 0];
-}
 
 void RequireResult(const Converter& c, const ConvertResult& r, std::string_view text) {
   if (!r.ok()) return;
@@ -61,11 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto from = static_cast<System>(data[0] % kSystemCount);
   const auto to = static_cast<System>(data[1] % kSystemCount);
   const bool nad27 = data[1] & 0x80;
+  const int variant = (data[0] / kSystemCount) % kVariants;
   const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
-  const Converter& c = ConverterFor(from, to, nad27);
+  const Converter& c = ConverterFor(from, to, nad27, variant);
   const ConvertResult r = c.Convert(text);
   Require(r.ok() || !r.error.empty(), "failed without a message");
   RequireResult(c, r, text);
+
+  // The answer reads back to where the value came from.
+  RequireReadsBack(c, r, PlaceConverter(from, nad27, variant), PlaceConverter(to, nad27, variant),
+                   {text}, std::string(SystemName(from)) + " '" + std::string(text) + "' to " +
+                                SystemName(to) + " (option set " + std::to_string(variant) + ")");
 
   // A survey cell there and back.
   if (!r.ok() || !IsSurveyGrid(from)) return 0;

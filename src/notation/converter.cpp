@@ -21,6 +21,11 @@ namespace {
 
 constexpr const char* kNearestCorner = "  ";
 
+// How far in metres a projected answer, converted back by its inverse, may
+// land from the point: what writing it to the millimetre and the point to
+// a millionth of a degree leave.
+constexpr double kProjectionReadBack = 0.15;
+
 // Degrees of longitude from a zone's central meridian up to which a point is
 // projected in a zone asked for: the zone's own half and a neighbouring zone.
 constexpr double kFarthestFromZoneCentre = 9.0;
@@ -90,6 +95,17 @@ struct GeoPoint {
   double latitude = 0;   // degrees north
   double longitude = 0;  // degrees east
 };
+
+// Metres between two nearby points, on a sphere of the earth's size.
+double MetresApart(const GeoPoint& a, const GeoPoint& b) {
+  constexpr double kMetresPerDegree = 111320.0;
+  constexpr double kRadiansPerDegree = 0.017453292519943295;
+  double dLon = std::fabs(a.longitude - b.longitude);
+  if (dLon > 180) dLon = 360 - dLon;
+  const double across =
+      dLon * std::cos((a.latitude + b.latitude) / 2 * kRadiansPerDegree);
+  return kMetresPerDegree * std::hypot(a.latitude - b.latitude, across);
+}
 
 bool ReadGeoTexts(const StepTexts& t, GeoPoint& p) {
   return ReadFiniteReal(t.latitude, p.latitude) && ReadFiniteReal(t.longitude, p.longitude);
@@ -719,6 +735,25 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       if (t.status >= kFailure) {
         result.error = FailureWords(o.to, false, t.status);
         return result;
+      }
+      // Far from its centre a projection's series no longer hold: an answer
+      // that its own inverse refuses or places elsewhere is no answer.
+      {
+        SourceTexts back;
+        back.zone = o.to == System::Utm ? t.zone : destinationZone_;
+        back.parameters = destinationParameters_;
+        back.north = t.north;
+        back.east = t.east;
+        StepTexts b;
+        StepOutputs backOut = b.Outputs();
+        SystemToGeographic(o.to, optionText_, back, backOut);
+        GeoPoint there;
+        if (b.status >= kFailure || !ReadGeoTexts(b, there) ||
+            MetresApart(at, there) > kProjectionReadBack) {
+          result.error = std::string("the point is too far from the projection's centre: ") +
+                         SystemName(o.to) + " coordinates would not convert back to it";
+          return result;
+        }
       }
       if (o.to == System::Utm)
         v = {Trim(t.zone), TrimmedNumber(t.east), TrimmedNumber(t.north)};
