@@ -45,9 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RequireResult(c, r, text);
 
   // The answer reads back to where the value came from.
-  RequireReadsBack(c, r, PlaceConverter(from, nad27, variant), PlaceConverter(to, nad27, variant),
+  RequireReadsBack(c, r, PlaceConverter(from, c.options()), PlaceConverter(to, c.options()),
                    {text}, std::string(SystemName(from)) + " '" + std::string(text) + "' to " +
-                                SystemName(to) + " (option set " + std::to_string(variant) + ")");
+                                SystemName(to) + " (option set " + std::to_string(variant) +
+                                (nad27 ? ", NAD27)" : ")"));
 
   // A survey cell there and back.
   if (!r.ok() || !IsSurveyGrid(from)) return 0;

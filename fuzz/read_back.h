@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,10 +90,8 @@ inline void RequireReadsBack(const Converter& forward, const ConvertResult& answ
 
 // The option sets a run may use: the defaults, and others that reach the
 // coarser areas, other reference points, a zone asked for, fewer military
-// digits and degrees-minutes-seconds. The last set is the one before it in
-// decimal degrees, to place its values and answers.
+// digits and degrees-minutes-seconds.
 constexpr int kVariants = 4;
-constexpr int kDecimalOfLast = kVariants;
 
 inline ConvertOptions OptionsFor(System from, System to, bool nad27, int variant) {
   ConvertOptions options;
@@ -104,22 +103,24 @@ inline ConvertOptions OptionsFor(System from, System to, bool nad27, int variant
   options.projection.lat_0 = 49;
   options.projection.lat_1 = 77;
   options.projection.lat_2 = 49;
+  // The area is an option of the survey side, whichever it is: a section
+  // with its road allowance is read as it is written.
+  const System survey = IsSurveyGrid(to) ? to : from;
   switch (variant) {
     case 1:
       options.point = "  ";
-      options.area = to == System::Township ? 'S' : to == System::BcNts ? 'U' : 'S';
+      options.area = survey == System::Township ? 'S' : survey == System::BcNts ? 'U' : 'S';
       break;
     case 2:
       options.point = "NE";
-      options.area = to == System::Township ? 'Q' : 0;
+      options.area = survey == System::Township ? 'Q' : 0;
       options.zone = "11";
       options.precision = 3;
       break;
     case 3:
-    case kDecimalOfLast:
       options.point = "SW";
-      options.area = to == System::Township ? 'R' : 0;
-      options.dms = variant == 3;
+      options.area = survey == System::Township ? 'R' : 0;
+      options.dms = true;
       options.precision = 0;
       break;
     default: break;
@@ -129,13 +130,13 @@ inline ConvertOptions OptionsFor(System from, System to, bool nad27, int variant
 
 // One converter per pair of systems, datum and option set, made once.
 inline const Converter& ConverterFor(System from, System to, bool nad27, int variant = 0) {
-  static Converter made[kSystemCount][kSystemCount][2][kVariants + 1];
+  static Converter made[kSystemCount][kSystemCount][2][kVariants];
   static bool ready = false;
   if (!ready) {
     for (int f = 0; f < kSystemCount; ++f)
       for (int t = 0; t < kSystemCount; ++t)
         for (int d = 0; d < 2; ++d)
-          for (int v = 0; v <= kVariants; ++v) {
+          for (int v = 0; v < kVariants; ++v) {
             std::string error;
             if (!Converter::Make(OptionsFor(static_cast<System>(f), static_cast<System>(t), d, v),
                                  made[f][t][d][v], error))
@@ -146,10 +147,25 @@ inline const Converter& ConverterFor(System from, System to, bool nad27, int var
   return made[static_cast<int>(from)][static_cast<int>(to)][nad27 ? 1 : 0][variant];
 }
 
-// The two converters that place a value and an answer of a run of the
-// given option set: to latitude and longitude in decimal degrees.
-inline const Converter& PlaceConverter(System from, bool nad27, int variant) {
-  return ConverterFor(from, System::LatLon, nad27, variant == 3 ? kDecimalOfLast : variant);
+// The converter that places a value of `system` read with the options of
+// `like` (its datum, area, zone and projection): to latitude and longitude
+// in decimal degrees. Made once per set of options.
+inline const Converter& PlaceConverter(System system, const ConvertOptions& like) {
+  static std::map<std::string, Converter> made;
+  const std::string key = std::to_string(static_cast<int>(system)) + "|" + like.datum + "|" +
+                          std::string(1, like.area) + "|" + like.zone + "|" +
+                          std::to_string(like.precision);
+  auto found = made.find(key);
+  if (found == made.end()) {
+    ConvertOptions options = like;
+    options.from = system;
+    options.to = System::LatLon;
+    options.dms = false;
+    std::string error;
+    found = made.emplace(key, Converter()).first;
+    if (!Converter::Make(options, found->second, error)) Broken("place converter: " + error);
+  }
+  return found->second;
 }
 
 }  // namespace ostrel::fuzz

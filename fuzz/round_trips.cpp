@@ -75,10 +75,10 @@ void ConvertReadsBack(System to, bool nad27, int variant, const std::string& lat
                       const std::string& lon) {
   const Converter& forward = ConverterFor(System::LatLon, to, nad27, variant);
   const std::vector<std::string_view> value{lat, lon};
-  RequireReadsBack(forward, forward.Convert(value), PlaceConverter(System::LatLon, nad27, variant),
-                   PlaceConverter(to, nad27, variant), value,
+  RequireReadsBack(forward, forward.Convert(value), PlaceConverter(System::LatLon, forward.options()),
+                   PlaceConverter(to, forward.options()), value,
                    "latlon '" + Trim(lat) + " " + Trim(lon) + "' to " + SystemName(to) +
-                       " (option set " + std::to_string(variant) + ")");
+                       " (option set " + std::to_string(variant) + (nad27 ? ", NAD27)" : ")"));
 }
 
 }  // namespace

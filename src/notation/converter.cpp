@@ -634,6 +634,19 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       const std::string& code = t.code;
       std::string north = TrimmedNumber(t.north), east = TrimmedNumber(t.east);
       std::string point = Cut(code, o.to == System::Frontier ? 14 : 13, 2);
+      // The township search measures the east offset on the scale of the
+      // reference point's latitude; the way back applies it on the scale of
+      // the offset point's. Measured on the latter, the offsets read back
+      // onto the point however far it lies from the reference.
+      if (o.to == System::Township && nudgedBy == 0) {
+        double dn = 0, de = 0;
+        if (ReadFiniteReal(north, dn) && ReadFiniteReal(east, de) && de != 0) {
+          const double referenceLatitude =
+              at.latitude - dn * township::kFeetPerMetre / township::FLat(at.latitude);
+          de *= township::FLon(at.latitude) / township::FLon(referenceLatitude);
+          east = WriteMetres(de);
+        }
+      }
       std::string location;
       if (o.to == System::Township) {
         AddNote(note, TownshipNotes(t.status));
