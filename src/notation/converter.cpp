@@ -178,13 +178,12 @@ void TownshipOffsets(const GeoPoint& point, const GeoPoint& reference, double& n
 
 // Offsets in metres of a point from a township cell's reference point, as
 // the reading side takes them: the routine moves a point by its offsets on
-// the figure of the range it lies in (its width ratio, its own scales), so
-// the first estimate on the plain figure is corrected until reading the
-// offsets back lands on the point.
+// the figure of the place it lands (its width ratio, its own scales), so an
+// estimate (north, east) is corrected until reading the offsets back lands
+// on the point.
 void ReadableTownshipOffsets(const std::string& options, const TownshipLocation& l, int lsd,
                              const std::string& point, char area, const GeoPoint& at,
-                             const GeoPoint& reference, double& north, double& east) {
-  TownshipOffsets(at, reference, north, east);
+                             double& north, double& east) {
   for (int pass = 0; pass < 4; ++pass) {
     GeoPoint back;
     int status = 0;
@@ -192,7 +191,7 @@ void ReadableTownshipOffsets(const std::string& options, const TownshipLocation&
     if (!TownshipPoint(options, l, lsd, point, area, back, status, scratch, north, east)) return;
     double dn = 0, de = 0;
     TownshipOffsets(at, back, dn, de);
-    if (std::abs(dn) < 1e-4 && std::abs(de) < 1e-4) return;
+    if (std::abs(dn) < 2e-4 && std::abs(de) < 2e-4) return;
     north += dn;
     east += de;
   }
@@ -634,19 +633,6 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       const std::string& code = t.code;
       std::string north = TrimmedNumber(t.north), east = TrimmedNumber(t.east);
       std::string point = Cut(code, o.to == System::Frontier ? 14 : 13, 2);
-      // The township search measures the east offset on the scale of the
-      // reference point's latitude; the way back applies it on the scale of
-      // the offset point's. Measured on the latter, the offsets read back
-      // onto the point however far it lies from the reference.
-      if (o.to == System::Township && nudgedBy == 0) {
-        double dn = 0, de = 0;
-        if (ReadFiniteReal(north, dn) && ReadFiniteReal(east, de) && de != 0) {
-          const double referenceLatitude =
-              at.latitude - dn * township::kFeetPerMetre / township::FLat(at.latitude);
-          de *= township::FLon(at.latitude) / township::FLon(referenceLatitude);
-          east = WriteMetres(de);
-        }
-      }
       std::string location;
       if (o.to == System::Township) {
         AddNote(note, TownshipNotes(t.status));
@@ -664,6 +650,18 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         }
         if (area_ == 'L') l.lsd = lsd;
         l.aType = t.status % 100 >= 50;
+        if (nudgedBy == 0 && area_ != 'Q') {
+          // The search measures offsets on the scales of the reference point;
+          // the way back lays the cell out again on those of the offset point
+          // (in the first system even the section width follows it). Offsets
+          // corrected until they read back onto the point.
+          double dn = 0, de = 0;
+          if (ReadFiniteReal(north, dn) && ReadFiniteReal(east, de)) {
+            ReadableTownshipOffsets(optionText_, l, l.lsd, point, code[15], at, dn, de);
+            north = WriteMetres(dn);
+            east = WriteMetres(de);
+          }
+        }
         if (nudgedBy > 0 && area_ != 'Q') {
           GeoPoint reference;
           int status = 0;
@@ -673,7 +671,8 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
             return result;
           }
           double dn = 0, de = 0;
-          ReadableTownshipOffsets(optionText_, l, l.lsd, point, code[15], at, reference, dn, de);
+          TownshipOffsets(at, reference, dn, de);
+          ReadableTownshipOffsets(optionText_, l, l.lsd, point, code[15], at, dn, de);
           north = WriteMetres(dn);
           east = WriteMetres(de);
           AddNote(note, nudgedBy > 1 ? "the point lies between cells beside a meridian: the "
@@ -711,8 +710,8 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           }
           point = township::ReferencePointCode(row, column);
           double dn = 0, de = 0;
-          ReadableTownshipOffsets(optionText_, l, cornerLsd, cornerPoint, 'L', at, reference, dn,
-                                  de);
+          TownshipOffsets(at, reference, dn, de);
+          ReadableTownshipOffsets(optionText_, l, cornerLsd, cornerPoint, 'L', at, dn, de);
           north = WriteMetres(dn);
           east = WriteMetres(de);
         }

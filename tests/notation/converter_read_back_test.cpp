@@ -71,13 +71,13 @@ TEST(ConverterReadBack, AnswersAreTheseAndReadBackToTheirPlace) {
       // description reads back to it and not to the regular township of
       // the same number beside it.
       {Options(System::LatLon, System::Township), {"51.41 -101.4"},
-       "09-24-028A-29W1 | CC | -142.779 | -132.697 | A-type township", 0.5},
+       "09-24-028A-29W1 | CC | -142.779 | -132.693 | A-type township", 0.5},
       {Options(System::LatLon, System::Township), {"51.41 -101.425"},
        "08-12-028-29W1 | CC | 199.323 | 1.781 | ", 0.5},
       {Options(System::LatLon, System::Township), {"51.35 -101.41"},
        "06-36-027A-29W1 | CC | 61.160 | -23.240 | A-type township", 0.5},
       {Options(System::LatLon, System::Township, 'S'), {"51.41 -101.4"},
-       "24-028A-29W1 | CC | 58.389 | 471.280 | A-type township", 0.5},
+       "24-028A-29W1 | CC | 58.389 | 471.285 | A-type township", 0.5},
       {Options(System::LatLon, System::Township, 'Q'), {"51.41 -101.4"},
        "NE-24-028A-29W1 | CC | -343.899 | 68.603 | A-type township", 0.5},
       // A quarter cut by the second meridian: offsets as the reading side

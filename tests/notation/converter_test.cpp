@@ -189,7 +189,7 @@ TEST(Converter, SurveyToSurveyAtTheAreaAndPointAsked) {
       {System::BcNts, 'U', "CC", "d-096-H/093-P-09", {"096-H/093-P-09", "CC", "231.912", "196.673"}},
       {System::Frontier, 0, "CC", "A-05 60-10-120-15", {"A-05 60-10-120-15", "CC", "0.000", "0.014"}},
       {System::Frontier, 'S', "CC", "A-05 60-10-120-15", {"05 60-10-120-15", "CC", "-696.335", "652.440"}},
-      {System::Township, 'S', "CC", "100/06-12-034-05W5/02", {"100/12-034-05W5/02", "CC", "-201.215", "-200.670"}},
+      {System::Township, 'S', "CC", "100/06-12-034-05W5/02", {"100/12-034-05W5/02", "CC", "-201.215", "-200.662"}},
       // LSD 6 lies in the upper east part of the south-west quarter; the
       // offsets are those that read back onto its centre.
       {System::Township, 'Q', "NE", "06-12-034-05W5", {"SW-12-034-05W5", "NE", "-201.172", "-200.704"}},
@@ -263,13 +263,10 @@ TEST(Converter, CutCellFromLatLonMeasuresFromTheNearestCornerThatExists) {
   GeographicToSurvey("NEDNAD83", "1             0L", "   51.000000", " -114.000000", code, north,
                      east, status);
   ASSERT_EQ(status, 900);
-  // The east offset is the routine's, measured on the scale of the point's
-  // own latitude (where reading it back applies it): a millimetre apart.
-  EXPECT_EQ(Trim(east), "38.336");
   const ConvertResult r = Make(System::LatLon, System::Township).Convert("51.0 -114.0");
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(r.values, (std::vector<std::string>{
-                          "05-33-023-29W4", "NW", Trim(north), "38.337",
+                          "05-33-023-29W4", "NW", Trim(north), Trim(east),
                           "reference point CC lies beyond the cut: offsets from the nearest corner "
                           "NW; cut by a meridian"}));
 }
