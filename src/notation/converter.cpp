@@ -781,6 +781,25 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       }
       // The routine gives the zone apart from the square and digits.
       v = {Trim(t.zone) + t.reference};
+      {
+        // A reference stands for its square's south-west corner; at a zone's
+        // edge that corner may lie beyond what the zone reaches.
+        SourceTexts back;
+        back.reference = v[0];
+        back.zone = destinationZone_;
+        StepTexts b;
+        StepOutputs backOut = b.Outputs();
+        SystemToGeographic(o.to, optionText_, back, backOut);
+        GeoPoint there;
+        const double square = std::pow(10.0, 5 - o.precision);
+        if (b.status >= kFailure || !ReadGeoTexts(b, there) ||
+            MetresApart(at, there) > 1.5 * square + kProjectionReadBack) {
+          result.error = "the grid square of " + v[0] +
+                         " has its corner beyond the zone's edge, where the reference does not "
+                         "convert back; more digits (--precision) name a square that does";
+          return result;
+        }
+      }
       break;
   }
   result.note = note;
