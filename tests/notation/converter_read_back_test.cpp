@@ -84,6 +84,13 @@ TEST(ConverterReadBack, AnswersAreTheseAndReadBackToTheirPlace) {
       // applies them.
       {Options(System::LatLon, System::Township, 'Q'), {"50.8412 -102.0"},
        "SE-33-021-33W1 | CC | -417.399 | -329.074 | on the south road allowance", 0.5},
+      // The same point with one more digit names a square that reads back.
+      [] {
+        Case c{Options(System::LatLon, System::Military), {"-63.984257 -179.322538"},
+               "01ECV80 | ", 1.5e4 + 0.2};
+        c.options.precision = 1;
+        return c;
+      }(),
       // A zone asked for next to the point's own.
       {Options(System::LatLon, System::Utm, 0, "11"), {"51 -108"},
        "11U | 1130978.933 | 5688480.873 | ", 0.2},
@@ -158,6 +165,23 @@ TEST(ConverterReadBack, ValuesWithNoAnswerThatReadsBackAreRefused) {
       {Options(System::LatLon, System::Military, 0, "11"), {"51 -107.9"},
        "zone 11 is too far from the point: its central meridian -117 is 9.1 degrees away (at "
        "most 9); the point's own zone is 13U"},
+      // A projection's series far from its centre, and a grid square whose
+      // corner lies beyond its zone at the antimeridian.
+      [] {
+        Case c{Options(System::LatLon, System::TransverseMercator), {"51 14"},
+               "the point is too far from the projection's centre: tm coordinates would not "
+               "convert back to it"};
+        c.options.projection.lon_0 = -114;
+        return c;
+      }(),
+      [] {
+        Case c{Options(System::LatLon, System::Military), {"-63.984257 -179.322538"},
+               "the grid square of 01ECV has its corner beyond the zone's edge, where the "
+               "reference does not convert back; more digits (--precision) name a square that "
+               "does"};
+        c.options.precision = 0;
+        return c;
+      }(),
       // The value as it was written, not as it rounds.
       {Options(System::LatLon, System::Utm), {"90.0000001 0"},
        "latitude 90.0000001 is outside -90 to 90"},
