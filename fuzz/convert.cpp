@@ -2,49 +2,22 @@
 // to any other: a value converts to as many texts as the destination has
 // columns, none reading nan or inf, or fails with a message, on one datum or
 // shifted from NAD27 to NAD83. A survey cell converted to latitude and
-// longitude and back on one datum is the same cell.
+// longitude and back on one datum is the same cell. Every answer on one
+// datum, read back in the other direction with the same options, lands
+// where the value came from (fuzz/read_back.h); a shifted answer lies on
+// another datum, and the datum tests check the shift's own round trip.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/read_back.h"
 #include "notation/converter.h"
 
 using namespace ostrel;
 using namespace ostrel::fuzz;
 
 namespace {
-
-// The datums of a run: NAD83, NAD27, or NAD27 shifted to NAD83.
-constexpr int kDatumModes = 3;
-
-// One converter per pair of systems (and datums), made once.
-const Converter& ConverterFor(System from, System to, int datums) {
-  static Converter made[kSystemCount][kSystemCount][kDatumModes];
-  static bool ready = false;
-  if (!ready) {
-    for (int f = 0; f < kSystemCount; ++f) {
-      for (int t = 0; t < kSystemCount; ++t) {
-        for (int d = 0; d < kDatumModes; ++d) {
-          ConvertOptions options;
-          options.from = static_cast<System>(f);
-          options.to = static_cast<System>(t);
-          options.datum = d ? "NAD27" : "NAD83";
-          if (d == 2) options.toDatum = "NAD83";
-          // The projections need their parameters: a Canadian set for each.
-          options.projection.lon_0 = -114;
-          options.projection.lat_0 = 49;
-          options.projection.lat_1 = 77;
-          options.projection.lat_2 = 49;
-          std::string error;
-          if (!Converter::Make(options, made[f][t][d], error)) Broken("converter: " + error);
-        }
-      }
-    }
-    ready = true;
-  }
-  return made[static_cast<int>(from)][static_cast<int>(to)][datums];
-}
 
 void RequireResult(const Converter& c, const ConvertResult& r, std::string_view text) {
   if (!r.ok()) return;
@@ -66,15 +39,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto from = static_cast<System>(data[0] % kSystemCount);
   const auto to = static_cast<System>(data[1] % kSystemCount);
   // The top bit: NAD27; with the next one: shifted to NAD83.
-  const int datums = !(data[1] & 0x80) ? 0 : (data[1] & 0x40) ? 2 : 1;
+  const int datums = !(data[1] & 0x80) ? kNad83 : (data[1] & 0x40) ? kNad27ToNad83 : kNad27;
+  const int variant = (data[0] / kSystemCount) % kVariants;
   const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
-  const Converter& c = ConverterFor(from, to, datums);
+  const Converter& c = ConverterFor(from, to, datums, variant);
   const ConvertResult r = c.Convert(text);
   Require(r.ok() || !r.error.empty(), "failed without a message");
   RequireResult(c, r, text);
 
+  // The answer reads back to where the value came from.
+  if (datums != kNad27ToNad83)
+    RequireReadsBack(c, r, PlaceConverter(from, c.options()), PlaceConverter(to, c.options()),
+                     {text}, std::string(SystemName(from)) + " '" + std::string(text) + "' to " +
+                                 SystemName(to) + " (option set " + std::to_string(variant) +
+                                 (datums == kNad27 ? ", NAD27)" : ")"));
+
   // A survey cell there and back.
-  if (!r.ok() || !IsSurveyGrid(from) || datums == 2) return 0;
+  if (!r.ok() || !IsSurveyGrid(from) || datums == kNad27ToNad83) return 0;
   const Converter& toLatLon = ConverterFor(from, System::LatLon, datums);
   const ConvertResult point = toLatLon.Convert(text);
   if (!point.ok()) return 0;

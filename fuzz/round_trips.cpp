@@ -1,13 +1,16 @@
 // Conversions that must agree with their reverse, from any latitude and
 // longitude: UTM there and back within a millionth of a degree (one unit of
 // the written text), and a survey grid cell whose reference point, converted
-// back to the grid, is the same cell.
+// back to the grid, is the same cell. Through `convert`, the point in any
+// system, read back with the same options, lands where it was
+// (fuzz/read_back.h).
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/read_back.h"
 #include "geodesy/utm.h"
 #include "grids/geographic_to_township.h"
 #include "grids/location_codes.h"
@@ -66,6 +69,18 @@ void SameCell(const std::string& options, const std::string& templateCode, std::
               lon2 + " lies in " + code3);
 }
 
+// The point to a system through convert, with one of the option sets, and
+// back.
+void ConvertReadsBack(System to, bool nad27, int variant, const std::string& lat,
+                      const std::string& lon) {
+  const Converter& forward = ConverterFor(System::LatLon, to, nad27, variant);
+  const std::vector<std::string_view> value{lat, lon};
+  RequireReadsBack(forward, forward.Convert(value), PlaceConverter(System::LatLon, forward.options()),
+                   PlaceConverter(to, forward.options()), value,
+                   "latlon '" + Trim(lat) + " " + Trim(lon) + "' to " + SystemName(to) +
+                       " (option set " + std::to_string(variant) + (nad27 ? ", NAD27)" : ")"));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -74,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&a, data, sizeof a);
   std::memcpy(&b, data + sizeof a, sizeof b);
   const std::uint8_t choice = data[2 * sizeof a];
+  // A further byte picks the system and option set for convert.
+  const std::uint8_t through = size > 2 * sizeof a + 1 ? data[2 * sizeof a + 1] : 0;
   // Latitudes over the whole globe, or the grids' own band when choice says so.
   const bool canada = choice & 1;
   const double latitude = canada ? 48.0 + (a / 4294967295.0) * 35.0 : -90.0 + (a / 4294967295.0) * 180.0;
@@ -86,5 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1: SameCell(options, "2           CC0Q", 12, lat, lon); break;
     default: SameCell(options, "3            CCU", 13, lat, lon); break;
   }
+  ConvertReadsBack(static_cast<System>(through % kSystemCount), choice & 2,
+                   (through / kSystemCount) % kVariants, lat, lon);
   return 0;
 }

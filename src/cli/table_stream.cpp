@@ -497,6 +497,10 @@ std::string ResolveColumns(const TableOptions& options, const std::vector<std::s
 
 bool LooksLikeHeader(const std::vector<std::string>& fields,
                      const std::vector<std::size_t>& columns) {
+  // An empty or blank first line names nothing: it is a row (that fails).
+  if (std::all_of(fields.begin(), fields.end(),
+                  [](const std::string& f) { return TrimBlanks(f).empty(); }))
+    return false;
   bool any = false;
   for (std::size_t c : columns) {
     if (c >= fields.size()) continue;
@@ -531,6 +535,11 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
   RowLayout layout;
   layout.resultCount = options.resultNames.size();
   layout.toSink = static_cast<bool>(options.rowSink);
+  // A byte order mark belongs to neither the header nor the first row; it
+  // goes back at the head of the output.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const bool byteOrderMark = first->substr(0, 3) == kByteOrderMark;
+  if (byteOrderMark) first->remove_prefix(3);
   std::string firstLine(*first);
   const bool crlf = !firstLine.empty() && firstLine.back() == '\r';
   if (crlf) firstLine.pop_back();
@@ -544,10 +553,6 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
   std::vector<std::string> firstFields;
   SplitFields(firstLine, layout.delimiter, firstFields);
 
-  // A byte order mark is not part of the first column's name.
-  if (!firstFields.empty() && firstFields[0].rfind("\xEF\xBB\xBF", 0) == 0) {
-    firstFields[0].erase(0, 3);
-  }
   layout.fieldCount = firstFields.size();
   bool hasHeader = options.header == HeaderMode::Yes;
   if (options.header == HeaderMode::Auto) {
@@ -561,6 +566,9 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
     err << "ostrel: " << problem << "\n";
     return 2;
   }
+
+  // A GIS output has no text head to carry it.
+  if (byteOrderMark && !layout.toSink) out << kByteOrderMark;
 
   const unsigned workers =
       options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());

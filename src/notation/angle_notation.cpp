@@ -112,13 +112,15 @@ bool ReadAngleNotation(std::string_view text, AngleKind kind, double& degrees, s
 
 namespace {
 
-bool CheckRange(double latitude, double longitude, std::string& error) {
+// The message quotes the angle as it was written.
+bool CheckRange(double latitude, double longitude, std::string_view latitudeText,
+                std::string_view longitudeText, std::string& error) {
   if (latitude < -90.0 || latitude > 90.0) {
-    error = "latitude " + WriteShortest(latitude, 6) + " is outside -90 to 90";
+    error = "latitude " + Shown(Trim(latitudeText)) + " is outside -90 to 90";
     return false;
   }
   if (longitude < -180.0 || longitude > 180.0) {
-    error = "longitude " + WriteShortest(longitude, 6) + " is outside -180 to 180";
+    error = "longitude " + Shown(Trim(longitudeText)) + " is outside -180 to 180";
     return false;
   }
   return true;
@@ -131,7 +133,7 @@ bool ReadLatLon(std::string_view latitudeText, std::string_view longitudeText, d
   double lat = 0, lon = 0;
   if (!ReadAngleNotation(latitudeText, AngleKind::Latitude, lat, error)) return false;
   if (!ReadAngleNotation(longitudeText, AngleKind::Longitude, lon, error)) return false;
-  if (!CheckRange(lat, lon, error)) return false;
+  if (!CheckRange(lat, lon, latitudeText, longitudeText, error)) return false;
   latitude = lat;
   longitude = lon;
   return true;
@@ -180,10 +182,11 @@ std::string WriteDecimalDegrees(double degrees) {
 }
 
 std::string WriteDms(double degrees, AngleKind kind) {
-  const char letter = kind == AngleKind::Latitude ? (degrees < 0 ? 'S' : 'N')
-                                                  : (degrees < 0 ? 'W' : 'E');
-  // Whole hundredths of a second, so that 59.995 seconds rolls over.
+  // Whole hundredths of a second, so that 59.995 seconds rolls over; an
+  // angle that rounds to zero has no hemisphere to the south or west.
   long long hundredths = std::llround(std::fabs(degrees) * 360000.0);
+  const bool negative = degrees < 0 && hundredths > 0;
+  const char letter = kind == AngleKind::Latitude ? (negative ? 'S' : 'N') : (negative ? 'W' : 'E');
   const long long d = hundredths / 360000;
   hundredths -= d * 360000;
   const long long m = hundredths / 6000;

@@ -25,6 +25,15 @@ namespace {
 
 constexpr const char* kNearestCorner = "  ";
 
+// How far in metres a projected answer, converted back by its inverse, may
+// land from the point: what writing it to the millimetre and the point to
+// a millionth of a degree leave.
+constexpr double kProjectionReadBack = 0.15;
+
+// Degrees of longitude from a zone's central meridian up to which a point is
+// projected in a zone asked for: the zone's own half and a neighbouring zone.
+constexpr double kFarthestFromZoneCentre = 9.0;
+
 void AddNote(std::string& note, const std::string& words) {
   if (words.empty()) return;
   if (!note.empty()) note += "; ";
@@ -111,7 +120,9 @@ std::string TownshipCode(const TownshipLocation& l, int lsd, const std::string& 
   AppendDigits(code, l.section, 2);
   AppendDigits(code, lsd, 2);
   code += point;
-  code += '0';
+  // The survey system digit 3 selects the A-type township of a cell; 0 lets
+  // the grid choose the system of the place.
+  code += l.aType ? '3' : '0';
   code += area;
   return code;
 }
@@ -142,6 +153,17 @@ struct GeoPoint {
   double latitude = 0;   // degrees north
   double longitude = 0;  // degrees east
 };
+
+// Metres between two nearby points, on a sphere of the earth's size.
+double MetresApart(const GeoPoint& a, const GeoPoint& b) {
+  constexpr double kMetresPerDegree = 111320.0;
+  constexpr double kRadiansPerDegree = 0.017453292519943295;
+  double dLon = std::fabs(a.longitude - b.longitude);
+  if (dLon > 180) dLon = 360 - dLon;
+  const double across =
+      dLon * std::cos((a.latitude + b.latitude) / 2 * kRadiansPerDegree);
+  return kMetresPerDegree * std::hypot(a.latitude - b.latitude, across);
+}
 
 bool ReadGeoTexts(const StepTexts& t, GeoPoint& p) {
   return ReadFiniteReal(t.latitude, p.latitude) && ReadFiniteReal(t.longitude, p.longitude);
@@ -239,6 +261,27 @@ void TownshipOffsets(const GeoPoint& point, const GeoPoint& reference, double& n
           township::kFeetPerMetre;
   east = (point.longitude - reference.longitude) * township::FLon(reference.latitude) /
          township::kFeetPerMetre;
+}
+
+// Offsets in metres of a point from a township cell's reference point, as
+// the reading side takes them: the routine moves a point by its offsets on
+// the figure of the place it lands (its width ratio, its own scales), so an
+// estimate (north, east) is corrected until reading the offsets back lands
+// on the point.
+void ReadableTownshipOffsets(const std::string& options, const TownshipLocation& l, int lsd,
+                             const std::string& point, char area, const GeoPoint& at,
+                             double& north, double& east) {
+  for (int pass = 0; pass < 4; ++pass) {
+    GeoPoint back;
+    int status = 0;
+    std::string scratch;
+    if (!TownshipPoint(options, l, lsd, point, area, back, status, scratch, north, east)) return;
+    double dn = 0, de = 0;
+    TownshipOffsets(at, back, dn, de);
+    if (std::abs(dn) < 2e-4 && std::abs(de) < 2e-4) return;
+    north += dn;
+    east += de;
+  }
 }
 
 // A routine's fixed-point text without its blanks, a negative zero written
@@ -703,6 +746,17 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
     }
     TownshipLocation cell = l;
     if (l.section == 0) cell.section = 15;
+    if (l.aType) {
+      std::string normalized;
+      int status = 0;
+      NormalizeTownshipCode(TownshipCode(cell, lsd, point, area), normalized, status);
+      if (status % 100 < 50) {
+        result.error = "township " + WriteZeroPadded(l.township, 3) + " range " +
+                       WriteZeroPadded(l.range, 2) + " " + MeridianLabelOf(l) +
+                       " has no A-type township";
+        return result;
+      }
+    }
     if (!TownshipPoint(sourceOptionText_, cell, lsd, point, area, at, sourceStatus, note, r.north,
                        r.east, &latitude, &longitude)) {
       result.error = FailureWords(System::Township, true, sourceStatus);
@@ -731,7 +785,15 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       result.error = kOutsideShiftGrid;
       return result;
     }
-    latitude.clear();
+    // The destination reads the shifted position as written, so the answer
+    // is the one the same position typed on the destination's datum gets.
+    latitude = WriteDegrees(at.latitude);
+    longitude = WriteDegrees(at.longitude);
+    if (!ReadFiniteReal(Trim(latitude), at.latitude) ||
+        !ReadFiniteReal(Trim(longitude), at.longitude)) {
+      result.error = kOutsideShiftGrid;
+      return result;
+    }
     AddNote(note, shift_->note());
   }
   // The place on the destination's datum.
@@ -757,6 +819,41 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
   if (latitude.empty()) {
     latitude = WriteDegrees(at.latitude);
     longitude = WriteDegrees(at.longitude);
+  }
+  // Offsets or projected coordinates far enough out leave the globe; a
+  // longitude past the antimeridian comes back into -180 to 180.
+  if (!(std::fabs(at.latitude) <= 90)) {
+    result.error = "no such place: the value gives latitude " + WriteShortest(at.latitude, 6) +
+                   ", beyond the pole";
+    return result;
+  }
+  if (!(std::fabs(at.longitude) <= 180)) {
+    at.longitude = std::remainder(at.longitude, 360.0);
+    if (!(std::fabs(at.longitude) <= 180)) {
+      result.error = "no such place: the value gives no longitude";
+      return result;
+    }
+    longitude = WriteDegrees(at.longitude);
+  }
+
+  // A zone asked for must be the point's own or near it: the projection is
+  // carried at most to the far edge of a neighbouring zone.
+  if ((o.to == System::Utm || o.to == System::Military) && !destinationZone_.empty()) {
+    int zone = 0;
+    ReadSmallNumber(Cut(destinationZone_, 1, 2), zone);
+    const double centre = zone * 6.0 - 183.0;
+    const double away = std::fabs(at.longitude - centre);
+    if (away > kFarthestFromZoneCentre) {
+      StepTexts own;
+      StepOutputs ownOut = own.Outputs();
+      DestinationTexts ownIn;
+      GeographicToSystem(System::Utm, optionText_, ownIn, latitude, longitude, ownOut);
+      result.error = "zone " + std::to_string(zone) + " is too far from the point: its central " +
+                     "meridian " + WriteShortest(centre, 0) + " is " + WriteShortest(away, 2) +
+                     " degrees away (at most " + WriteShortest(kFarthestFromZoneCentre, 0) + ")";
+      if (own.status < kFailure) result.error += "; the point's own zone is " + Trim(own.zone);
+      return result;
+    }
   }
 
   // Destination step.
@@ -848,6 +945,19 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           l.wellEvent = r.township.wellEvent;
         }
         if (area_ == 'L') l.lsd = lsd;
+        l.aType = t.status % 100 >= 50;
+        if (nudgedBy == 0 && area_ != 'Q') {
+          // The search measures offsets on the scales of the reference point;
+          // the way back lays the cell out again on those of the offset point
+          // (in the first system even the section width follows it). Offsets
+          // corrected until they read back onto the point.
+          double dn = 0, de = 0;
+          if (ReadFiniteReal(north, dn) && ReadFiniteReal(east, de)) {
+            ReadableTownshipOffsets(optionText_, l, l.lsd, point, code[15], at, dn, de);
+            north = WriteMetres(dn);
+            east = WriteMetres(de);
+          }
+        }
         if (nudgedBy > 0 && area_ != 'Q') {
           GeoPoint reference;
           int status = 0;
@@ -858,6 +968,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           }
           double dn = 0, de = 0;
           TownshipOffsets(at, reference, dn, de);
+          ReadableTownshipOffsets(optionText_, l, l.lsd, point, code[15], at, dn, de);
           north = WriteMetres(dn);
           east = WriteMetres(de);
           AddNote(note, nudgedBy > 1 ? "the point lies between cells beside a meridian: the "
@@ -896,6 +1007,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           point = township::ReferencePointCode(row, column);
           double dn = 0, de = 0;
           TownshipOffsets(at, reference, dn, de);
+          ReadableTownshipOffsets(optionText_, l, cornerLsd, cornerPoint, 'L', at, dn, de);
           north = WriteMetres(dn);
           east = WriteMetres(de);
         }
@@ -939,6 +1051,25 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         result.error = FailureWords(o.to, false, t.status);
         return result;
       }
+      // Far from its centre a projection's series no longer hold: an answer
+      // that its own inverse refuses or places elsewhere is no answer.
+      {
+        SourceTexts back;
+        back.zone = o.to == System::Utm ? t.zone : destinationZone_;
+        back.parameters = destinationParameters_;
+        back.north = t.north;
+        back.east = t.east;
+        StepTexts b;
+        StepOutputs backOut = b.Outputs();
+        SystemToGeographic(o.to, optionText_, back, backOut);
+        GeoPoint there;
+        if (b.status >= kFailure || !ReadGeoTexts(b, there) ||
+            MetresApart(at, there) > kProjectionReadBack) {
+          result.error = std::string("the point is too far from the projection's centre: ") +
+                         SystemName(o.to) + " coordinates would not convert back to it";
+          return result;
+        }
+      }
       if (o.to == System::Utm)
         v = {Trim(t.zone), TrimmedNumber(t.east), TrimmedNumber(t.north)};
       else
@@ -953,6 +1084,25 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       }
       // The routine gives the zone apart from the square and digits.
       v = {Trim(t.zone) + t.reference};
+      {
+        // A reference stands for its square's south-west corner; at a zone's
+        // edge that corner may lie beyond what the zone reaches.
+        SourceTexts back;
+        back.reference = v[0];
+        back.zone = destinationZone_;
+        StepTexts b;
+        StepOutputs backOut = b.Outputs();
+        SystemToGeographic(o.to, optionText_, back, backOut);
+        GeoPoint there;
+        const double square = std::pow(10.0, 5 - o.precision);
+        if (b.status >= kFailure || !ReadGeoTexts(b, there) ||
+            MetresApart(at, there) > 1.5 * square + kProjectionReadBack) {
+          result.error = "the grid square of " + v[0] +
+                         " has its corner beyond the zone's edge, where the reference does not "
+                         "convert back; more digits (--precision) name a square that does";
+          return result;
+        }
+      }
       break;
   }
   result.note = note;

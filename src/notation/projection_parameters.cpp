@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geodesy/conventions.h"
+#include "notation/text_parts.h"
 
 namespace ostrel {
 
@@ -34,11 +35,23 @@ bool Required(const std::optional<double>& value, const char* name, const char* 
   return false;
 }
 
+// The centre longitude in -180 to 180, the latitudes in -90 to 90.
+bool AnglesInRange(const ProjectionParameters& p, std::string& error) {
+  const auto check = [&](const std::optional<double>& value, const char* name, double limit) {
+    if (!value || !std::isfinite(*value) || std::fabs(*value) <= limit) return true;
+    error = "--" + std::string(name) + " " + WriteShortest(*value, 6) + " is outside -" +
+            WriteShortest(limit, 0) + " to " + WriteShortest(limit, 0);
+    return false;
+  };
+  return check(p.lon_0, "lon_0", 180) && check(p.lat_0, "lat_0", 90) &&
+         check(p.lat_1, "lat_1", 90) && check(p.lat_2, "lat_2", 90);
+}
+
 }  // namespace
 
 bool TransverseMercatorTexts(const ProjectionParameters& p, std::string& zoneText,
                              std::string& parameterText, std::string& error) {
-  if (!Required(p.lon_0, "lon_0", "tm", error)) return false;
+  if (!Required(p.lon_0, "lon_0", "tm", error) || !AnglesInRange(p, error)) return false;
   std::string zone = "00  ";
   std::string text;
   if (!Field(p.lon_0, 0, "lon_0", zone, error) || !Field(p.lat_0, 0, "lat_0", text, error) ||
@@ -53,8 +66,18 @@ bool TransverseMercatorTexts(const ProjectionParameters& p, std::string& zoneTex
 bool LambertText(const ProjectionParameters& p, std::string& parameterText, std::string& error) {
   if (!Required(p.lon_0, "lon_0", "lambert", error) ||
       !Required(p.lat_1, "lat_1", "lambert", error) ||
-      !Required(p.lat_2, "lat_2", "lambert", error))
+      !Required(p.lat_2, "lat_2", "lambert", error) || !AnglesInRange(p, error))
     return false;
+  // Standard parallels at a pole, or symmetric about the equator, give no cone.
+  if (std::fabs(*p.lat_1) >= 90 || std::fabs(*p.lat_2) >= 90) {
+    error = "lambert needs standard parallels --lat_1 and --lat_2 between the poles";
+    return false;
+  }
+  if (std::fabs(*p.lat_1 + *p.lat_2) < 1e-9) {
+    error = "lambert needs standard parallels --lat_1 and --lat_2 that are not symmetric about "
+            "the equator";
+    return false;
+  }
   std::string text;
   if (!Field(p.lon_0, 0, "lon_0", text, error) || !Field(p.lat_0, 0, "lat_0", text, error) ||
       !Field(p.lat_1, 0, "lat_1", text, error) || !Field(p.lat_2, 0, "lat_2", text, error) ||
@@ -65,7 +88,7 @@ bool LambertText(const ProjectionParameters& p, std::string& parameterText, std:
 }
 
 bool PolyconicText(const ProjectionParameters& p, std::string& parameterText, std::string& error) {
-  if (!Required(p.lon_0, "lon_0", "polyconic", error)) return false;
+  if (!Required(p.lon_0, "lon_0", "polyconic", error) || !AnglesInRange(p, error)) return false;
   std::string text;
   if (!Field(p.lon_0, 0, "lon_0", text, error) || !Field(p.lat_0, 0, "lat_0", text, error) ||
       !Field(p.y_0, 0, "y_0", text, error) || !Field(p.x_0, 0, "x_0", text, error))

@@ -42,7 +42,10 @@ bool ReadFiniteReal(std::string_view text, double& value) {
 std::string Shown(std::string_view text) {
   constexpr std::size_t kLongest = 60;
   if (text.size() <= kLongest) return std::string(text);
-  return std::string(text.substr(0, kLongest - 3)) + "...";
+  // Cut before a UTF-8 continuation byte's lead, never inside a character.
+  std::size_t cut = kLongest - 3;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
 }
 
 std::string WriteShortest(double value, int decimals) {

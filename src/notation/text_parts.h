@@ -19,7 +19,8 @@ bool ReadSmallNumber(std::string_view text, int& value);
 // A real number by the library's rules, finite; false otherwise.
 bool ReadFiniteReal(std::string_view text, double& value);
 
-// A text as an error message quotes it: cut to 60 bytes with "..." when longer.
+// A text as an error message quotes it: cut to at most 60 bytes with "..."
+// when longer, at a character boundary of UTF-8.
 std::string Shown(std::string_view text);
 
 // A number written with at most the given decimals and no trailing zeros

@@ -140,6 +140,12 @@ bool ReadPlainTownship(std::string_view text, TownshipLocation& location, std::s
   }
   int values[4] = {0, 0, 0, 0};
   const std::size_t first = 4 - parts.size();
+  // The township number may carry the A-type mark.
+  std::string& townshipPart = parts[parts.size() - 2];
+  if (townshipPart.size() > 1 && townshipPart.back() == 'A') {
+    loc.aType = true;
+    townshipPart.pop_back();
+  }
   for (std::size_t i = 0; i < parts.size(); ++i)
     if (!ReadSmallNumber(parts[i], values[first + i]))
       return Fail(text, "'" + Shown(parts[i]) + "' is not a number", error);
@@ -558,7 +564,7 @@ std::string WriteTownship(const TownshipLocation& location) {
     text = std::string(1, location.half) + "1/2-";
   if (location.section > 0) text += WriteZeroPadded(location.section, 2) + "-";
   text += WriteZeroPadded(location.township, 3) +
-          "-" + WriteZeroPadded(location.range, 2) + location.meridianSide +
+          (location.aType ? "A" : "") + "-" + WriteZeroPadded(location.range, 2) + location.meridianSide +
           std::to_string(location.meridian);
   if (!location.wellPrefix.empty() || !location.wellEvent.empty())
     text = location.wellPrefix + "/" + text + "/" + location.wellEvent;

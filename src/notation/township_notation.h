@@ -13,6 +13,9 @@
 // (W5, W5M, W 5, W.5M, W5th, W of 5, O5, WPM or PM for W1, EPM), Unicode
 // dashes and spaces, and words around the description, which are passed
 // over. Two different descriptions in one text are an error.
+// An A after the township number ("09-24-028A-29W1") names the A-type
+// township: the irregular third-system township that shares its number
+// with a regular first- or second-system township and lies beside it.
 #pragma once
 
 #include <string>
@@ -29,6 +32,7 @@ struct TownshipLocation {
   int range = 0;        // 1-34
   char meridianSide = 'W';  // 'W' ranges counted west, 'E' east of the first meridian
   int meridian = 0;     // 1-12
+  bool aType = false;   // the A-type township of that number, not the regular one
   // A well identifier's survey digit and location exception ("100", "1S0")
   // and event sequence ("00"); they ride along and do not move the point.
   std::string wellPrefix;

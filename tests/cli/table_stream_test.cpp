@@ -90,6 +90,27 @@ TEST(TableStream, ColumnsByNameOrNumberInAnyOrder) {
   EXPECT_EQ(Convert("\xEF\xBB\xBFx,y\n1,2\n", first).out, "\xEF\xBB\xBFx,y,sum,difference,error\n1,2,3,-1,\n");
 }
 
+TEST(TableStream, AByteOrderMarkIsNeverPartOfTheFirstRow) {
+  // Spreadsheets write one whether or not there is a header; it goes back at
+  // the head of the output.
+  TableOptions no;
+  no.header = HeaderMode::No;
+  EXPECT_EQ(Convert("\xEF\xBB\xBF" "1,2\n3,4\n", no).out,
+            "\xEF\xBB\xBF" "1,2,3,-1,\n3,4,7,-1,\n");
+  EXPECT_EQ(Convert("\xEF\xBB\xBF" "1,2\n").out, "\xEF\xBB\xBF" "1,2,3,-1,\n");
+  TableOptions yes;
+  yes.header = HeaderMode::Yes;
+  EXPECT_EQ(Convert("\xEF\xBB\xBF" "a,b\n1,2\n", yes).out,
+            "\xEF\xBB\xBF" "a,b,sum,difference,error\n1,2,3,-1,\n");
+}
+
+TEST(TableStream, AnEmptyFirstLineIsARowNotAHeader) {
+  const TableRun run = Convert("\n1,2\n");
+  EXPECT_EQ(run.out, ",,,empty line\n1,2,3,-1,\n");
+  EXPECT_EQ(run.summary.failed, 1u);
+  EXPECT_EQ(Convert(" , \n1,2\n").out, " , ,,,'' is not a number\n1,2,3,-1,\n");
+}
+
 TEST(TableStream, ColumnsThatCannotBeFoundStopTheRun) {
   struct Case {
     std::string input;

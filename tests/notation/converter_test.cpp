@@ -194,9 +194,10 @@ TEST(Converter, SurveyToSurveyAtTheAreaAndPointAsked) {
       {System::Frontier, 0, "CC", "A-05 60-10-120-15", {"A-05 60-10-120-15", "CC", "0.000", "0.014"}},
       {System::Frontier, 'S', "CC", "A-05 60-10-120-15", {"05 60-10-120-15", "CC", "-696.335", "652.440"}},
       {System::Township, 'S', "CC", "100/06-12-034-05W5/02", {"100/12-034-05W5/02", "CC", "-201.215", "-200.662"}},
-      // LSD 6 lies in the upper east part of the south-west quarter.
-      {System::Township, 'Q', "NE", "06-12-034-05W5", {"SW-12-034-05W5", "NE", "-201.061", "-200.635"}},
-      {System::Township, 'Q', "  ", "06-12-034-05W5", {"SW-12-034-05W5", "NE", "-201.061", "-200.635"}},
+      // LSD 6 lies in the upper east part of the south-west quarter; the
+      // offsets are those that read back onto its centre.
+      {System::Township, 'Q', "NE", "06-12-034-05W5", {"SW-12-034-05W5", "NE", "-201.172", "-200.704"}},
+      {System::Township, 'Q', "  ", "06-12-034-05W5", {"SW-12-034-05W5", "NE", "-201.172", "-200.704"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -34,6 +34,11 @@ TEST(TownshipNotation, SpellingsReadToTheCanonicalForm) {
       {"102/16-36-120-26W4/02", "102/16-36-120-26W4/02"},
       {"1-1-1-1E1", "01-01-001-01E1"},
       {"SW-36-244-34W6", "SW-36-244-34W6"},
+      // An A-type township.
+      {"09-24-028A-29W1", "09-24-028A-29W1"},
+      {"9-24-28a-29-W1M", "09-24-028A-29W1"},
+      {"NE-24-28A-29W1", "NE-24-028A-29W1"},
+      {"24 28A 29 W1", "24-028A-29W1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -80,6 +85,10 @@ TEST(TownshipNotation, RejectsSayWhy) {
       {"06-12-034-05X5", "not a township location: '06-12-034-05X5' ('05X5' is not a meridian such as W5 or E1)"},
       {"06-12-034-05W13", "not a township location: '06-12-034-05W13' ('W13' is not a meridian such as W5 or E1)"},
       {"06-1A-034-05W5", "not a township location: '06-1A-034-05W5' ('1A' is not a number)"},
+      // Only the township carries the A-type mark, after a number.
+      {"06-12-034-05AW5", "not a township location: '06-12-034-05AW5' ('05AW5' is not a meridian such as W5 or E1)"},
+      {"06-12-A-05W5", "not a township location: '06-12-A-05W5' ('A' is not a number)"},
+      {"06-12-34AA-05W5", "not a township location: '06-12-34AA-05W5' ('34A' is not a number)"},
       {"100/06-12-034-05W5", "not a township location: '100/06-12-034-05W5' (a well identifier is XXX/location/NN)"},
       {"NE-06-12-034-05W5", "not a township location: 'NE-06-12-034-05W5' (a quarter is a part "
                             "of a section, not of an LSD)"},
@@ -345,6 +354,23 @@ TEST(Notation, LongAndBrokenTextsAreQuotedShortInMessages) {
   EXPECT_FALSE(ReadLatLon(longText, a, b, error));
   EXPECT_EQ(error, "not a latitude and longitude: '" + std::string(57, '7') +
                        "...' (expected two angles such as 51.037898 -114.070597 or 51.0379N 114.0706W)");
+  // The cut falls before a character of several bytes, never inside it.
+  const std::string degrees = std::string(56, '1') + "\xC2\xB0" + std::string(10, '2');
+  EXPECT_FALSE(ReadLatLon(degrees, a, b, error));
+  EXPECT_EQ(error, "not a latitude and longitude: '" + std::string(56, '1') +
+                       "...' (expected two angles such as 51.037898 -114.070597 or 51.0379N 114.0706W)");
+  // A range check quotes the angle as it was written.
+  EXPECT_FALSE(ReadLatLon("90.0000001 0", a, b, error));
+  EXPECT_EQ(error, "latitude 90.0000001 is outside -90 to 90");
+  EXPECT_FALSE(ReadLatLon("45N 180.00000001W", a, b, error));
+  EXPECT_EQ(error, "longitude 180.00000001W is outside -180 to 180");
+}
+
+TEST(AngleNotation, AZeroAngleHasNoSouthernOrWesternHemisphere) {
+  EXPECT_EQ(WriteDms(-0.000001, AngleKind::Latitude), "0\xC2\xB0" "00'00.00\"N");
+  EXPECT_EQ(WriteDms(-0.000001, AngleKind::Longitude), "0\xC2\xB0" "00'00.00\"E");
+  EXPECT_EQ(WriteDms(-0.000003, AngleKind::Latitude), "0\xC2\xB0" "00'00.01\"S");
+  EXPECT_EQ(WriteDms(-0.000003, AngleKind::Longitude), "0\xC2\xB0" "00'00.01\"W");
 }
 
 }  // namespace
