@@ -103,6 +103,25 @@ def test_wells_to_points_keep_order_and_failed_row(run, wells):
     assert "2 features converted, 1 failed (see their 'error' field)" in log
 
 
+def test_nad27_wells_shifted_to_nad83_points(run, wells):
+    import ostrel
+    layer, _ = run("landdescriptionstofeatures",
+                   {"INPUT": wells, "FIELD": "well", "SOURCE": "dls", "DATUM": "NAD27",
+                    "SHIFT_TO": "NAD83", "OUTPUT": "memory:"})
+    assert layer.crs().authid() == "EPSG:4269"
+    want = ostrel.convert(["100/06-12-034-05W5/00"], "dls", "latlon", from_datum="NAD27",
+                          to_datum="NAD83")
+    rows = rows_of(layer, "latitude", "longitude", "note", "error")
+    assert rows[0] == (want["latitude"][0], want["longitude"][0],
+                       "shifted NAD27 -> NAD83 (NTv1 grid)", None)
+    assert rows[1][3].startswith("not a township location")
+    # Polygons of a survey source stay on the source's datum; auto cannot say.
+    layer, _ = run("landdescriptionstofeatures",
+                   {"INPUT": wells, "FIELD": "well", "SOURCE": "dls", "DATUM": "NAD27",
+                    "SHIFT_TO": "NAD83", "GEOMETRY": "polygon", "OUTPUT": "memory:"})
+    assert layer.crs().authid() == "EPSG:4267"
+
+
 def test_wells_to_polygons_hold_their_points(run, wells):
     from qgis.core import QgsWkbTypes
     points, _ = run("landdescriptionstofeatures",

@@ -25,6 +25,7 @@ class LandDescriptionsToFeatures(QuorvelAlgorithm):
     DESTINATION = "DESTINATION"
     GEOMETRY = "GEOMETRY"
     DATUM = "DATUM"
+    SHIFT_TO = "SHIFT_TO"
     POINT = "POINT"
     AREA = "AREA"
     ZONE = "ZONE"
@@ -78,6 +79,9 @@ class LandDescriptionsToFeatures(QuorvelAlgorithm):
             self.DATUM, self.tr("Datum"), options=om.DATUMS, defaultValue="NAD83",
             usesStaticStrings=True))
         self.addParameter(QgsProcessingParameterEnum(
+            self.SHIFT_TO, self.tr("Shift the result to datum (NTv1 grid; empty: no shift)"),
+            options=om.DATUMS, optional=True, usesStaticStrings=True))
+        self.addParameter(QgsProcessingParameterEnum(
             self.POINT, self.tr("Reference point of a township, NTS or Frontier result"),
             options=om.POINTS, optional=True, usesStaticStrings=True))
         self.addParameter(QgsProcessingParameterEnum(
@@ -104,6 +108,10 @@ class LandDescriptionsToFeatures(QuorvelAlgorithm):
     def options(self, parameters, context):
         """The keyword arguments of ostrel.convert other than the systems."""
         options = {"datum": self.parameterAsEnumString(parameters, self.DATUM, context)}
+        shift_to = self.parameterAsEnumString(parameters, self.SHIFT_TO, context)
+        if shift_to and shift_to != options["datum"]:
+            # The source read on its datum, the result written on the other.
+            options = {"from_datum": options["datum"], "to_datum": shift_to}
         for key, name in ((self.POINT, "point"), (self.AREA, "area"), (self.ZONE, "zone")):
             text = self.parameterAsString(parameters, key, context)
             if text:
@@ -151,7 +159,19 @@ class LandDescriptionsToFeatures(QuorvelAlgorithm):
         for field in added:
             fields.append(field)
         wkb = QgsWkbTypes.Point if geometry == "point" else QgsWkbTypes.Polygon
-        crs = QgsCoordinateReferenceSystem(om.epsg(options["datum"]))
+        datum = options.get("datum")
+        if datum is None:
+            # Shifted: a point lies on the result's datum; a cell's outline on
+            # the datum of the side the cell comes from (the source's, for a
+            # survey grid source).
+            if geometry == "polygon" and from_ == "auto":
+                raise QgsProcessingException(self.tr(
+                    "Shifted polygons need the source system named (not auto): the outline "
+                    "lies on the datum of the side its cell comes from"))
+            survey_source = from_ in ("dls", "nts", "frontier")
+            datum = options["from_datum"] if geometry == "polygon" and survey_source \
+                else options["to_datum"]
+        crs = QgsCoordinateReferenceSystem(om.epsg(datum))
         sink, dest_id = self.parameterAsSink(parameters, self.OUTPUT, context, fields, wkb, crs)
         if sink is None:
             raise QgsProcessingException(self.invalidSinkError(parameters, self.OUTPUT))
