@@ -313,6 +313,24 @@ bool GisDriver(const Arguments& a, std::string& driver, std::string& error) {
   return true;
 }
 
+// The --input file, when one is named (not "-"), as the table's input, its
+// size noted for the progress bar. False, with the message written, when it
+// cannot be opened.
+bool OpenInput(Arguments& a, std::ifstream& file, std::istream*& input, std::ostream& err) {
+  if (a.input.empty() || a.input == "-") return true;
+  file.open(a.input, std::ios::binary);
+  if (!file) {
+    err << "ostrel convert: cannot open '" << a.input << "'\n";
+    return false;
+  }
+  input = &file;
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  file.seekg(0, std::ios::beg);
+  if (size > 0) a.table.totalBytes = static_cast<std::uint64_t>(size);
+  return true;
+}
+
 // Rows to features of a GIS file: every input and result column a field,
 // the point or the cell's outline the geometry; a failed row keeps its place
 // without geometry.
@@ -330,17 +348,8 @@ int ConvertToGis(Arguments& a, const Converter& converter, const std::string& dr
     a.table.format = TableFormat::Tsv;
     a.table.header = HeaderMode::No;
     a.table.columns = {"1"};
-  } else if (!a.input.empty() && a.input != "-") {
-    inputFile.open(a.input, std::ios::binary);
-    if (!inputFile) {
-      err << "ostrel convert: cannot open '" << a.input << "'\n";
-      return 2;
-    }
-    input = &inputFile;
-    inputFile.seekg(0, std::ios::end);
-    const std::streamoff size = inputFile.tellg();
-    inputFile.seekg(0, std::ios::beg);
-    if (size > 0) a.table.totalBytes = static_cast<std::uint64_t>(size);
+  } else if (!OpenInput(a, inputFile, input, err)) {
+    return 2;
   }
   const bool polygon = a.geometry == "polygon";
   // The CRS is the datum of the side the shapes come from: the source's for
@@ -445,18 +454,7 @@ int ConvertCommand(const std::vector<std::string>& args, std::istream& in, std::
 
   std::ifstream inputFile;
   std::istream* input = &in;
-  if (!a.input.empty() && a.input != "-") {
-    inputFile.open(a.input, std::ios::binary);
-    if (!inputFile) {
-      err << "ostrel convert: cannot open '" << a.input << "'\n";
-      return 2;
-    }
-    input = &inputFile;
-    inputFile.seekg(0, std::ios::end);
-    const std::streamoff size = inputFile.tellg();
-    inputFile.seekg(0, std::ios::beg);
-    if (size > 0) a.table.totalBytes = static_cast<std::uint64_t>(size);
-  }
+  if (!OpenInput(a, inputFile, input, err)) return 2;
   a.table.defaultColumnCount = converter.InputFieldCount();
   a.table.resultNames = converter.ResultNames();
   a.table.progress = progress;
