@@ -9,6 +9,9 @@ from qgis.PyQt.QtGui import QIcon
 
 from .. import ostrel_module
 
+# Features converted per call of the module.
+BATCH = 4096
+
 ICON = os.path.join(os.path.dirname(os.path.dirname(__file__)), "icon.svg")
 
 
@@ -32,6 +35,39 @@ class QuorvelAlgorithm(QgsProcessingAlgorithm):
             return ostrel_module.load()
         except ImportError as e:
             raise QgsProcessingException(str(e)) from e
+
+    def in_batches(self, source, feedback, convert_batch, done_words, empty_words):
+        """Hands the source's features to convert_batch in batches of BATCH
+        (it writes them and answers how many failed), with progress and
+        Cancel, then says how many were done: "N <done_words>", or the
+        failures beside them, or <empty_words> for a source without any."""
+        total = source.featureCount()
+        done = failed = 0
+        batch = []
+
+        def flush():
+            nonlocal done, failed
+            failed += convert_batch(batch)
+            done += len(batch)
+            batch.clear()
+            if total > 0:
+                feedback.setProgress(100.0 * done / total)
+
+        for feature in source.getFeatures():
+            if feedback.isCanceled():
+                break
+            batch.append(feature)
+            if len(batch) == BATCH:
+                flush()
+        if batch and not feedback.isCanceled():
+            flush()
+        if done == 0:
+            feedback.pushInfo(self.tr(empty_words))
+        elif failed:
+            feedback.pushWarning(self.tr(
+                f"{done - failed} {done_words}, {failed} failed (see their 'error' field)"))
+        else:
+            feedback.pushInfo(self.tr(f"{done} {done_words}"))
 
 
 def text_of(value):

@@ -10,7 +10,6 @@ from qgis.core import (QgsCoordinateReferenceSystem, QgsCoordinateTransform, Qgs
 from .. import ostrel_module as om
 from .common import QuorvelAlgorithm, attribute_of, result_fields
 
-BATCH = 4096
 
 
 class LandDescriptionsOfFeatures(QuorvelAlgorithm):
@@ -95,9 +94,6 @@ class LandDescriptionsOfFeatures(QuorvelAlgorithm):
         if sink is None:
             raise QgsProcessingException(self.invalidSinkError(parameters, self.OUTPUT))
 
-        total = source.featureCount()
-        done = failed = 0
-        batch = []
 
         def place(feature):
             """The point of a feature in the datum's degrees, or why there is none."""
@@ -117,13 +113,13 @@ class LandDescriptionsOfFeatures(QuorvelAlgorithm):
                 return None, f"cannot be transformed to {geographic.authid()}: {e}"
             return (point.y(), point.x()), None
 
-        def flush():
-            nonlocal done, failed
+        def convert_batch(batch):
             places = [place(f) for f in batch]
             nan = float("nan")
             frame = convert([p[0][0] if p[0] else nan for p in places],
                             [p[0][1] if p[0] else nan for p in places])
             results = [frame[c].tolist() for c in columns]
+            failed = 0
             for row, feature in enumerate(batch):
                 attributes = [attribute_of(r[row]) for r in results]
                 if places[row][1]:
@@ -134,24 +130,8 @@ class LandDescriptionsOfFeatures(QuorvelAlgorithm):
                 out.setGeometry(feature.geometry())
                 out.setAttributes(list(feature.attributes()) + attributes)
                 sink.addFeature(out, QgsFeatureSink.FastInsert)
-            done += len(batch)
-            batch.clear()
-            if total > 0:
-                feedback.setProgress(100.0 * done / total)
+            return failed
 
-        for feature in source.getFeatures():
-            if feedback.isCanceled():
-                break
-            batch.append(feature)
-            if len(batch) == BATCH:
-                flush()
-        if batch and not feedback.isCanceled():
-            flush()
-        if done == 0:
-            feedback.pushInfo(self.tr("The layer has no features."))
-        elif failed:
-            feedback.pushWarning(self.tr(
-                f"{done - failed} points placed, {failed} failed (see their 'error' field)"))
-        else:
-            feedback.pushInfo(self.tr(f"{done} points placed"))
+        self.in_batches(source, feedback, convert_batch, "points placed",
+                        "The layer has no features.")
         return {self.OUTPUT: dest_id}

@@ -12,7 +12,6 @@ from .. import ostrel_module as om
 from .common import QuorvelAlgorithm, attribute_of, result_fields, text_of
 
 # Features converted at a time: the progress bar and Cancel follow each batch.
-BATCH = 4096
 
 PROJECTION_OPTIONS = ["lat_0", "lon_0", "lat_1", "lat_2", "k", "x_0", "y_0", "alpha"]
 
@@ -176,17 +175,13 @@ class LandDescriptionsToFeatures(QuorvelAlgorithm):
         if sink is None:
             raise QgsProcessingException(self.invalidSinkError(parameters, self.OUTPUT))
 
-        total = source.featureCount()
-        done = failed = 0
-        batch = []
-
-        def flush():
-            nonlocal done, failed
+        def convert_batch(batch):
             values = [[text_of(f.attributes()[i]) for f in batch] for i in indices]
             frame = convert(values)
             shapes = frame["geometry"].tolist()
             results = [frame[c].tolist() for c in columns]
             errors = frame["error"].tolist()
+            failed = 0
             for row, feature in enumerate(batch):
                 out = QgsFeature(fields)
                 out.setAttributes(list(feature.attributes())
@@ -196,24 +191,8 @@ class LandDescriptionsToFeatures(QuorvelAlgorithm):
                 if errors[row] is not None:
                     failed += 1
                 sink.addFeature(out, QgsFeatureSink.FastInsert)
-            done += len(batch)
-            batch.clear()
-            if total > 0:
-                feedback.setProgress(100.0 * done / total)
+            return failed
 
-        for feature in source.getFeatures():
-            if feedback.isCanceled():
-                break
-            batch.append(feature)
-            if len(batch) == BATCH:
-                flush()
-        if batch and not feedback.isCanceled():
-            flush()
-        if done == 0:
-            feedback.pushInfo(self.tr("The input has no features."))
-        elif failed:
-            feedback.pushWarning(self.tr(
-                f"{done - failed} features converted, {failed} failed (see their 'error' field)"))
-        else:
-            feedback.pushInfo(self.tr(f"{done} features converted"))
+        self.in_batches(source, feedback, convert_batch, "features converted",
+                        "The input has no features.")
         return {self.OUTPUT: dest_id}
