@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto from = static_cast<System>(data[0] % kSystemCount);
   const auto to = static_cast<System>(data[1] % kSystemCount);
   // The top bit: NAD27; with the next one: shifted to NAD83.
-  const int datums = !(data[1] & 0x80) ? kNad83 : (data[1] & 0x40) ? kNad27ToNad83 : kNad27;
+  const int datums = !(data[1] & 0x80) ? kOnNad83 : (data[1] & 0x40) ? kShiftedToNad83 : kOnNad27;
   const int variant = (data[0] / kSystemCount) % kVariants;
   const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
   const Converter& c = ConverterFor(from, to, datums, variant);
@@ -48,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RequireResult(c, r, text);
 
   // The answer reads back to where the value came from.
-  if (datums != kNad27ToNad83)
+  if (datums != kShiftedToNad83)
     RequireReadsBack(c, r, PlaceConverter(from, c.options()), PlaceConverter(to, c.options()),
                      {text}, std::string(SystemName(from)) + " '" + std::string(text) + "' to " +
                                  SystemName(to) + " (option set " + std::to_string(variant) +
-                                 (datums == kNad27 ? ", NAD27)" : ")"));
+                                 (datums == kOnNad27 ? ", NAD27)" : ")"));
 
   // A survey cell there and back.
-  if (!r.ok() || !IsSurveyGrid(from) || datums == kNad27ToNad83) return 0;
+  if (!r.ok() || !IsSurveyGrid(from) || datums == kShiftedToNad83) return 0;
   const Converter& toLatLon = ConverterFor(from, System::LatLon, datums);
   const ConvertResult point = toLatLon.Convert(text);
   if (!point.ok()) return 0;

@@ -94,15 +94,15 @@ inline void RequireReadsBack(const Converter& forward, const ConvertResult& answ
 constexpr int kVariants = 4;
 
 // The datums of a run: NAD83, NAD27, or NAD27 shifted to NAD83.
-enum DatumMode { kNad83 = 0, kNad27 = 1, kNad27ToNad83 = 2 };
+enum DatumMode { kOnNad83 = 0, kOnNad27 = 1, kShiftedToNad83 = 2 };
 constexpr int kDatumModes = 3;
 
 inline ConvertOptions OptionsFor(System from, System to, int datums, int variant) {
   ConvertOptions options;
   options.from = from;
   options.to = to;
-  options.datum = datums != kNad83 ? "NAD27" : "NAD83";
-  if (datums == kNad27ToNad83) options.toDatum = "NAD83";
+  options.datum = datums != kOnNad83 ? "NAD27" : "NAD83";
+  if (datums == kShiftedToNad83) options.toDatum = "NAD83";
   // The projections need their parameters: a Canadian set for each.
   options.projection.lon_0 = -114;
   options.projection.lat_0 = 49;
