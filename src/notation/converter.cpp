@@ -935,6 +935,15 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         TownshipLocation l;
         l.meridianSide = code[1];
         l.meridian = township::MeridianNumber(code[2]);
+        // The grid runs on past the surveyed meridians; a description there
+        // would name a meridian no survey uses, and read back as nothing.
+        if (!IsSurveyedMeridian(l.meridianSide, l.meridian)) {
+          result.error = std::string("outside the surveyed township grid: the point lies ") +
+                         (l.meridianSide == 'E' ? "east" : "west") + " of meridian " +
+                         l.meridianSide + std::to_string(l.meridian) +
+                         ", which no township description names (W1 to W7, E1)";
+          return result;
+        }
         ReadSmallNumber(Cut(code, 4, 3), l.township);
         ReadSmallNumber(Cut(code, 7, 2), l.range);
         ReadSmallNumber(Cut(code, 9, 2), l.section);

@@ -18,12 +18,6 @@ bool Fail(std::string_view text, const std::string& why, std::string& error) {
   return false;
 }
 
-// The meridians of the grid as surveyed: W1 to W7 (the seventh is the
-// Coast meridian) and ranges east of the first.
-bool IsSurveyedMeridian(char side, int number) {
-  return side == 'W' ? number >= 1 && number <= 7 : number == 1;
-}
-
 std::string MeridianRangeError(char side, int number) {
   return "'" + std::string(1, side) + std::to_string(number) +
          "' is not a meridian such as W5 or E1";
@@ -96,6 +90,12 @@ bool CheckRanges(const TownshipLocation& l, std::string& why, bool lsdGiven = fa
 }
 
 }  // namespace
+
+// The meridians of the grid as surveyed: W1 to W7 (the seventh is the
+// Coast meridian) and ranges east of the first.
+bool IsSurveyedMeridian(char side, int number) {
+  return side == 'W' ? number >= 1 && number <= 7 : number == 1;
+}
 
 bool ReadPlainTownship(std::string_view text, TownshipLocation& location, std::string& error) {
   TownshipLocation loc;

@@ -50,6 +50,10 @@ bool ReadPlainTownship(std::string_view text, TownshipLocation& location, std::s
 
 // The canonical form at the location's own area: "06-12-034-05W5",
 // "NE-11-033-29W1" or "12-034-05W5", inside "100/.../00" for a well.
+// The meridians of the grid as surveyed, the ones a description may name:
+// W1 to W7 (the seventh is the Coast meridian) and ranges east of the first.
+bool IsSurveyedMeridian(char side, int number);
+
 std::string WriteTownship(const TownshipLocation& location);
 
 // The well identifier of an LSD: "100/07-22-050-09W5/00" or, compact,

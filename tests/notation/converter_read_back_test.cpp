@@ -182,6 +182,11 @@ TEST(ConverterReadBack, ValuesWithNoAnswerThatReadsBackAreRefused) {
         c.options.precision = 0;
         return c;
       }(),
+      // Past the surveyed meridians the grid runs on, but no description
+      // names the meridian there (an NTS sheet far east, to the township grid).
+      {Options(System::BcNts, System::Township), {"a-001-A/003-D-01"},
+       "outside the surveyed township grid: the point lies east of meridian E11, which no "
+       "township description names (W1 to W7, E1)"},
       // The value as it was written, not as it rounds.
       {Options(System::LatLon, System::Utm), {"90.0000001 0"},
        "latitude 90.0000001 is outside -90 to 90"},
