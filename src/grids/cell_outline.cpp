@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "geodesy/conventions.h"
 #include "grids/special_township.h"
@@ -70,6 +71,10 @@ constexpr int kLines = 31;
 // line stop at the corrected boundary plus the row's road allowance, those
 // of row 6 below one at the corrected boundary.
 struct Fabric {
+  std::string label;     // the meridian label, the township, range and
+  int township = 0;      // system digit it was laid out for
+  int range = 0;
+  char digit = '0';
   char letter = 'W';
   int system = 3;
   int kind = 0;
@@ -193,6 +198,10 @@ bool LayOutFabric(const std::string& labelText, int townshipNumber, int range, c
       return false;
     system = 3;
   }
+  f.label = labelText;
+  f.township = townshipNumber;
+  f.range = range;
+  f.digit = digit;
   f.letter = label.letter;
   f.system = system;
   f.kind = kind;
@@ -260,6 +269,15 @@ using Ring = std::vector<Point>;
 
 // The vertices of a township's lattice, each worked out when first asked
 // for (one cell needs a few dozen of the 961).
+//
+// A vertex on the township's north boundary, or on its boundary with the
+// next range, belongs to the neighbouring township across that line: it is
+// taken from the neighbour's lattice, so that both townships hold the very
+// same vertex and their cells meet without slivers. Each such vertex is thus
+// worked out once, by one township, whichever township asks. The boundary
+// stays the township's own where the neighbour is laid out differently (a
+// correction line between them, another survey system, no neighbour) and at
+// a vertex moved by a cut.
 class Lattice {
  public:
   explicit Lattice(const Fabric& f) : f_(f) {}
@@ -277,6 +295,12 @@ class Lattice {
   }
 
  private:
+  enum Side { kNorthSide = 0, kRangeSide = 1 };
+
+  // The column line of the boundary with the next range: the west edge
+  // west of a meridian, the east edge east of one.
+  int RangeSideLine() const { return f_.letter == 'W' ? kLines - 1 : 0; }
+
   void Fill(int i, int j) const {
     const int k = j * kLines + i;
     if (done_[k]) return;
@@ -286,12 +310,47 @@ class Lattice {
     meridianCut_[k] = meridianCut;
     correctionCut_[k] = correctionCut;
     done_[k] = true;
+    if (meridianCut || correctionCut) return;
+    if (j == kLines - 1 && Shared(kNorthSide, i, 0, p_[k])) return;
+    if (i == RangeSideLine()) Shared(kRangeSide, kLines - 1 - i, j, p_[k]);
   }
+
+  // The neighbour's vertex (i, j) when it shares it; false to keep our own.
+  bool Shared(Side side, int i, int j, Point& q) const {
+    const Lattice* n = Neighbour(side);
+    if (n == nullptr || n->MeridianCut(i, j) || n->CorrectionCut(i, j)) return false;
+    q = n->at(i, j);
+    return true;
+  }
+
+  const Lattice* Neighbour(Side side) const {
+    if (tried_[side]) return lattice_[side].get();
+    tried_[side] = true;
+    // A correction line between two townships offsets their boundaries.
+    if (side == kNorthSide && f_.adjacent.side == township::AdjacentSide::kNorth) return nullptr;
+    const int townshipNumber = f_.township + (side == kNorthSide ? 1 : 0);
+    const int range = f_.range + (side == kRangeSide ? 1 : 0);
+    if (townshipNumber > township::kMaxTownship || range > township::kMaxRange) return nullptr;
+    auto fabric = std::make_unique<Fabric>();
+    TownshipFabricInfo info;
+    if (!LayOutFabric(f_.label, townshipNumber, range, f_.digit, *fabric, info)) return nullptr;
+    if (fabric->system != f_.system || fabric->letter != f_.letter) return nullptr;
+    if (side == kNorthSide && fabric->adjacent.side == township::AdjacentSide::kSouth)
+      return nullptr;
+    if (side == kRangeSide && fabric->adjacent.side != f_.adjacent.side) return nullptr;
+    fabric_[side] = std::move(fabric);
+    lattice_[side] = std::make_unique<Lattice>(*fabric_[side]);
+    return lattice_[side].get();
+  }
+
   const Fabric& f_;
   mutable std::array<Point, kLines * kLines> p_{};
   mutable std::array<bool, kLines * kLines> meridianCut_{};
   mutable std::array<bool, kLines * kLines> correctionCut_{};
   mutable std::array<bool, kLines * kLines> done_{};
+  mutable bool tried_[2] = {false, false};
+  mutable std::unique_ptr<Fabric> fabric_[2];
+  mutable std::unique_ptr<Lattice> lattice_[2];
 };
 
 // The ring of the lattice rectangle from column line iEast to iWest and row
@@ -569,7 +628,12 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
       case TownshipArea::kRoad:
         if (!f.roads) break;
         cell.road = true;
-        add(cell, RoadRing(l, c, r), 5 * c, 5 * c + 5, 5 * r, 5 * r + 5);
+        // A row with no road allowance along its south side keeps only the
+        // strip along the west side of the section.
+        add(cell,
+            f.rowRoad[5 * r] > 0.0 ? RoadRing(l, c, r)
+                                   : RectangleRing(l, 5 * c + 4, 5 * c + 5, 5 * r, 5 * r + 5),
+            5 * c, 5 * c + 5, 5 * r, 5 * r + 5);
         break;
       case TownshipArea::kQuarter:
         for (const QuarterName& q : kQuarters) {

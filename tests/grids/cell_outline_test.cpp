@@ -229,6 +229,47 @@ TEST(TownshipCellsTest, SectionWithItsRoadAllowances) {
   }
 }
 
+// Four townships two by two, away from correction lines and meridians: the
+// sections and road allowances of all four tile the block. Every edge inside
+// the block is run once each way, across the township and range lines too,
+// and the edges left over are those of the block's outline.
+TEST(TownshipCellsTest, NeighbouringTownshipsShareTheirBoundaryVertices) {
+  std::vector<TownshipCell> cells;
+  std::vector<TownshipCell> townships;
+  for (int township : {47, 48}) {
+    for (int range : {10, 11}) {
+      for (TownshipArea area : {TownshipArea::kSection, TownshipArea::kRoad}) {
+        std::vector<TownshipCell> some;
+        ASSERT_TRUE(TownshipCells("W5", township, range, area, some));
+        ASSERT_EQ(some.size(), 36u);
+        cells.insert(cells.end(), some.begin(), some.end());
+      }
+      std::vector<TownshipCell> whole;
+      ASSERT_TRUE(TownshipCells("W5", township, range, TownshipArea::kTownship, whole));
+      townships.push_back(whole.at(0));
+    }
+  }
+  const std::map<Edge, int> edges = Edges(cells);
+  const std::map<Edge, int> inner = Edges(townships);
+  std::map<Edge, int> block;
+  for (const auto& [edge, count] : inner)
+    if (inner.count({edge.second, edge.first}) == 0) block[edge] = count;
+  // The townships meet along four township sides, each run once each way:
+  // two east-west sides of 30 lattice steps, two north-south sides of 27
+  // (the three rows without a road allowance along their south side).
+  EXPECT_EQ(inner.size() - block.size(), 2u * (2u * 30u + 2u * 27u));
+  std::size_t outer = 0;
+  for (const auto& [edge, count] : edges) {
+    EXPECT_EQ(count, 1);
+    if (edges.count({edge.second, edge.first}) == 0) {
+      ++outer;
+      EXPECT_EQ(block.count(edge), 1u) << edge.first.first << " " << edge.first.second;
+    }
+  }
+  EXPECT_EQ(outer, block.size());
+  EXPECT_NEAR(SumOfAreas(cells) / SumOfAreas(townships), 1.0, 1e-12);
+}
+
 // One cell laid out alone is the same cell, to the bit, as in its township.
 TEST(TownshipCellsTest, OneCellAloneIsTheCellOfItsTownship) {
   for (TownshipArea area : {TownshipArea::kLsd, TownshipArea::kQuarter, TownshipArea::kSection,
