@@ -204,6 +204,47 @@ TEST(LayerWriterTest, AWriterDroppedUnfinishedLeavesNoFile) {
   }
 }
 
+// Four townships two by two: their sections and road allowances, read back
+// from the layer, are valid and together one polygon without holes, whose
+// area is the sum of theirs: no gaps and no overlaps across the township
+// and range lines.
+TEST(GridLayerValidity, SectionsAndRoadsOfFourTownshipsUniteWithoutGaps) {
+  TempDir dir;
+  OGRMultiPolygon all;
+  double sum = 0.0;
+  for (const char* area : {"section", "road"}) {
+    GridRequest request;
+    request.area = area;
+    request.within = "047-10W5..048-11W5";
+    GridPlan plan;
+    std::string error;
+    ASSERT_TRUE(PlanGrid(request, plan, error)) << error;
+    const std::string path = dir.File(std::string(area) + ".gpkg");
+    {
+      LayerWriter writer(path, "GPKG", Datum::kNad83, GeometryKind::kPolygon,
+                         GridFieldNames(GridSystem::kDls));
+      EmitGrid(plan, [&](const GridCell& c) { writer.AddPolygon(c.values, c.ring); });
+      writer.Finish();
+    }
+    GDALDatasetUniquePtr ds = Open(path, "GPKG");
+    ASSERT_TRUE(ds);
+    OGRLayer* layer = ds->GetLayer(0);
+    EXPECT_EQ(layer->GetFeatureCount(), 4 * 36) << area;
+    for (auto& f : *layer) {
+      const OGRGeometry* g = f->GetGeometryRef();
+      ASSERT_NE(g, nullptr);
+      EXPECT_TRUE(g->IsValid()) << area << " " << f->GetFieldAsString(f->GetFieldIndex("label"));
+      sum += g->toPolygon()->get_Area();
+      all.addGeometry(g);
+    }
+  }
+  std::unique_ptr<OGRGeometry> united(all.UnionCascaded());
+  ASSERT_TRUE(united);
+  ASSERT_EQ(wkbFlatten(united->getGeometryType()), wkbPolygon);
+  EXPECT_EQ(united->toPolygon()->getNumInteriorRings(), 0);
+  EXPECT_NEAR(united->toPolygon()->get_Area() / sum, 1.0, 1e-12);
+}
+
 }  // namespace
 }  // namespace ostrel::gis
 
