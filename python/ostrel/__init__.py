@@ -239,8 +239,9 @@ def grid(system: str = "dls", area: Optional[str] = None, *, within: Optional[st
     """Every cell of a survey grid in an area, as ``ostrel grid`` writes it.
 
     ``system`` dls, nts or frontier; ``area`` lsd (default), quarter,
-    section, road or township for dls, quarter, unit (default), block or
-    sheet for nts, unit or section (default) for frontier. The area is
+    section, road, section-road (a section with its road allowances) or
+    township for dls, quarter, unit (default), block or sheet for nts,
+    unit or section (default) for frontier. The area is
     ``within`` a township ("050-09W5"), a block of townships
     ("046-09W5..050-12W5") or an NTS sheet ("094-B-16", "094B"), or the
     cells reaching into ``bbox`` = (south, west, north, east) in degrees.

@@ -85,6 +85,7 @@ bool ReadTownshipArea(const std::string& area, TownshipArea& out) {
   else if (area == "quarter") out = TownshipArea::kQuarter;
   else if (area == "section") out = TownshipArea::kSection;
   else if (area == "road") out = TownshipArea::kRoad;
+  else if (area == "section-road") out = TownshipArea::kSectionWithRoad;
   else if (area == "township") out = TownshipArea::kTownship;
   else return false;
   return true;
@@ -195,7 +196,8 @@ bool PlanGrid(const GridRequest& request, GridPlan& plan, std::string& error) {
   if (r.system == GridSystem::kDls) {
     TownshipArea area;
     if (!ReadTownshipArea(r.area, area)) {
-      error = "dls --area is lsd, quarter, section, road or township, not '" + r.area + "'";
+      error = "dls --area is lsd, quarter, section, road, section-road or township, not '" +
+              r.area + "'";
       return false;
     }
     if (r.hasBox) {
@@ -365,6 +367,7 @@ void EmitGrid(const GridPlan& plan, const std::function<void(const GridCell&)>& 
         std::string note;
         auto add = [&note](const std::string& s) { note += (note.empty() ? "" : "; ") + s; };
         if (c.road) add("road allowance");
+        if (area == TownshipArea::kSectionWithRoad) add("with its road allowances");
         if (c.meridianCut) add("cut by the meridian");
         if (c.correctionCut) add("cut at the correction line");
         if (c.specialKind != 0) add("cut by the irregular township line");

@@ -60,6 +60,8 @@ TEST(GridTool, LayersOfEachGridReadBack) {
        "12-050-09W5"},
       {{"--system", "dls", "--area", "road", "--within", "050-09W5"}, "road.geojson", 36,
        "01-050-09W5"},
+      {{"--system", "dls", "--area", "section-road", "--within", "050-09W5"}, "sr.gpkg", 36,
+       "36-050-09W5"},
       {{"--system", "dls", "--area", "quarter", "--within", "046-09W5..047-10W5"}, "q.csv", 576,
        "NE-36-047-10W5"},
       {{"--system", "dls", "--area", "township", "--within", "46-9w5..47-10W5"}, "t.gpkg", 4,
@@ -84,6 +86,7 @@ TEST(GridTool, LayersOfEachGridReadBack) {
     EXPECT_EQ(l.labels.count(c.someLabel), 1u) << c.file << " " << *l.labels.begin();
   }
   EXPECT_EQ(Read(Scratch("road.geojson")).notes, (std::set<std::string>{"road allowance"}));
+  EXPECT_EQ(Read(Scratch("sr.gpkg")).notes, (std::set<std::string>{"with its road allowances"}));
   fs::remove_all(fs::path(Scratch("x")).parent_path());
 }
 
@@ -133,7 +136,8 @@ TEST(GridTool, BadAreasAndOutputsExitWithTwoAndLeaveNoFile) {
        "ostrel grid: the area holds about 4778496 cells, more than a whole meridian of LSDs; "
        "give --force"},
       {{"--system", "dls", "--area", "unit", "--within", "050-09W5", "--output", gpkg.c_str()},
-       "ostrel grid: dls --area is lsd, quarter, section, road or township, not 'unit'"},
+       "ostrel grid: dls --area is lsd, quarter, section, road, section-road or township, not "
+       "'unit'"},
       {{"--within", "050-09W5"}, "ostrel grid: grid needs --output FILE"},
       {{"--within", "050-09W5", "--output", gpkg.c_str(), "--output-format", "DXF"},
        "ostrel grid: unknown --output-format 'DXF'"},
@@ -163,7 +167,7 @@ TEST(GridTool, OutputFormatOverridesTheExtension) {
 TEST(GridTool, HelpNamesTheAreasAndFormats) {
   const ToolRun run = RunTool({"grid", "--help"});
   EXPECT_EQ(run.code, 0);
-  for (const char* word : {"--within", "--bbox", "--force", ".gpkg", "ESRI Shapefile", "road"})
+  for (const char* word : {"--within", "--bbox", "--force", ".gpkg", "ESRI Shapefile", "road", "section-road"})
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
 }
 
