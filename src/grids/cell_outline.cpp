@@ -510,11 +510,14 @@ struct SpecialLines {
   bool notch = false;
 };
 
-SpecialLines LinesOfKind(const Fabric& f) {
+// A cut line on the south or west side carries a road allowance of 99 feet:
+// the sections proper end that far inside the line (atLine false), their
+// road allowances at the line itself (atLine true).
+SpecialLines LinesOfKind(const Fabric& f, bool atLine = false) {
   SpecialLines s;
-  const double south = f.cornerLatitude + f.rowRa99;
+  const double south = f.cornerLatitude + (atLine ? 0.0 : f.rowRa99);
   const double north = f.cornerLatitude;
-  const double west = f.cornerLongitude - f.ra99;
+  const double west = f.cornerLongitude - (atLine ? 0.0 : f.ra99);
   const double east = f.cornerLongitude;
   auto latLine = [&](Side side) {
     s.hasLat = true;
@@ -554,12 +557,92 @@ Ring ClipSpecial(const Ring& ring, const SpecialLines& s, bool& cut) {
   return out;
 }
 
-// A cell kept when it has area left; its ring in degrees east.
-bool Finish(const Ring& ring, const Fabric& f, TownshipCell& cell) {
+// A ring less a ring inside it that shares one run of its boundary with it
+// (a section proper inside the section with its road allowances): the outer
+// ring's own run forward, then the inner ring's own run backward. False when
+// the two share no such run.
+bool RingLess(const Ring& outer, const Ring& inner, Ring& out) {
+  auto indexIn = [&inner](const Point& p) {
+    for (std::size_t k = 0; k < inner.size(); ++k)
+      if (inner[k].lat == p.lat && inner[k].lon == p.lon) return static_cast<int>(k);
+    return -1;
+  };
+  const std::size_t n = outer.size();
+  std::size_t start = n;
+  for (std::size_t k = 0; k < n && start == n; ++k)
+    if (indexIn(outer[k]) >= 0 && indexIn(outer[(k + 1) % n]) < 0) start = k;
+  if (start == n || inner.size() < 3) return false;
+  out.clear();
+  Append(out, outer[start]);
+  std::size_t k = (start + 1) % n;
+  while (indexIn(outer[k]) < 0) {
+    Append(out, outer[k]);
+    k = (k + 1) % n;
+  }
+  const int m = static_cast<int>(inner.size());
+  const int last = indexIn(outer[start]);
+  for (int j = indexIn(outer[k]);; j = (j - 1 + m) % m) {
+    Append(out, inner[j]);
+    if (j == last) break;
+  }
+  Close(out);
+  // Where the inner ring's own run starts or ends part way along an edge of
+  // the outer one, the two runs double back over each other: drop the spike.
+  for (bool removed = true; removed && out.size() >= 3;) {
+    removed = false;
+    for (std::size_t k = 0; k < out.size() && out.size() >= 3; ++k) {
+      const Point& a = out[(k + out.size() - 1) % out.size()];
+      const Point& b = out[k];
+      const Point& c = out[(k + 1) % out.size()];
+      const double ux = b.lon - a.lon, uy = b.lat - a.lat;
+      const double vx = c.lon - b.lon, vy = c.lat - b.lat;
+      const double cross = ux * vy - uy * vx;
+      const double scale = std::hypot(ux, uy) * std::hypot(vx, vy);
+      if (std::abs(cross) <= 1e-9 * scale && ux * vx + uy * vy < 0.0) {
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
+        removed = true;
+        break;
+      }
+    }
+  }
+  return out.size() >= 3;
+}
+
+// True when two edges of a ring that do not follow each other run along
+// the same line over a stretch: the ring touches itself there.
+bool RunsOverItself(const Ring& ring) {
+  const std::size_t n = ring.size();
+  for (std::size_t a = 0; a < n; ++a) {
+    const Point& p = ring[a];
+    const Point& q = ring[(a + 1) % n];
+    const double ux = q.lon - p.lon, uy = q.lat - p.lat;
+    const double length2 = ux * ux + uy * uy;
+    if (length2 == 0.0) continue;
+    for (std::size_t b = a + 2; b < n; ++b) {
+      if ((b + 1) % n == a) continue;
+      const Point& r = ring[b];
+      const Point& t = ring[(b + 1) % n];
+      auto off = [&](const Point& x) {
+        return std::abs(ux * (x.lat - p.lat) - uy * (x.lon - p.lon)) / std::sqrt(length2);
+      };
+      if (off(r) > 1e-10 || off(t) > 1e-10) continue;
+      // Both on the line: the stretches overlap when their projections do.
+      double s0 = (ux * (r.lon - p.lon) + uy * (r.lat - p.lat)) / length2;
+      double s1 = (ux * (t.lon - p.lon) + uy * (t.lat - p.lat)) / length2;
+      if (s0 > s1) std::swap(s0, s1);
+      if (std::min(s1, 1.0) - std::max(s0, 0.0) > 1e-9) return true;
+    }
+  }
+  return false;
+}
+
+// A cell kept when it has area left; its ring in degrees east. Cells that
+// take in a road allowance end at a special township's cut line itself.
+bool Finish(const Ring& ring, const Fabric& f, TownshipCell& cell, bool atLine = false) {
   Ring r = ring;
   if (f.kind > 0) {
     bool cut = false;
-    r = ClipSpecial(ring, LinesOfKind(f), cut);
+    r = ClipSpecial(ring, LinesOfKind(f, atLine), cut);
     if (cut) cell.specialKind = f.kind;
   }
   if (r.size() < 3) return false;
@@ -599,15 +682,74 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
                    std::vector<TownshipCell>& cells) {
   const Lattice l(f);
   auto add = [&](TownshipCell cell, const Ring& ring, int iEast, int iWest, int jSouth,
-                 int jNorth) {
+                 int jNorth, bool atLine = false) {
     cell.meridianCut = AnyCut(l, true, iEast, iWest, jSouth, jNorth);
     cell.correctionCut = AnyCut(l, false, iEast, iWest, jSouth, jNorth);
-    if (Finish(ring, f, cell)) cells.push_back(std::move(cell));
+    if (Finish(ring, f, cell, atLine)) cells.push_back(std::move(cell));
+  };
+  // The road allowance of a section of a special township: the section
+  // with its road allowances cut at the line, less the section proper
+  // (which ends 99 feet inside a south or west line), so that the road
+  // allowance along the cut line is the gap between.
+  auto addSpecialRoad = [&](TownshipCell cell, int c, int r) {
+    cell.meridianCut = AnyCut(l, true, 5 * c, 5 * c + 5, 5 * r, 5 * r + 5);
+    cell.correctionCut = AnyCut(l, false, 5 * c, 5 * c + 5, 5 * r, 5 * r + 5);
+    bool outerCut = false;
+    bool innerCut = false;
+    const Ring outer = ClipSpecial(RectangleRing(l, 5 * c, 5 * c + 5, 5 * r, 5 * r + 5),
+                                   LinesOfKind(f, true), outerCut);
+    const Ring inner = ClipSpecial(RectangleRing(l, 5 * c, 5 * c + 4, 5 * r + 1, 5 * r + 5),
+                                   LinesOfKind(f), innerCut);
+    if (outer.size() < 3 || SignedArea(outer) <= 1e-14) return;
+    Ring road;
+    bool shaped = false;
+    if (inner.size() < 3 || SignedArea(inner) <= 1e-14) {
+      road = outer;
+      shaped = true;
+    } else {
+      // Around a notch the strip along the cut line can lie apart from the
+      // section's own road allowance, which one ring cannot hold: the road
+      // allowance then ends where the section does.
+      bool cut = false;
+      const Ring atSection =
+          ClipSpecial(RectangleRing(l, 5 * c, 5 * c + 5, 5 * r, 5 * r + 5), LinesOfKind(f), cut);
+      for (const Ring* o : {&outer, &atSection}) {
+        Ring less;
+        if (o->size() < 3 || !RingLess(*o, inner, less) || RunsOverItself(less)) continue;
+        const double expected = SignedArea(*o) - SignedArea(inner);
+        if (std::abs(SignedArea(less) - expected) > 1e-6 * SignedArea(*o)) continue;
+        road = std::move(less);
+        shaped = true;
+        break;
+      }
+    }
+    if (!shaped) {
+      // Not the simple shape of a strip along the section: the road
+      // allowance as the lattice has it, cut where the section ends.
+      add(cell, RoadRing(l, c, r), 5 * c, 5 * c + 5, 5 * r, 5 * r + 5);
+      return;
+    }
+    if (road.size() < 3 || SignedArea(road) <= 1e-14) return;
+    if (outerCut || innerCut) cell.specialKind = f.kind;
+    cell.ring.clear();
+    for (const Point& q : road) cell.ring.push_back(GeoVertex{q.lat, -q.lon});
+    cells.push_back(std::move(cell));
   };
 
   if (area == TownshipArea::kTownship) {
     TownshipCell cell;
-    add(cell, RectangleRing(l, 0, kLines - 1, 0, kLines - 1), 0, kLines - 1, 0, kLines - 1);
+    // Column lines moved onto a meridian cut add no vertex to the outline.
+    Ring ring;
+    for (const Point& q : RectangleRing(l, 0, kLines - 1, 0, kLines - 1)) {
+      bool onCut = false;
+      for (int j : {0, kLines - 1})
+        for (int i = 1; i < kLines - 1; ++i)
+          if (l.MeridianCut(i, j) && l.at(i, j).lat == q.lat && l.at(i, j).lon == q.lon)
+            onCut = true;
+      if (!onCut) Append(ring, q);
+    }
+    Close(ring);
+    add(cell, ring, 0, kLines - 1, 0, kLines - 1, true);
     return;
   }
   for (int section = 1; section <= 36; ++section) {
@@ -623,11 +765,19 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
         break;
       case TownshipArea::kSectionWithRoad:
         add(cell, RectangleRing(l, 5 * c, 5 * c + 5, 5 * r, 5 * r + 5), 5 * c, 5 * c + 5, 5 * r,
-            5 * r + 5);
+            5 * r + 5, true);
         break;
       case TownshipArea::kRoad:
         if (!f.roads) break;
         cell.road = true;
+        // A section wholly past the next meridian leaves no road allowance:
+        // the strip up to the meridian line is the road allowance of the
+        // last section before it.
+        if (SignedArea(RectangleRing(l, 5 * c, 5 * c + 4, 5 * r + 1, 5 * r + 5)) <= 1e-14) break;
+        if (f.kind > 0) {
+          addSpecialRoad(cell, c, r);
+          break;
+        }
         // A row with no road allowance along its south side keeps only the
         // strip along the west side of the section.
         add(cell,

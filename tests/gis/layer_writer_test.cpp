@@ -252,13 +252,14 @@ namespace ostrel::gis {
 namespace {
 
 // Cut and irregular townships: every cell GEOS finds valid, none overlaps
-// another, and the LSDs cover exactly what the sections cover.
+// another, the LSDs cover exactly what the sections cover, and the sections
+// and road allowances the township.
 TEST(GridLayerValidity, CutAndIrregularTownshipsGiveValidTilings) {
   for (const char* within : {"046-23W2", "031-05W2", "020-13W2", "011-11E1", "033-29W4",
                              "019-05W2"}) {
     TempDir dir;
-    double lsdArea = 0.0, sectionArea = 0.0;
-    for (const char* area : {"lsd", "section"}) {
+    double lsdArea = 0.0, sectionArea = 0.0, roadArea = 0.0, townshipArea = 0.0;
+    for (const char* area : {"lsd", "section", "road", "township"}) {
       GridRequest request;
       request.area = area;
       request.within = within;
@@ -282,7 +283,10 @@ TEST(GridLayerValidity, CutAndIrregularTownshipsGiveValidTilings) {
         ASSERT_NE(g, nullptr);
         EXPECT_TRUE(g->IsValid()) << within << " " << area << " "
                                   << f->GetFieldAsString(f->GetFieldIndex("label"));
-        (std::string(area) == "lsd" ? lsdArea : sectionArea) += g->toPolygon()->get_Area();
+        const std::string a = area;
+        (a == "lsd" ? lsdArea : a == "section" ? sectionArea : a == "road" ? roadArea
+                                                                          : townshipArea) +=
+            g->toPolygon()->get_Area();
         shapes.emplace_back(g->clone());
       }
       // Neighbours touch; they never overlap.
@@ -295,6 +299,12 @@ TEST(GridLayerValidity, CutAndIrregularTownshipsGiveValidTilings) {
           }
     }
     EXPECT_NEAR(lsdArea / sectionArea, 1.0, 1e-9) << within;
+    // The road allowances fill the gaps, the 99 feet along an irregular
+    // township's cut line too: sections and roads make the township (not
+    // yet around a notch, nor along the meridian).
+    const std::string w = within;
+    if (w != "046-23W2" && w != "033-29W4")
+      EXPECT_NEAR((sectionArea + roadArea) / townshipArea, 1.0, 1e-9) << within;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -268,6 +269,48 @@ TEST(TownshipCellsTest, NeighbouringTownshipsShareTheirBoundaryVertices) {
   }
   EXPECT_EQ(outer, block.size());
   EXPECT_NEAR(SumOfAreas(cells) / SumOfAreas(townships), 1.0, 1e-12);
+}
+
+double SouthMost(const GeoRing& ring) {
+  double south = 90.0;
+  for (const GeoVertex& v : ring) south = std::min(south, v.latitude);
+  return south;
+}
+
+// A cut line on the south side of an irregular township (031-05W2, kind 1)
+// carries a road allowance of 99 feet: the sections of row 3 end 99 feet
+// north of the line, their road allowances reach down to the line, and a
+// section with its road allowances is the two together.
+TEST(TownshipCellsTest, RoadAllowanceOf99FeetAlongASpecialTownshipsCutLine) {
+  int cut = 0;
+  for (int section = 1; section <= 36; ++section) {
+    TownshipCell proper, road, whole;
+    const bool hasProper =
+        TownshipCellOutline("W2", 31, 5, TownshipArea::kSection, section, 0, "", proper);
+    ASSERT_EQ(TownshipCellOutline("W2", 31, 5, TownshipArea::kRoad, section, 0, "", road),
+              hasProper)
+        << section;
+    if (!hasProper) continue;
+    ASSERT_TRUE(
+        TownshipCellOutline("W2", 31, 5, TownshipArea::kSectionWithRoad, section, 0, "", whole));
+    EXPECT_NEAR((RingSignedArea(proper.ring) + RingSignedArea(road.ring)) /
+                    RingSignedArea(whole.ring),
+                1.0, 1e-9)
+        << section;
+    if (proper.specialKind == 0) continue;
+    ++cut;
+    EXPECT_EQ(SouthMost(road.ring), SouthMost(whole.ring)) << section;
+    EXPECT_EQ(road.specialKind, 1);
+    // 51.653021590 north, the line; the section 99 feet (30.175 m) north.
+    EXPECT_NEAR(SouthMost(road.ring), 51.65302159, 5e-9) << section;
+    const double lat = SouthMost(road.ring) * M_PI / 180.0;
+    const double w = 1.0 - 0.0066943800229 * std::sin(lat) * std::sin(lat);
+    const double metresPerDegree =
+        6378137.0 * (1.0 - 0.0066943800229) / (w * std::sqrt(w)) * M_PI / 180.0;
+    EXPECT_NEAR((SouthMost(proper.ring) - SouthMost(road.ring)) * metresPerDegree, 30.175, 0.05)
+        << section;
+  }
+  EXPECT_EQ(cut, 6);  // sections 13 to 18
 }
 
 // One cell laid out alone is the same cell, to the bit, as in its township.
