@@ -331,12 +331,27 @@ std::string WriteFixed(double value, int decimals, int width) {
   return text;
 }
 
-std::string WriteZeroPadded(long long value, int digits) {
+void AppendZeroPadded(std::string& text, long long value, int digits) {
   const bool negative = value < 0;
-  std::string body = std::to_string(negative ? -static_cast<unsigned long long>(value)
-                                             : static_cast<unsigned long long>(value));
-  if (body.size() < static_cast<std::size_t>(digits)) body.insert(0, digits - body.size(), '0');
-  return negative ? "-" + body : body;
+  unsigned long long magnitude = negative ? -static_cast<unsigned long long>(value)
+                                          : static_cast<unsigned long long>(value);
+  // Digits from the right; a long long has at most 20 of them.
+  char buffer[24];
+  char* end = buffer + sizeof buffer;
+  char* first = end;
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative) text += '-';
+  if (end - first < digits) text.append(static_cast<std::size_t>(digits - (end - first)), '0');
+  text.append(first, end);
+}
+
+std::string WriteZeroPadded(long long value, int digits) {
+  std::string text;
+  AppendZeroPadded(text, value, digits);
+  return text;
 }
 
 std::string UpperCase(std::string_view text) {

@@ -46,6 +46,8 @@ inline std::string WriteDistance(double value) { return WriteFixed(value, 3); } 
 inline std::string WritePackedDms(double value) { return WriteFixed(value, 2); }  // "%12.2f"
 // "%<digits>.<digits>d": zero-padded to at least digits characters.
 std::string WriteZeroPadded(long long value, int digits);
+// The same, appended to text.
+void AppendZeroPadded(std::string& text, long long value, int digits);
 
 // Every routine reports through an int status: 0 and the small numbers are
 // successes (some with a remark), 9000 and above are failures. kFailure is

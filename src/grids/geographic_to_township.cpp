@@ -605,12 +605,12 @@ PassResult TownshipSearch::Finish(int row, int column, const std::string& point,
   const int digitOut = digit_ != 0 ? digit_ : system_;
   code_.assign(1, '1');
   code_ += LabelText(label_);
-  code_ += WriteZeroPadded(t_, 3);
-  code_ += WriteZeroPadded(range_, 2);
-  code_ += WriteZeroPadded(SectionNumber(row, column), 2);
-  code_ += WriteZeroPadded(LsdNumber(s.lsdRow, s.lsdColumn), 2);
+  AppendZeroPadded(code_, t_, 3);
+  AppendZeroPadded(code_, range_, 2);
+  AppendZeroPadded(code_, SectionNumber(row, column), 2);
+  AppendZeroPadded(code_, LsdNumber(s.lsdRow, s.lsdColumn), 2);
   code_ += point;
-  code_ += WriteZeroPadded(digitOut, 1);
+  AppendZeroPadded(code_, digitOut, 1);
   code_ += s.area;
   status_ = SuccessStatus(s, aType_, lat_, lon_);
   return PassResult::kDone;

@@ -122,7 +122,14 @@ int CheckCorrectionCall(const std::string& options, const std::string& code, boo
   call.divisor = call.seconds ? 10.0 : 36000.0;
   if (latitude ? latSign < 0 : lonSign > 0) call.divisor = -call.divisor;
 
-  const std::string c = UpperCase(code);
+  // The code's letters read as capitals; the code itself is not copied.
+  struct Upper {
+    const std::string& text;
+    char operator[](std::size_t i) const {
+      const char ch = text[i];
+      return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    }
+  } const c{code};
   if (c[0] != '1' || (c[1] != 'E' && c[1] != 'W')) return kInvalid;
   for (std::size_t i = 3; i <= 7; ++i)
     if (!IsDigit(c[i])) return kInvalid;

@@ -15,11 +15,12 @@ namespace ostrel::township {
 std::string CorrectionProbe(const MeridianLabel& label, int township, int range,
                             std::string_view sectionLsdAndPoint, int system, char area) {
   std::string probe = "1";
+  probe.reserve(16);
   probe += LabelText(label);
-  probe += WriteZeroPadded(township, 3);
-  probe += WriteZeroPadded(range, 2);
+  AppendZeroPadded(probe, township, 3);
+  AppendZeroPadded(probe, range, 2);
   probe += sectionLsdAndPoint;
-  probe += WriteZeroPadded(system, 1);
+  AppendZeroPadded(probe, system, 1);
   probe += area;
   return probe;
 }

@@ -2,6 +2,7 @@
 // conversions run first, filling in the survey system and pointing a special
 // township at the corner that fixes its irregular line.
 #include <string>
+#include <utility>
 
 #include "geodesy/conventions.h"
 #include "grids/township_model.h"
@@ -77,8 +78,15 @@ void NormalizeTownshipCode(const std::string& code, std::string& normalized, int
 
   status = result;
   if (result != 0 || b == 0) {
-    normalized = c.substr(0, 3) + WriteZeroPadded(newTownship, 3) + WriteZeroPadded(newRange, 2) +
-                 c.substr(8, 4) + corner + WriteZeroPadded(newDigit, 1) + c.substr(15, 1);
+    std::string rebuilt(c, 0, 3);
+    rebuilt.reserve(16);
+    AppendZeroPadded(rebuilt, newTownship, 3);
+    AppendZeroPadded(rebuilt, newRange, 2);
+    rebuilt.append(c, 8, 4);
+    rebuilt += corner;
+    AppendZeroPadded(rebuilt, newDigit, 1);
+    rebuilt += c[15];
+    normalized = std::move(rebuilt);
   }
 }
 
