@@ -256,23 +256,22 @@ bool TownshipSearch::MeridianMove(int& move) const {
 // Section rows from the uncorrected south boundary.
 RowPick TownshipSearch::PickRows() const {
   RowPick p;
-  p.south = march_.South(t_);
-  double y = p.south;
+  const TownshipMarch::Rows& rows = march_.RowsOf(t_);
+  p.south = rows.south[0];
   for (int k = 1; k <= 6; ++k) {
-    double feet = 0.0;
-    const double h = TownshipMarch::RowHeight(system_, k, y, feet);
+    const double y = rows.south[k - 1];
+    const double h = rows.height[k - 1];
     const bool pick =
         forcedRow_ != 0 ? k == forcedRow_ : (p.row == 0 && (y + h >= lat_ || k == 6));
     if (pick) {
       p.row = k;
       p.rowSouth = y;
-      p.rowFeet = feet;
+      p.rowFeet = rows.feet[k - 1];
       p.rowHeight = h;
       p.rowIndex = RowHeightIndexOfRow(system_, k);
     }
-    y = y + h;
   }
-  p.north = y;
+  p.north = rows.south[6];
   return p;
 }
 

@@ -32,6 +32,28 @@ MarchTable March(int system) {
   return south;
 }
 
+// The rows of every township the march reaches, and of the one above it
+// (South clamps there), each from its south boundary as RowHeight lays them.
+using RowTable = std::array<TownshipMarch::Rows, kLastMarched + 1>;  // [t - 1]
+
+RowTable RowsFrom(const MarchTable& south, int system) {
+  RowTable rows{};
+  for (int t = 1; t <= kLastMarched + 1; ++t) {
+    TownshipMarch::Rows& r = rows[t - 1];
+    double y = south[t - 1];
+    for (int row = 1; row <= 6; ++row) {
+      double feet = 0.0;
+      const double h = TownshipMarch::RowHeight(system, row, y, feet);
+      r.south[row - 1] = y;
+      r.feet[row - 1] = feet;
+      r.height[row - 1] = h;
+      y = y + h;
+    }
+    r.south[6] = y;
+  }
+  return rows;
+}
+
 const MarchTable& MarchOf(int system) {
   // Systems 1 to 4 have rows of their own; every other value marches with
   // S1 rows, as system 5 does.
@@ -47,6 +69,15 @@ TownshipMarch::TownshipMarch(int system) : system_(system) {}
 double TownshipMarch::RowHeight(int system, int row, double south, double& feetPerDegree) {
   feetPerDegree = FLat(south);
   return kSectionExtent[RowHeightIndexOfRow(system, row)] / feetPerDegree;
+}
+
+const TownshipMarch::Rows& TownshipMarch::RowsOf(int township) const {
+  // Systems outside 1..4 lay S1 rows, as system 5 does.
+  static const std::array<RowTable, 5> tables = {
+      RowsFrom(MarchOf(1), 1), RowsFrom(MarchOf(2), 2), RowsFrom(MarchOf(3), 3),
+      RowsFrom(MarchOf(4), 4), RowsFrom(MarchOf(5), 5)};
+  const int t = std::clamp(township, 1, kLastMarched + 1);
+  return tables[(system_ >= 1 && system_ <= 4) ? system_ - 1 : 4][t - 1];
 }
 
 double TownshipMarch::South(int township) const {

@@ -23,6 +23,17 @@ class TownshipMarch {
   // the feet per degree of latitude used for it.
   static double RowHeight(int system, int row, double south, double& feetPerDegree);
 
+  // The six section rows of township t, marched from South(t) as RowHeight
+  // lays them: south[k - 1] the south edge of row k (south[6] the
+  // township's north edge), feet[k - 1] and height[k - 1] its feet per
+  // degree and height. Kept with the march, so a row costs no sine.
+  struct Rows {
+    double south[7];
+    double feet[6];
+    double height[6];
+  };
+  const Rows& RowsOf(int township) const;
+
  private:
   int system_;
 };

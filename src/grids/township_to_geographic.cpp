@@ -136,11 +136,10 @@ bool ReadCorrections(const std::string& code, const Description& d, int township
 // LSD's row. Answers the feet per degree of latitude used for the row.
 double LayOutSectionRow(const TownshipMarch& march, const Description& d, int system, int row,
                         ClipState& s) {
-  double y = march.South(d.township);
-  double feet = 0.0;
-  for (int k = 1; k < row; ++k) y = y + TownshipMarch::RowHeight(system, k, y, feet);
-  double fRow = 0.0;
-  const double h = TownshipMarch::RowHeight(system, row, y, fRow);
+  const TownshipMarch::Rows& rows = march.RowsOf(d.township);
+  const double y = rows.south[row - 1];
+  const double fRow = rows.feet[row - 1];
+  const double h = rows.height[row - 1];
   const int rowIndex = township::RowHeightIndexOfRow(system, row);
   const bool roads = township::HasRoadAllowances(system);
 
