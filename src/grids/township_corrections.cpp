@@ -2,7 +2,10 @@
 // and the two routines that read them for a township: the north-south
 // corrections of its range-line corners and the east-west corrections of its
 // range lines and of the next meridian.
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <span>
 #include <cmath>
 #include <string>
 
@@ -84,6 +87,24 @@ int LongitudeTableEntry(const MeridianLabel& label, int baseLine, int rangeLine,
 }
 
 int NextMeridianTableEntry(const MeridianLabel& label, int baseLine) {
+  // The labels with entries and the base lines of the grid read a dense
+  // table built once from the runs (the first run that holds a line wins).
+  using MeridianTable = std::array<std::array<short, kMaxBaseLine + 1>, kLabelSlots>;
+  static const MeridianTable table = [] {
+    MeridianTable built{};
+    const std::span<const MeridianRun> runs = NextMeridianRuns();
+    for (std::size_t k = runs.size(); k-- > 0;) {
+      const MeridianRun& run = runs[k];
+      const int slot = LabelSlot(run.letter, run.number);
+      if (slot < 0) continue;
+      for (int u = std::max(run.firstBaseLine, 0); u <= std::min(run.lastBaseLine, kMaxBaseLine);
+           ++u)
+        built[slot][u] = static_cast<short>(run.value);
+    }
+    return built;
+  }();
+  const int slot = LabelSlot(label);
+  if (slot >= 0 && baseLine >= 0 && baseLine <= kMaxBaseLine) return table[slot][baseLine];
   for (const MeridianRun& run : NextMeridianRuns()) {
     if (run.letter == label.letter && run.number == label.number &&
         baseLine >= run.firstBaseLine && baseLine <= run.lastBaseLine)

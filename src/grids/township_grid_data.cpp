@@ -2,6 +2,8 @@
 // fixed data of the surveyed fabric, looked up cell by cell (meridian label,
 // township, range).
 #include <array>
+#include <cstddef>
+#include <iterator>
 
 #include "grids/township_model.h"
 
@@ -158,12 +160,60 @@ int SurveyRegionSystem(const MeridianLabel& label, int township, int range) {
   return 3;
 }
 
+namespace {
+
+// The first special row of each cell, as an index into kSpecials plus one
+// (0: none), for the labels E1 and W1..W7 and the townships and ranges of
+// the grid; every other cell is looked up row by row.
+constexpr int kSpecialSlots = 8;
+using SpecialIndex =
+    std::array<std::array<std::array<unsigned char, kMaxRange + 1>, kMaxTownship + 1>,
+               kSpecialSlots>;
+
+int SpecialSlot(char letter, int number) {
+  if (letter == 'E') return number == 1 ? 0 : -1;
+  if (letter == 'W' && number >= 1 && number < kSpecialSlots) return number;
+  return -1;
+}
+
+static_assert(std::size(kSpecials) < 255, "special rows indexed by a byte");
+
+const SpecialIndex& SpecialsByCell() {
+  static const SpecialIndex index = [] {
+    SpecialIndex built{};
+    for (std::size_t k = std::size(kSpecials); k-- > 0;) {
+      const SpecialRow& row = kSpecials[k];
+      const int slot = SpecialSlot(row.letter, row.number);
+      if (slot < 0) continue;
+      for (int t = 0; t <= kMaxTownship; ++t)
+        for (int r = 0; r <= kMaxRange; ++r)
+          if (AnyHolds(row.townships, t) && AnyHolds(row.ranges, r))
+            built[slot][t][r] = static_cast<unsigned char>(k + 1);
+    }
+    return built;
+  }();
+  return index;
+}
+
+const SpecialRow* FirstSpecialRow(const MeridianLabel& label, int township, int range) {
+  const int slot = SpecialSlot(label.letter, label.number);
+  if (slot >= 0 && township >= 0 && township <= kMaxTownship && range >= 0 && range <= kMaxRange) {
+    const int k = SpecialsByCell()[slot][township][range];
+    return k == 0 ? nullptr : &kSpecials[k - 1];
+  }
+  for (const SpecialRow& row : kSpecials)
+    if (row.letter == label.letter && row.number == label.number &&
+        AnyHolds(row.townships, township) && AnyHolds(row.ranges, range))
+      return &row;
+  return nullptr;
+}
+
+}  // namespace
+
 bool FindSpecialTownship(const MeridianLabel& label, int township, int range,
                          SpecialTownship& out) {
-  for (const SpecialRow& row : kSpecials) {
-    if (row.letter != label.letter || row.number != label.number ||
-        !AnyHolds(row.townships, township) || !AnyHolds(row.ranges, range))
-      continue;
+  if (const SpecialRow* found = FirstSpecialRow(label, township, range)) {
+    const SpecialRow& row = *found;
     out.kind = row.kind;
     out.aType = row.aType;
     out.township = row.townshipPrime == kSame       ? township
