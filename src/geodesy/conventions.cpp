@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "geodesy/conventions.h"
 
 #include <charconv>
@@ -336,15 +337,23 @@ void AppendZeroPadded(std::string& text, long long value, int digits) {
   unsigned long long magnitude = negative ? -static_cast<unsigned long long>(value)
                                           : static_cast<unsigned long long>(value);
   // Digits from the right; a long long has at most 20 of them.
-  char buffer[24];
+  // Digits from the right, then the zeros and the sign: one append. A long
+  // long has at most 20 digits; a wider field is padded apart.
+  char buffer[32];
   char* end = buffer + sizeof buffer;
   char* first = end;
   do {
     *--first = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (negative) text += '-';
-  if (end - first < digits) text.append(static_cast<std::size_t>(digits - (end - first)), '0');
+  const int width = std::min(digits, 30);
+  while (end - first < width) *--first = '0';
+  if (negative) *--first = '-';
+  if (digits > width) {
+    if (negative) text += '-';
+    text.append(static_cast<std::size_t>(digits - (end - first) + (negative ? 1 : 0)), '0');
+    if (negative) ++first;
+  }
   text.append(first, end);
 }
 

@@ -75,6 +75,34 @@ TEST(WriteNumbers, FixedFormsAndLongTexts) {
   EXPECT_EQ(WriteZeroPadded(7, 1), "7");
 }
 
+// At least the count of digits (zero is one digit), the sign ahead of them,
+// no padding for a count at or under the number's, any count, the extremes;
+// written alone or appended.
+TEST(TextHelpers, ZeroPaddedDigits) {
+  struct Case {
+    long long value;
+    int digits;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 0, "0"},
+      {0, 3, "000"},
+      {-7, 3, "-007"},
+      {-123, 2, "-123"},
+      {42, -1, "42"},
+      {9223372036854775807LL, 1, "9223372036854775807"},
+      {-9223372036854775807LL - 1, 2, "-9223372036854775808"},
+      {12, 32, "00000000000000000000000000000012"},
+      {-12, 33, "-000000000000000000000000000000012"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WriteZeroPadded(c.value, c.digits), c.text) << c.value << " " << c.digits;
+    std::string appended = "x";
+    AppendZeroPadded(appended, c.value, c.digits);
+    EXPECT_EQ(appended, std::string("x") + c.text) << c.value << " " << c.digits;
+  }
+}
+
 TEST(TextHelpers, TrimPadCutUpper) {
   EXPECT_EQ(Trim("  a b  "), "a b");
   EXPECT_EQ(Trim("   "), "");
