@@ -136,21 +136,18 @@ inline ConvertOptions OptionsFor(System from, System to, int datums, int variant
 // One converter per pair of systems, datum mode and option set, made once.
 // (A bool for the datum still means NAD83 or NAD27.)
 inline const Converter& ConverterFor(System from, System to, int datums, int variant = 0) {
+  // Each made on its first use: a run that made all of them at once (the
+  // shifted ones load the shift grid) spent seconds on its first input.
   static Converter made[kSystemCount][kSystemCount][kDatumModes][kVariants];
-  static bool ready = false;
-  if (!ready) {
-    for (int f = 0; f < kSystemCount; ++f)
-      for (int t = 0; t < kSystemCount; ++t)
-        for (int d = 0; d < kDatumModes; ++d)
-          for (int v = 0; v < kVariants; ++v) {
-            std::string error;
-            if (!Converter::Make(OptionsFor(static_cast<System>(f), static_cast<System>(t), d, v),
-                                 made[f][t][d][v], error))
-              Broken("converter: " + error);
-          }
-    ready = true;
+  static bool ready[kSystemCount][kSystemCount][kDatumModes][kVariants] = {};
+  const int f = static_cast<int>(from), t = static_cast<int>(to);
+  if (!ready[f][t][datums][variant]) {
+    std::string error;
+    if (!Converter::Make(OptionsFor(from, to, datums, variant), made[f][t][datums][variant], error))
+      Broken("converter: " + error);
+    ready[f][t][datums][variant] = true;
   }
-  return made[static_cast<int>(from)][static_cast<int>(to)][datums][variant];
+  return made[f][t][datums][variant];
 }
 
 // The converter that places a value of `system` read with the options of
