@@ -21,8 +21,6 @@ bool SingleLetter(const std::string& part, char first, char last, char& letter) 
   return true;
 }
 
-bool IsAlnumChar(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z'); }
-
 bool IsLetterToken(const TextToken& t, char first, char last) {
   return t.kind == TextToken::Word && t.text.size() == 1 && t.text[0] >= first &&
          t.text[0] <= last;
@@ -210,13 +208,7 @@ bool ReadNts(std::string_view text, NtsLocation& location, std::string& error) {
   std::string why;
   // A compact well identifier: twelve or more letters and digits starting
   // with a digit, not all digits. The rest of the text may not name another place.
-  for (std::size_t i = 0; i < folded.size();) {
-    if (!IsAlnumChar(folded[i])) {
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j < folded.size() && IsAlnumChar(folded[j])) ++j;
+  for (const auto& [i, j] : AlnumRuns(folded)) {
     const std::string_view run = std::string_view(folded).substr(i, j - i);
     if (run.size() >= 12 && IsDigit(run[0]) &&
         run.find_first_not_of("0123456789") != std::string_view::npos) {
@@ -231,7 +223,6 @@ bool ReadNts(std::string_view text, NtsLocation& location, std::string& error) {
       location = loc;
       return true;
     }
-    i = j;
   }
   // A well identifier: PPP/<location>/EE, the location holding a slash or a comma.
   std::string_view body = folded;

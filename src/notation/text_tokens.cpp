@@ -108,4 +108,19 @@ std::vector<TextToken> Tokenise(std::string_view s) {
   return tokens;
 }
 
+std::vector<std::pair<std::size_t, std::size_t>> AlnumRuns(std::string_view folded) {
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  for (std::size_t i = 0; i < folded.size();) {
+    if (!IsAlnumChar(folded[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < folded.size() && IsAlnumChar(folded[j])) ++j;
+    runs.emplace_back(i, j);
+    i = j;
+  }
+  return runs;
+}
+
 }  // namespace ostrel

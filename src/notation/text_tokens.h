@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ostrel {
@@ -31,5 +32,12 @@ struct TextToken {
 
 // The tokens of a folded text.
 std::vector<TextToken> Tokenise(std::string_view folded);
+
+// A capital or a digit: the characters of a compact well identifier.
+inline bool IsAlnumChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+
+// Where the runs of capitals and digits of a folded text lie, in order:
+// [first, second) each (the candidates for a compact well identifier).
+std::vector<std::pair<std::size_t, std::size_t>> AlnumRuns(std::string_view folded);
 
 }  // namespace ostrel

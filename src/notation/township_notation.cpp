@@ -448,8 +448,6 @@ bool ReadCompactWell(std::string_view w, TownshipLocation& loc, std::string& why
   return CheckRanges(loc, why, true, true);
 }
 
-bool IsAlnumChar(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z'); }
-
 }  // namespace
 
 bool ReadTownship(std::string_view text, TownshipLocation& location, std::string& error) {
@@ -462,13 +460,7 @@ bool ReadTownship(std::string_view text, TownshipLocation& location, std::string
   // starting with a digit and holding a meridian letter, or sixteen
   // starting with 1 (another long number, a licence, is none). The rest of
   // the text may not name another place.
-  for (std::size_t i = 0; i < folded.size();) {
-    if (!IsAlnumChar(folded[i])) {
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j < folded.size() && IsAlnumChar(folded[j])) ++j;
+  for (const auto& [i, j] : AlnumRuns(folded)) {
     const std::string_view run = std::string_view(folded).substr(i, j - i);
     if (run.size() >= 12 && IsDigit(run[0]) &&
         (run.find_first_of("WE") != std::string_view::npos || (run.size() == 16 && run[0] == '1'))) {
@@ -485,7 +477,6 @@ bool ReadTownship(std::string_view text, TownshipLocation& location, std::string
       location = loc;
       return true;
     }
-    i = j;
   }
   // A well identifier around the description: PPP/.../EE, or Manitoba's
   // PPP.<description>.EE. The slashes of fractions ("NW1/4") are none.
