@@ -15,6 +15,7 @@
 #include "notation/grid_notation.h"
 #include "notation/nts_notation.h"
 #include "notation/status_words.h"
+#include "notation/surveyed_cells.h"
 #include "notation/text_parts.h"
 #include "notation/text_tokens.h"
 #include "notation/township_notation.h"
@@ -294,6 +295,183 @@ std::string TrimmedNumber(const std::string& routineText) {
   return text;
 }
 
+// ---------------------------------------------------------------------------
+// Surveyed cells
+// ---------------------------------------------------------------------------
+
+// A township cell at its own area: an LSD, a quarter section, a section, or
+// the township (section 0). Well parts and halves are not part of a cell.
+TownshipLocation CellOf(const TownshipLocation& l) {
+  TownshipLocation cell;
+  cell.lsd = l.lsd;
+  cell.quarter = l.lsd ? "" : l.quarter;
+  cell.section = l.section;
+  cell.township = l.township;
+  cell.range = l.range;
+  cell.meridianSide = l.meridianSide;
+  cell.meridian = l.meridian;
+  cell.aType = l.aType;
+  return cell;
+}
+
+SurveyedArea AreaOf(const TownshipLocation& cell) {
+  if (cell.section == 0) return SurveyedArea::kTownship;
+  if (cell.lsd > 0) return SurveyedArea::kLsd;
+  if (!cell.quarter.empty()) return SurveyedArea::kQuarter;
+  return SurveyedArea::kSection;
+}
+
+// The cell one area up: an LSD's quarter, a quarter's section, a section's
+// township. False for a township.
+bool ParentCell(TownshipLocation& cell) {
+  if (cell.lsd > 0) {
+    cell.quarter = QuarterOfLsd(cell.lsd);
+    cell.lsd = 0;
+  } else if (!cell.quarter.empty()) {
+    cell.quarter.clear();
+  } else if (cell.section > 0) {
+    cell.section = 0;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A reference point's fractions of its cell: u east (0 the west side), v north.
+void PointFractions(int row, int column, double& u, double& v) {
+  u = (3 - column) / 2.0;
+  v = (row - 1) / 2.0;
+}
+
+// The grid's outline of a cell, and its four corners.
+bool GridCorners(const TownshipLocation& cell, std::array<GeoVertex, 4>& corner, GeoRing* ring) {
+  TownshipCell outline;
+  if (!TownshipCellOutline(MeridianLabelOf(cell), cell.township, cell.range, cell.section,
+                           cell.lsd, cell.quarter, false, outline, cell.aType ? '3' : '0') ||
+      outline.ring.size() < 3)
+    return false;
+  RingCorners(outline.ring, corner);
+  if (ring) *ring = std::move(outline.ring);
+  return true;
+}
+
+// A reference point of a cell on the grid, without offsets.
+bool GridCellPoint(const std::string& options, const TownshipLocation& cell,
+                   const std::string& point, GeoVertex& at) {
+  GeoPoint p;
+  int status = 0;
+  std::string note;
+  bool found = false;
+  if (cell.section == 0) {
+    if (point == "CC") {
+      // The corner of sections 15, 16, 21 and 22.
+      TownshipLocation section = cell;
+      section.section = 15;
+      found = TownshipPoint(options, section, 0, "NW", 'S', p, status, note);
+    } else {
+      std::array<GeoVertex, 4> corner;
+      int row = 2, column = 2;
+      if (!PointRowColumn(point, row, column) || !GridCorners(cell, corner, nullptr)) return false;
+      double u = 0, v = 0;
+      PointFractions(row, column, u, v);
+      at = BilinearPoint(corner, u, v);
+      return true;
+    }
+  } else if (cell.lsd > 0) {
+    found = TownshipPoint(options, cell, cell.lsd, point, 'L', p, status, note);
+  } else if (!cell.quarter.empty()) {
+    int row = 2, column = 2, lsd = 0;
+    std::string lsdPoint;
+    if (!PointRowColumn(point, row, column)) return false;
+    QuarterPoint(cell.quarter, row, column, lsd, lsdPoint);
+    found = TownshipPoint(options, cell, lsd, lsdPoint, 'L', p, status, note);
+  } else {
+    found = TownshipPoint(options, cell, 0, point, 'S', p, status, note);
+  }
+  if (!found) return false;
+  at = {p.latitude, p.longitude};
+  return true;
+}
+
+// A surveyed answer for a cell's reference point.
+struct SurveyedPoint {
+  GeoVertex at;
+  const SurveyedCell* from = nullptr;  // the surveyed cell it comes from
+  bool divided = false;                // from a coarser cell than the one asked
+  bool hasCorners = false;             // the cell's own corners (SW, SE, NE, NW) are known
+  std::array<GeoVertex, 4> corner{};
+};
+
+// The reference point of a township cell from the surveyed cells: the cell's
+// own (its centre, or a point between its corners), else one of the cell
+// found in the finest surveyed cell holding it, placed in that cell's
+// surveyed outline where the grid places it in the grid's outline (bilinear
+// fractions of the four corners); a surveyed centre without outline moves
+// the grid's point as far as it moves the grid's centre. False when no
+// cell of the chain is surveyed.
+bool SurveyedCellPoint(const SurveyedCells& survey, const std::string& options,
+                       const TownshipLocation& cell, const std::string& point, SurveyedPoint& out) {
+  int row = 2, column = 2;
+  if (!PointRowColumn(point, row, column)) return false;
+  TownshipLocation a = cell;
+  for (int step = 0;; ++step) {
+    if (const SurveyedCell* s = survey.Find(WriteTownship(a))) {
+      out.from = s;
+      out.divided = step > 0;
+      if (step == 0 && s->kind != SurveyedKind::kCentre) {
+        out.hasCorners = true;
+        out.corner = s->corner;
+        double u = 0, v = 0;
+        PointFractions(row, column, u, v);
+        out.at = point == "CC" ? s->centre : BilinearPoint(s->corner, u, v);
+        return true;
+      }
+      if (step == 0 && point == "CC") {
+        out.at = s->centre;
+        return true;
+      }
+      GeoVertex grid;
+      if (!GridCellPoint(options, cell, point, grid)) return false;
+      if (s->kind == SurveyedKind::kCentre) {
+        GeoVertex gridCentre;
+        if (!GridCellPoint(options, a, "CC", gridCentre)) return false;
+        out.at = {grid.latitude + s->centre.latitude - gridCentre.latitude,
+                  grid.longitude + s->centre.longitude - gridCentre.longitude};
+        return true;
+      }
+      std::array<GeoVertex, 4> gridCorner;
+      double u = 0, v = 0;
+      if (!GridCorners(a, gridCorner, nullptr) || !BilinearFractions(gridCorner, grid, u, v))
+        return false;
+      out.at = BilinearPoint(s->corner, u, v);
+      return true;
+    }
+    if (!ParentCell(a)) return false;
+  }
+}
+
+// The surveyed corners of a cell found inside a coarser surveyed one.
+bool DividedCorners(const SurveyedCells& survey, const std::string& options,
+                    const TownshipLocation& cell, std::array<GeoVertex, 4>& corner) {
+  static constexpr const char* kCorners[4] = {"SW", "SE", "NE", "NW"};
+  for (int c = 0; c < 4; ++c) {
+    SurveyedPoint p;
+    if (!SurveyedCellPoint(survey, options, cell, kCorners[c], p) ||
+        p.from->kind == SurveyedKind::kCentre)
+      return false;
+    corner[c] = p.at;
+  }
+  return true;
+}
+
+// Moves a point by offsets in metres north and east on the grid's figure
+// (the inverse of TownshipOffsets).
+void MoveByOffsets(GeoPoint& at, double north, double east) {
+  const double latitude = at.latitude;
+  at.latitude += north * township::kFeetPerMetre / township::FLat(latitude);
+  at.longitude += east * township::kFeetPerMetre / township::FLon(latitude);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -314,6 +492,12 @@ bool Converter::Make(const ConvertOptions& options, Converter& converter, std::s
       !readDatum(options.fromDatum.empty() ? datum : options.fromDatum, fromDatum) ||
       !readDatum(options.toDatum.empty() ? datum : options.toDatum, toDatum))
     return false;
+  if (options.survey &&
+      (((options.from == System::Township || options.detect) && fromDatum != "NAD83") ||
+       (options.to == System::Township && toDatum != "NAD83"))) {
+    error = "a surveyed layer is on NAD83: its dls side must be on NAD83 too";
+    return false;
+  }
   c.sourceOptionText_ = "NED" + fromDatum;
   c.optionText_ = "NED" + toDatum;
   if (fromDatum != toDatum) {
@@ -424,6 +608,7 @@ std::vector<std::string> Converter::ResultNames() const {
     case System::Polyconic: names = {"easting", "northing"}; break;
     case System::Military: names = {"mgrs"}; break;
   }
+  if (options_.survey) names.push_back("method");
   names.push_back("note");
   return names;
 }
@@ -637,6 +822,113 @@ bool NtsAreaCentre(const std::string& options, const NtsLocation& l, GeoPoint& a
   return true;
 }
 
+// The centre of a half section: a point of one of its quarters.
+constexpr struct {
+  char half;
+  const char* quarter;
+  int row, column;
+  const char* name;
+} kHalves[] = {{'N', "NE", 2, 3, "north"},
+               {'S', "SE", 2, 3, "south"},
+               {'E', "NE", 1, 2, "east"},
+               {'W', "NW", 1, 2, "west"}};
+
+constexpr const char* kMethodSurvey = "survey";
+constexpr const char* kMethodGrid = "grid";
+
+// The surveyed cell at the area asked (L, Q or S) that holds the point, with
+// the offsets of the point from its reference point: the cell itself when
+// the layer has it, else the cell of the finest coarser surveyed cell holding
+// the point, found where the grid finds it in the grid's outline of that
+// cell (bilinear fractions of the four corners) and given the outline
+// divided the same way. False when no surveyed outline holds the point.
+bool SurveyedDestination(const SurveyedCells& survey, const std::string& options, char area,
+                         const std::string& asked, const std::string& notation,
+                         const TownshipLocation* well, const GeoPoint& at, bool outline,
+                         std::vector<std::string>& values, GeoRing& ring, std::string& note) {
+  const SurveyedArea wanted = area == 'L'   ? SurveyedArea::kLsd
+                              : area == 'Q' ? SurveyedArea::kQuarter
+                                            : SurveyedArea::kSection;
+  const SurveyedCell* own = nullptr;
+  const SurveyedCell* coarser = nullptr;
+  for (const SurveyedCell* c : survey.Containing(at.latitude, at.longitude)) {
+    if (c->area == wanted) own = c;
+    else if (c->area > wanted && !coarser) coarser = c;
+  }
+  TownshipLocation l;
+  std::array<GeoVertex, 4> corner;
+  GeoVertex centre;
+  std::string error;
+  const GeoVertex point{at.latitude, at.longitude};
+  if (own) {
+    if (!ReadPlainTownship(own->label, l, error)) return false;
+    corner = own->corner;
+    centre = own->centre;
+    if (outline) ring = own->ring;
+  } else if (coarser) {
+    TownshipLocation c;
+    std::array<GeoVertex, 4> gridCorner;
+    double u = 0, v = 0;
+    if (!ReadPlainTownship(coarser->label, c, error) ||
+        !BilinearFractions(coarser->corner, point, u, v) || !GridCorners(c, gridCorner, nullptr))
+      return false;
+    const GeoVertex g = BilinearPoint(gridCorner, u, v);
+    // The grid's cell at the matching place of the grid's outline.
+    DestinationTexts in;
+    in.templateCode = "1" + std::string(11, ' ') + "CC0" + (wanted == SurveyedArea::kSection ? 'S' : 'L');
+    StepTexts t;
+    StepOutputs out = t.Outputs();
+    GeographicToSystem(System::Township, options, in, WriteDegrees(g.latitude),
+                       WriteDegrees(g.longitude), out);
+    if (t.status >= kFailure) return false;
+    l.meridianSide = t.code[1];
+    l.meridian = township::MeridianNumber(t.code[2]);
+    int lsd = 0;
+    if (!ReadSmallNumber(Cut(t.code, 4, 3), l.township) ||
+        !ReadSmallNumber(Cut(t.code, 7, 2), l.range) ||
+        !ReadSmallNumber(Cut(t.code, 9, 2), l.section) || !ReadSmallNumber(Cut(t.code, 11, 2), lsd))
+      return false;
+    l.aType = t.status % 100 >= 50;
+    if (wanted == SurveyedArea::kLsd) l.lsd = lsd;
+    if (wanted == SurveyedArea::kQuarter) l.quarter = QuarterOfLsd(lsd);
+    // It must lie in the coarser cell.
+    TownshipLocation up = l;
+    while (AreaOf(up) != coarser->area && ParentCell(up)) {
+    }
+    if (WriteTownship(up) != coarser->label) return false;
+    SurveyedPoint sp;
+    if (!DividedCorners(survey, options, l, corner) ||
+        !SurveyedCellPoint(survey, options, l, "CC", sp))
+      return false;
+    centre = sp.at;
+    if (outline) ring.assign(corner.begin(), corner.end());
+    AddNote(note, "divided from the surveyed " + coarser->label);
+  } else {
+    return false;
+  }
+  int row = 2, column = 2;
+  if (asked == kNearestCorner) {
+    double u = 0.5, v = 0.5;
+    BilinearFractions(corner, point, u, v);
+    row = v >= 0.5 ? 3 : 1;
+    column = u >= 0.5 ? 1 : 3;
+  } else {
+    PointRowColumn(asked, row, column);
+  }
+  double u = 0, v = 0;
+  PointFractions(row, column, u, v);
+  const GeoVertex reference = row == 2 && column == 2 ? centre : BilinearPoint(corner, u, v);
+  double north = 0, east = 0;
+  TownshipOffsets(at, GeoPoint{reference.latitude, reference.longitude}, north, east);
+  if (well) {
+    l.wellPrefix = well->wellPrefix;
+    l.wellEvent = well->wellEvent;
+  }
+  values = {notation.empty() ? WriteTownship(l) : WriteTownshipWell(l, notation == "uwi16"),
+            township::ReferencePointCode(row, column), WriteMetres(north), WriteMetres(east)};
+  return true;
+}
+
 // The systems a value of unknown system may be written in, in the order
 // they are tried.
 constexpr System kDetectable[] = {System::Township, System::BcNts,  System::Frontier,
@@ -701,6 +993,8 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
 
   // Source step.
   GeoPoint at;
+  GeoRing surveyedCell;  // the surveyed outline of a dls source, when surveyed
+  bool destinationSurveyed = false;
   std::string latitude, longitude;
   int sourceStatus = 0;
   std::string note = detectedNote;
@@ -722,15 +1016,6 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       area = 'L';
     } else if (l.half) {
       // The centre of a half: a point of one of its quarters.
-      static constexpr struct {
-        char half;
-        const char* quarter;
-        int row, column;
-        const char* name;
-      } kHalves[] = {{'N', "NE", 2, 3, "north"},
-                     {'S', "SE", 2, 3, "south"},
-                     {'E', "NE", 1, 2, "east"},
-                     {'W', "NW", 1, 2, "west"}};
       for (const auto& h : kHalves)
         if (h.half == l.half) {
           QuarterPoint(h.quarter, h.row, h.column, lsd, point);
@@ -757,7 +1042,47 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         return result;
       }
     }
-    if (!TownshipPoint(sourceOptionText_, cell, lsd, point, area, at, sourceStatus, note, r.north,
+    // The surveyed cell the point is asked of: the location's own cell, a
+    // half's point as one of its quarter's, a township's centre as the
+    // township's own or as the corner of sections 15, 16, 21 and 22.
+    bool surveyed = false;
+    if (o.survey && area != 'R') {
+      TownshipLocation target = CellOf(l);
+      std::string targetPoint = r.point;
+      if (l.half) {
+        for (const auto& h : kHalves)
+          if (h.half == l.half) {
+            target.quarter = h.quarter;
+            targetPoint = township::ReferencePointCode(h.row, h.column);
+          }
+      } else if (l.section == 0) {
+        targetPoint = "CC";
+      }
+      SurveyedPoint sp;
+      surveyed = SurveyedCellPoint(*o.survey, sourceOptionText_, target, targetPoint, sp);
+      if (!surveyed && l.section == 0) {
+        target.section = 15;
+        surveyed = SurveyedCellPoint(*o.survey, sourceOptionText_, target, "NW", sp);
+      }
+      if (surveyed) {
+        at = {sp.at.latitude, sp.at.longitude};
+        MoveByOffsets(at, r.north, r.east);
+        if (sp.divided) AddNote(note, "divided from the surveyed " + sp.from->label);
+        if (o.outline && l.section != 0 && !l.half) {
+          std::array<GeoVertex, 4> corner;
+          if (!sp.divided && sp.from->kind != SurveyedKind::kCentre)
+            surveyedCell = sp.from->ring;
+          else if (sp.from->kind != SurveyedKind::kCentre &&
+                   DividedCorners(*o.survey, sourceOptionText_, target, corner))
+            surveyedCell.assign(corner.begin(), corner.end());
+        }
+      }
+    }
+    if (o.survey) result.method = surveyed ? kMethodSurvey : kMethodGrid;
+    if (o.survey && !surveyed)
+      AddNote(note, "no surveyed cell in " + o.survey->Name() + ": the grid's position");
+    if (!surveyed &&
+        !TownshipPoint(sourceOptionText_, cell, lsd, point, area, at, sourceStatus, note, r.north,
                        r.east, &latitude, &longitude)) {
       result.error = FailureWords(System::Township, true, sourceStatus);
       return result;
@@ -804,7 +1129,8 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
   // read as a whole have none here.
   if (o.outline) {
     if (r.isTownship)
-      result.cell = TownshipOutline(r.township, o.area);
+      result.cell = surveyedCell.empty() ? TownshipOutline(r.township, o.area)
+                                         : std::move(surveyedCell);
     else if (r.isNts && r.nts.extent > 0)
       result.cell.clear();
     else if (from == System::BcNts)
@@ -877,6 +1203,16 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
     case System::Township:
     case System::BcNts:
     case System::Frontier: {
+      if (o.to == System::Township && o.survey && area_ != 'R') {
+        std::vector<std::string> surveyedValues;
+        if (SurveyedDestination(*o.survey, optionText_, area_, o.point, o.notation,
+                                r.isTownship ? &r.township : nullptr, at, destinationCell,
+                                surveyedValues, result.cell, note)) {
+          v = std::move(surveyedValues);
+          destinationSurveyed = true;
+          break;
+        }
+      }
       GeographicToSystem(o.to, optionText_, in, latitude, longitude, out);
       const std::string asked = o.point;
       if (t.status >= kFailure && o.to == System::Township && asked != kNearestCorner) {
@@ -1020,6 +1356,20 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           north = WriteMetres(dn);
           east = WriteMetres(de);
         }
+        // A surveyed centre without outline holding the grid's cell: the
+        // offsets from the cell's point moved with it.
+        if (o.survey && area_ != 'R') {
+          SurveyedPoint sp;
+          if (SurveyedCellPoint(*o.survey, optionText_, CellOf(l), point, sp) &&
+              sp.from->kind == SurveyedKind::kCentre) {
+            double dn = 0, de = 0;
+            TownshipOffsets(at, GeoPoint{sp.at.latitude, sp.at.longitude}, dn, de);
+            north = WriteMetres(dn);
+            east = WriteMetres(de);
+            destinationSurveyed = true;
+            if (sp.divided) AddNote(note, "divided from the surveyed " + sp.from->label);
+          }
+        }
         location = o.notation.empty() ? WriteTownship(l) : WriteTownshipWell(l, o.notation == "uwi16");
         if (destinationCell) result.cell = TownshipOutline(l, code[15]);
       } else if (o.to == System::BcNts) {
@@ -1113,6 +1463,18 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         }
       }
       break;
+  }
+  if (o.survey) {
+    // Surveyed when every dls side answered from the layer.
+    if (o.to == System::Township && !destinationSurveyed) {
+      if (result.method != kMethodGrid)
+        AddNote(note, "no surveyed cell in " + o.survey->Name() + ": the grid's position");
+      result.method = kMethodGrid;
+    } else if (o.to == System::Township && result.method.empty()) {
+      result.method = kMethodSurvey;
+    }
+    if (result.method.empty()) result.method = kMethodGrid;
+    result.values.push_back(result.method);
   }
   result.note = note;
   result.values.push_back(std::move(note));

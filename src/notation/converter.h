@@ -19,6 +19,7 @@
 
 #include "grids/cell_outline.h"
 #include "notation/projection_parameters.h"
+#include "notation/surveyed_cells.h"
 #include "notation/system.h"
 
 namespace ostrel {
@@ -53,6 +54,10 @@ struct ConvertOptions {
   // Also give the outline of the survey cell involved: the source cell when
   // reading dls, nts or frontier, else the destination cell at its area.
   bool outline = false;
+  // Surveyed cells to answer from where they hold the place (a dls side
+  // only; both sides of the run on NAD83): the grid answers elsewhere, and
+  // every result says which did (ConvertResult::method).
+  std::shared_ptr<const SurveyedCells> survey;
 };
 
 struct ConvertResult {
@@ -67,6 +72,11 @@ struct ConvertResult {
   // With ConvertOptions::outline, the survey cell's outline (empty when
   // there is no survey cell or it could not be laid out).
   GeoRing cell;
+  // With ConvertOptions::survey: "survey" when every dls side of the
+  // conversion answered from the surveyed cells, else "grid" (the note then
+  // says the layer had no cell for the place). Also the result's column
+  // before the note.
+  std::string method;
   bool ok() const { return error.empty(); }
 };
 

@@ -1,0 +1,269 @@
+#include "notation/surveyed_cells.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostrel {
+
+namespace {
+
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+constexpr const char* kAreaNames[kSurveyedAreaCount] = {"lsd", "quarter", "section", "township"};
+constexpr const char* kKindNames[3] = {"outline", "centre", "corners"};
+
+bool Finite(const GeoVertex& v) { return std::isfinite(v.latitude) && std::isfinite(v.longitude); }
+
+}  // namespace
+
+void RingCorners(const GeoRing& ring, std::array<GeoVertex, 4>& corner) {
+  const double k = std::cos(ring[0].latitude * kRadiansPerDegree);
+  static constexpr double kSense[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};  // SW SE NE NW
+  for (int c = 0; c < 4; ++c) {
+    double best = -1e300;
+    for (const GeoVertex& v : ring) {
+      const double score = kSense[c][0] * v.longitude * k + kSense[c][1] * v.latitude;
+      if (score > best) {
+        best = score;
+        corner[c] = v;
+      }
+    }
+  }
+}
+
+namespace {
+
+// The centroid of a ring's area, in degrees (planar), measured from its
+// first vertex to keep the digits; the mean of the vertices when the ring
+// has no area.
+GeoVertex Centroid(const GeoRing& ring) {
+  const GeoVertex& o = ring[0];
+  double area2 = 0, cx = 0, cy = 0;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const GeoVertex& a = ring[i];
+    const GeoVertex& b = ring[(i + 1) % ring.size()];
+    const double ax = a.longitude - o.longitude, ay = a.latitude - o.latitude;
+    const double bx = b.longitude - o.longitude, by = b.latitude - o.latitude;
+    const double cross = ax * by - bx * ay;
+    area2 += cross;
+    cx += (ax + bx) * cross;
+    cy += (ay + by) * cross;
+  }
+  if (std::fabs(area2) < 1e-18) {
+    GeoVertex mean;
+    for (const GeoVertex& v : ring) {
+      mean.latitude += v.latitude / ring.size();
+      mean.longitude += v.longitude / ring.size();
+    }
+    return mean;
+  }
+  return {o.latitude + cy / (3 * area2), o.longitude + cx / (3 * area2)};
+}
+
+}  // namespace
+
+const char* SurveyedAreaName(SurveyedArea area) { return kAreaNames[static_cast<int>(area)]; }
+const char* SurveyedKindName(SurveyedKind kind) { return kKindNames[static_cast<int>(kind)]; }
+
+bool ReadSurveyedArea(std::string_view text, SurveyedArea& area) {
+  for (int i = 0; i < kSurveyedAreaCount; ++i)
+    if (text == kAreaNames[i]) {
+      area = static_cast<SurveyedArea>(i);
+      return true;
+    }
+  return false;
+}
+
+bool ReadSurveyedKind(std::string_view text, SurveyedKind& kind) {
+  for (int i = 0; i < 3; ++i)
+    if (text == kKindNames[i]) {
+      kind = static_cast<SurveyedKind>(i);
+      return true;
+    }
+  return false;
+}
+
+GeoVertex BilinearPoint(const std::array<GeoVertex, 4>& c, double u, double v) {
+  auto blend = [&](double GeoVertex::*m) {
+    return (1 - v) * ((1 - u) * c[0].*m + u * c[1].*m) + v * ((1 - u) * c[3].*m + u * c[2].*m);
+  };
+  return {blend(&GeoVertex::latitude), blend(&GeoVertex::longitude)};
+}
+
+bool BilinearFractions(const std::array<GeoVertex, 4>& c, const GeoVertex& p, double& u,
+                       double& v) {
+  // Newton's method on the two equations, in degrees from the south-west
+  // corner (a degree of longitude counted at its length on the ground).
+  const double k = std::cos(c[0].latitude * kRadiansPerDegree);
+  auto x = [&](const GeoVertex& g) { return (g.longitude - c[0].longitude) * k; };
+  auto y = [&](const GeoVertex& g) { return g.latitude - c[0].latitude; };
+  const double x1 = x(c[1]), y1 = y(c[1]), x2 = x(c[2]), y2 = y(c[2]), x3 = x(c[3]),
+               y3 = y(c[3]);
+  const double px = x(p), py = y(p);
+  u = 0.5;
+  v = 0.5;
+  for (int i = 0; i < 20; ++i) {
+    // f(u, v) = (1-u)(1-v) c0 + u(1-v) c1 + uv c2 + (1-u)v c3 - p, with c0 at the origin.
+    const double fx = u * (1 - v) * x1 + u * v * x2 + (1 - u) * v * x3 - px;
+    const double fy = u * (1 - v) * y1 + u * v * y2 + (1 - u) * v * y3 - py;
+    const double dxu = (1 - v) * x1 + v * x2 - v * x3, dyu = (1 - v) * y1 + v * y2 - v * y3;
+    const double dxv = -u * x1 + u * x2 + (1 - u) * x3, dyv = -u * y1 + u * y2 + (1 - u) * y3;
+    const double det = dxu * dyv - dxv * dyu;
+    if (!(std::fabs(det) > 1e-30)) return false;
+    const double du = (fx * dyv - fy * dxv) / det;
+    const double dv = (fy * dxu - fx * dyu) / det;
+    u -= du;
+    v -= dv;
+    if (std::fabs(du) < 1e-13 && std::fabs(dv) < 1e-13) return std::isfinite(u) && std::isfinite(v);
+  }
+  return false;
+}
+
+bool SurveyedCellTable::Add(SurveyedCell cell, std::string& why) {
+  if (cell.kind == SurveyedKind::kCentre) {
+    if (!Finite(cell.centre)) {
+      why = "the centre is not a finite position";
+      return false;
+    }
+    cell.ring.clear();
+    cell.south = cell.north = cell.centre.latitude;
+    cell.west = cell.east = cell.centre.longitude;
+  } else {
+    if (!cell.ring.empty() && cell.ring.front().latitude == cell.ring.back().latitude &&
+        cell.ring.front().longitude == cell.ring.back().longitude)
+      cell.ring.pop_back();
+    for (const GeoVertex& v : cell.ring)
+      if (!Finite(v)) {
+        why = "a vertex is not a finite position";
+        return false;
+      }
+    if (cell.kind == SurveyedKind::kCorners) {
+      if (cell.ring.size() != 4) {
+        why = "corners need exactly four vertices, got " + std::to_string(cell.ring.size());
+        return false;
+      }
+      std::copy(cell.ring.begin(), cell.ring.end(), cell.corner.begin());
+      cell.centre = {(cell.corner[0].latitude + cell.corner[1].latitude +
+                      cell.corner[2].latitude + cell.corner[3].latitude) / 4,
+                     (cell.corner[0].longitude + cell.corner[1].longitude +
+                      cell.corner[2].longitude + cell.corner[3].longitude) / 4};
+    } else {
+      if (cell.ring.size() < 3) {
+        why = "an outline needs at least three vertices";
+        return false;
+      }
+      if (RingSignedArea(cell.ring) < 0) std::reverse(cell.ring.begin(), cell.ring.end());
+      RingCorners(cell.ring, cell.corner);
+      cell.centre = Centroid(cell.ring);
+    }
+    cell.south = cell.north = cell.ring[0].latitude;
+    cell.west = cell.east = cell.ring[0].longitude;
+    for (const GeoVertex& v : cell.ring) {
+      cell.south = std::min(cell.south, v.latitude);
+      cell.north = std::max(cell.north, v.latitude);
+      cell.west = std::min(cell.west, v.longitude);
+      cell.east = std::max(cell.east, v.longitude);
+    }
+  }
+  if (byLabel_.contains(cell.label)) {
+    why = "the cell " + cell.label + " is given twice";
+    return false;
+  }
+  byLabel_.emplace(cell.label, static_cast<std::uint32_t>(cells_.size()));
+  cells_.push_back(std::move(cell));
+  return true;
+}
+
+void SurveyedCellTable::Index() {
+  for (int a = 0; a < kSurveyedAreaCount; ++a) {
+    Buckets& b = buckets_[a];
+    b = Buckets{};
+    std::vector<std::uint32_t> members;
+    double south = 90, north = -90, west = 180, east = -180, extent = 0;
+    for (std::uint32_t i = 0; i < cells_.size(); ++i) {
+      const SurveyedCell& c = cells_[i];
+      if (static_cast<int>(c.area) != a || c.kind == SurveyedKind::kCentre) continue;
+      members.push_back(i);
+      south = std::min(south, c.south);
+      north = std::max(north, c.north);
+      west = std::min(west, c.west);
+      east = std::max(east, c.east);
+      extent += std::max(c.north - c.south, c.east - c.west);
+    }
+    if (members.empty()) continue;
+    // Buckets about the size of a cell, no more of them than twice the cells.
+    double size = std::max(extent / members.size(), 1e-6);
+    const double limit = 2.0 * members.size() + 16;
+    while (std::ceil((north - south) / size + 1e-9) * std::ceil((east - west) / size + 1e-9) > limit)
+      size *= 1.5;
+    b.south = south;
+    b.west = west;
+    b.size = size;
+    b.rows = std::max(1, static_cast<int>(std::ceil((north - south) / size + 1e-9)));
+    b.columns = std::max(1, static_cast<int>(std::ceil((east - west) / size + 1e-9)));
+    const auto rowOf = [&b](double lat) {
+      return std::clamp(static_cast<int>((lat - b.south) / b.size), 0, b.rows - 1);
+    };
+    const auto columnOf = [&b](double lon) {
+      return std::clamp(static_cast<int>((lon - b.west) / b.size), 0, b.columns - 1);
+    };
+    const std::size_t count = static_cast<std::size_t>(b.rows) * b.columns;
+    b.start.assign(count + 1, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) {
+        for (std::size_t k = 0; k < count; ++k) b.start[k + 1] += b.start[k];
+        b.items.resize(b.start[count]);
+      }
+      std::vector<std::uint32_t> fill;
+      if (pass == 1) fill.assign(b.start.begin(), b.start.end() - 1);
+      for (std::uint32_t i : members) {
+        const SurveyedCell& c = cells_[i];
+        for (int r = rowOf(c.south); r <= rowOf(c.north); ++r)
+          for (int col = columnOf(c.west); col <= columnOf(c.east); ++col) {
+            const std::size_t k = static_cast<std::size_t>(r) * b.columns + col;
+            if (pass == 0)
+              ++b.start[k + 1];
+            else
+              b.items[fill[k]++] = i;
+          }
+      }
+    }
+  }
+}
+
+std::array<std::size_t, kSurveyedAreaCount> SurveyedCellTable::CountByArea() const {
+  std::array<std::size_t, kSurveyedAreaCount> counts{};
+  for (const SurveyedCell& c : cells_) ++counts[static_cast<int>(c.area)];
+  return counts;
+}
+
+const SurveyedCell* SurveyedCellTable::Find(std::string_view label) const {
+  const auto it = byLabel_.find(label);
+  return it == byLabel_.end() ? nullptr : &cells_[it->second];
+}
+
+std::vector<const SurveyedCell*> SurveyedCellTable::Containing(double latitude,
+                                                               double longitude) const {
+  std::vector<const SurveyedCell*> found;
+  for (const Buckets& b : buckets_) {
+    if (b.items.empty()) continue;
+    const double r = (latitude - b.south) / b.size, c = (longitude - b.west) / b.size;
+    if (!(r >= 0 && r < b.rows + 1e-9 && c >= 0 && c < b.columns + 1e-9)) continue;
+    const std::size_t k = static_cast<std::size_t>(std::min(static_cast<int>(r), b.rows - 1)) *
+                              b.columns +
+                          std::min(static_cast<int>(c), b.columns - 1);
+    for (std::uint32_t at = b.start[k]; at < b.start[k + 1]; ++at) {
+      const SurveyedCell& cell = cells_[b.items[at]];
+      if (latitude < cell.south || latitude > cell.north || longitude < cell.west ||
+          longitude > cell.east)
+        continue;
+      if (RingContains(cell.ring, latitude, longitude)) {
+        found.push_back(&cell);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,124 @@
+// Surveyed cells of the township grid: the outlines, centres or corners a
+// province's survey gives for its LSDs, quarter sections, sections and
+// townships, held in memory and looked up by label or by position. The
+// conversions answer from them where they have a cell for the place and
+// from the grid elsewhere.
+//
+// SurveyedCells is what the conversion path reads; SurveyedCellTable is the
+// in-memory store every source fills (the GIS layer reader, a test, the
+// window). Once built, a table is only read, so any number of threads may
+// look up in it at once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "grids/cell_outline.h"
+
+namespace ostrel {
+
+// The area of a surveyed cell, finest first.
+enum class SurveyedArea : std::uint8_t { kLsd = 0, kQuarter = 1, kSection = 2, kTownship = 3 };
+inline constexpr int kSurveyedAreaCount = 4;
+
+// What the geometry of a surveyed cell stands for.
+enum class SurveyedKind : std::uint8_t {
+  kOutline,  // the cell's outline, a polygon
+  kCentre,   // the cell's centre, a point
+  kCorners,  // the four corners, south-west, south-east, north-east, north-west
+};
+
+// The words a layer writes for an area and a kind ("lsd", "quarter",
+// "section", "township"; "outline", "centre", "corners"), and back.
+const char* SurveyedAreaName(SurveyedArea area);
+const char* SurveyedKindName(SurveyedKind kind);
+bool ReadSurveyedArea(std::string_view text, SurveyedArea& area);
+bool ReadSurveyedKind(std::string_view text, SurveyedKind& kind);
+
+// One surveyed cell. The corners are those of the outline (the vertices
+// furthest south-west, south-east, north-east and north-west, a degree of
+// longitude counted at its length on the ground) or the four given; the
+// centre is the outline's centroid, the point given, or the mean of the
+// four corners. A cell of kind centre has no ring and no corners.
+struct SurveyedCell {
+  std::string label;  // canonical: 07-22-050-09W5, SW-22-050-09W5, 22-050-09W5, 050-09W5
+  SurveyedArea area = SurveyedArea::kLsd;
+  SurveyedKind kind = SurveyedKind::kOutline;
+  GeoRing ring;                   // outline or corners, counter-clockwise, not closed
+  GeoVertex centre;
+  std::array<GeoVertex, 4> corner{};  // SW, SE, NE, NW
+  // Box of the ring, for the position index.
+  double south = 0, north = 0, west = 0, east = 0;
+};
+
+class SurveyedCells {
+ public:
+  virtual ~SurveyedCells() = default;
+  // The cell of this canonical label, or null.
+  virtual const SurveyedCell* Find(std::string_view label) const = 0;
+  // The cells with an outline or corners that hold the point, one per area
+  // at most, finest first (an LSD, then its quarter, ...).
+  virtual std::vector<const SurveyedCell*> Containing(double latitude, double longitude) const = 0;
+  // Where the cells came from, for messages ("alberta.gpkg").
+  virtual std::string Name() const = 0;
+};
+
+// The cells of one surveyed layer in memory, with a hash index by label and
+// a bucket index by position for each area.
+class SurveyedCellTable : public SurveyedCells {
+ public:
+  explicit SurveyedCellTable(std::string name = {}) : name_(std::move(name)) {}
+
+  // Adds a cell (its label, area, kind and ring or centre set); its
+  // corners, centre and box are derived here. False, with the reason, when
+  // its geometry does not fit its kind (too few vertices, not four corners,
+  // a value that is not finite). A label given twice keeps the first.
+  bool Add(SurveyedCell cell, std::string& why);
+  // Builds the position index; call once after the last Add.
+  void Index();
+
+  std::size_t size() const { return cells_.size(); }
+  // How many cells of each area (by SurveyedArea) the table holds.
+  std::array<std::size_t, kSurveyedAreaCount> CountByArea() const;
+
+  const SurveyedCell* Find(std::string_view label) const override;
+  std::vector<const SurveyedCell*> Containing(double latitude, double longitude) const override;
+  std::string Name() const override { return name_; }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  struct Buckets {
+    double south = 0, west = 0, size = 1;  // the grid's origin and bucket size in degrees
+    int rows = 0, columns = 0;
+    std::vector<std::uint32_t> start;      // rows * columns + 1 offsets into items
+    std::vector<std::uint32_t> items;      // cell indexes
+  };
+  std::string name_;
+  std::vector<SurveyedCell> cells_;
+  std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> byLabel_;
+  std::array<Buckets, kSurveyedAreaCount> buckets_;
+};
+
+// The corners of an outline: its vertices furthest south-west, south-east,
+// north-east and north-west (a degree of longitude counted at its length on
+// the ground).
+void RingCorners(const GeoRing& ring, std::array<GeoVertex, 4>& corner);
+
+// A point of the quadrilateral of four corners (SW, SE, NE, NW) by
+// bilinear division: u from 0 on the west side to 1 on the east side, v
+// from 0 on the south side to 1 on the north side.
+GeoVertex BilinearPoint(const std::array<GeoVertex, 4>& corner, double u, double v);
+// The (u, v) of a point in the quadrilateral of four corners (the inverse
+// of BilinearPoint); false when it does not settle.
+bool BilinearFractions(const std::array<GeoVertex, 4>& corner, const GeoVertex& point, double& u,
+                       double& v);
+
+}  // namespace ostrel
