@@ -1,6 +1,8 @@
 #include "cli/convert_command.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -11,6 +13,7 @@
 #include "cli/table_stream.h"
 #include "geodesy/conventions.h"
 #include "gis/layer_writer.h"
+#include "gis/survey_layer.h"
 #include "notation/convert_options.h"
 #include "notation/converter.h"
 #include "notation/text_parts.h"
@@ -128,6 +131,14 @@ const char* const kConvertHelp =
     "  --header, --no-header whether the first line names the columns (default:\n"
     "                        detected)\n"
     "  --threads N           workers (default one per core)\n"
+    "  --survey LAYER.gpkg    answer dls from a surveyed layer (made by 'ostrel\n"
+    "                        survey import'): a dls source at its surveyed cell's\n"
+    "                        point, a latlon point in the surveyed cell that holds\n"
+    "                        it, a cell finer than the layer's by dividing the\n"
+    "                        surveyed outline as the grid divides its cells; the\n"
+    "                        grid answers where the layer has no cell. A 'method'\n"
+    "                        column (survey or grid) comes before the note; see\n"
+    "                        Surveyed layers below. Both sides on NAD83.\n"
     "  --geometry point|polygon  with a GIS output, the shape of every feature:\n"
     "                        the converted point (default), or the outline of the\n"
     "                        survey cell (the source cell from dls, nts or\n"
@@ -143,6 +154,21 @@ const char* const kConvertHelp =
     "allowance, cut by a meridian, A-type or irregular township, a cell cut by\n"
     "a line (the point is then placed on the part of the cell that exists, or\n"
     "measured from the nearest corner that exists).\n"
+    "\n"
+    "Surveyed layers: the township grid is where the survey rules put it; a\n"
+    "province's surveyed layer has its cells where the surveyors' monuments\n"
+    "are. With --survey a dls location converts to the reference point of its\n"
+    "surveyed cell: the centre is the outline's centroid (or the surveyed\n"
+    "centre point, or the mean of four surveyed corners); the other points and\n"
+    "every cell finer than the layer's (an LSD in a surveyed quarter) come from\n"
+    "the four corners of the surveyed outline (its vertices furthest south-west,\n"
+    "south-east, north-east and north-west), divided where the grid places the\n"
+    "point in its own outline; a layer of centres alone moves the grid's point\n"
+    "by as much as it moves the cell's centre. The offsets move the point as\n"
+    "on the grid. To dls, a point takes the surveyed cell at --area that holds\n"
+    "it, or the cell of a coarser surveyed one, and its offsets from that\n"
+    "cell's surveyed point. The layer is loaded into memory once per run (one\n"
+    "line on standard error says how many cells, and how long it took).\n"
     "\n"
     "Datum shift: with --from-datum NAD27 --to-datum NAD83 (or the reverse) the\n"
     "source is read on its datum, carried to latitude and longitude, shifted\n"
@@ -177,6 +203,7 @@ struct Arguments {
   std::string input, output;
   std::string geometry;      // "point", "polygon", or empty (not given)
   std::string outputFormat;  // a GIS driver name, or empty
+  std::string survey;        // a surveyed layer to answer dls from, or empty
   bool haveFrom = false, haveTo = false;
 };
 
@@ -227,6 +254,8 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& a, std::str
       a.input = value;
     } else if (name == "output" || name == "o") {
       a.output = value;
+    } else if (name == "survey") {
+      a.survey = value;
     } else if (name == "geometry") {
       if (value != "point" && value != "polygon") {
         error = "--geometry is point or polygon, not '" + value + "'";
@@ -435,6 +464,24 @@ int ConvertCommand(const std::vector<std::string>& args, std::istream& in, std::
   std::string driver;
   const bool gisOutput = ParseArguments(args, a, error) && GisDriver(a, driver, error);
   if (gisOutput) a.convert.outline = a.geometry == "polygon";
+  if (error.empty() && !a.survey.empty()) {
+    try {
+      const auto started = std::chrono::steady_clock::now();
+      gis::SurveyLayerSummary loaded;
+      a.convert.survey = gis::LoadSurveyLayer(a.survey, &loaded);
+      const double seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      char line[200];
+      std::snprintf(line, sizeof line, "%zu cells loaded in %.2f s", loaded.cells, seconds);
+      err << "ostrel convert: survey layer " << a.survey << ": " << line;
+      if (loaded.skipped > 0)
+        err << "; " << loaded.skipped << " features skipped (first: " << loaded.firstSkip << ")";
+      err << "\n";
+    } catch (const std::exception& e) {
+      err << "ostrel convert: " << e.what() << "\n";
+      return 2;
+    }
+  }
   if (!error.empty() || !Converter::Make(a.convert, converter, error)) {
     err << "ostrel convert: " << error << "\n(see 'ostrel convert --help')\n";
     return 2;
