@@ -13,6 +13,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <memory>
+#include <mutex>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -21,6 +24,8 @@
 
 #include "cli/routine_table.h"
 #include "gis/grid_layer.h"
+#include "gis/layer_writer.h"
+#include "gis/survey_layer.h"
 #include "geodesy/conventions.h"
 #include "notation/convert_options.h"
 #include "notation/converter.h"
@@ -262,6 +267,31 @@ void CollectBlock(const Block& block, Columns& columns) {
   if (!block.shapes.empty()) put(columns.shapes, block.shapes, true);
 }
 
+// A surveyed layer, loaded once and kept while the file stays the same, so
+// that converting one column after another does not read it again.
+std::shared_ptr<const SurveyedCells> SurveyLayer(const std::string& path) {
+  static std::mutex mutex;
+  static std::string lastPath;
+  static std::filesystem::file_time_type lastTime;
+  static std::uintmax_t lastSize = 0;
+  static std::shared_ptr<const SurveyedCells> last;
+  std::error_code ec;
+  const auto time = std::filesystem::last_write_time(path, ec);
+  const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
+  std::lock_guard<std::mutex> lock(mutex);
+  if (last && !ec && path == lastPath && time == lastTime && size == lastSize) return last;
+  try {
+    last = gis::LoadSurveyLayer(path);
+  } catch (const gis::Error& e) {
+    last.reset();
+    throw py::value_error(e.what());
+  }
+  lastPath = path;
+  lastTime = time;
+  lastSize = size;
+  return last;
+}
+
 Converter MakeConverter(const py::dict& options, bool dms, bool outline = false) {
   ConvertOptions o;
   o.dms = dms;
@@ -271,6 +301,10 @@ Converter MakeConverter(const py::dict& options, bool dms, bool outline = false)
     const std::string name = py::str(key);
     if (!py::isinstance<py::str>(value))
       throw py::type_error("option " + name + " must be given as text");
+    if (name == "survey") {
+      o.survey = SurveyLayer(value.cast<std::string>());
+      continue;
+    }
     switch (ReadConvertOption(name, value.cast<std::string>(), "", o, error)) {
       case OptionRead::kSet: break;
       case OptionRead::kUnknown: throw py::type_error("unknown option '" + name + "'");

@@ -18,6 +18,7 @@ from __future__ import annotations
 import collections
 import inspect
 import keyword
+import os
 import types
 from typing import Any, Optional, Sequence, Union
 
@@ -129,7 +130,8 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
             alpha: Optional[float] = None, notation: Optional[str] = None,
             numbers: bool = True,
             threads: int = 0, geometry: Optional[str] = None,
-            as_geodataframe: bool = False) -> Any:
+            as_geodataframe: bool = False,
+            survey: Optional[Union[str, os.PathLike]] = None) -> Any:
     """Converts locations from one system to another, as ``ostrel convert``.
 
     ``values`` is one string (the result is a ``Result``) or many: a list, a
@@ -173,8 +175,17 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
     destination cell at ``area``); a failed row has None. A single value then
     carries it in ``values["geometry"]``. ``as_geodataframe=True`` returns a
     GeoDataFrame on the datum's CRS instead (geopandas must be installed).
+
+    ``survey``: a surveyed layer (LAYER.gpkg, made by ``ostrel survey
+    import``) to answer dls from, as ``ostrel convert --survey``: a
+    ``method`` column ("survey" or "grid") comes before ``note``, and the
+    note says when the layer had no cell for the place. The layer is read
+    once and kept while the file stays the same. A file that is no surveyed
+    layer raises ValueError.
     """
     options = {"from": from_, "to": to, "datum": datum}
+    if survey is not None:
+        options["survey"] = os.fspath(survey)
     given = {"from_datum": from_datum, "to_datum": to_datum, "point": point, "area": area, "zone": zone, "precision": precision,
              "lat_0": lat_0, "lon_0": lon_0, "lat_1": lat_1, "lat_2": lat_2, "k": k,
              "x_0": x_0, "y_0": y_0, "alpha": alpha, "notation": notation}

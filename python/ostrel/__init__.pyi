@@ -1,4 +1,5 @@
 # Type hints of the ostrel module.
+import os
 from typing import Any, NamedTuple, Optional, Sequence, Union, overload
 
 import numpy as np
@@ -26,7 +27,7 @@ def convert(values: str, from_: str, to: str, *, datum: str = ..., from_datum: O
             lat_1: Optional[float] = ..., lat_2: Optional[float] = ..., k: Optional[float] = ...,
             x_0: Optional[float] = ..., y_0: Optional[float] = ..., alpha: Optional[float] = ...,
             numbers: bool = ..., threads: int = ..., geometry: Optional[str] = ...,
-            as_geodataframe: bool = ...) -> Any: ...
+            as_geodataframe: bool = ..., survey: Optional[Union[str, os.PathLike]] = ...) -> Any: ...
 @overload
 def convert(values: _Values, from_: str, to: str, *, datum: str = ...,
             from_datum: Optional[str] = ..., to_datum: Optional[str] = ...,
@@ -36,7 +37,7 @@ def convert(values: _Values, from_: str, to: str, *, datum: str = ...,
             lat_2: Optional[float] = ..., k: Optional[float] = ..., x_0: Optional[float] = ...,
             y_0: Optional[float] = ..., alpha: Optional[float] = ..., numbers: bool = ...,
             threads: int = ..., geometry: Optional[str] = ...,
-            as_geodataframe: bool = ...) -> Any: ...
+            as_geodataframe: bool = ..., survey: Optional[Union[str, os.PathLike]] = ...) -> Any: ...
 def convert_frame(frame: pd.DataFrame, columns: Union[str, Sequence[str]], from_: str, to: str,
                   **options: Any) -> pd.DataFrame: ...
 def grid(system: str = ..., area: Optional[str] = ..., *, within: Optional[str] = ...,
