@@ -143,6 +143,8 @@ std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path
   auto table = std::make_shared<SurveyedCellTable>(name);
   SurveyLayerSummary s;
   std::string why;
+  const GIntBig count = layer->GetFeatureCount(FALSE);
+  if (count > 0) table->Reserve(static_cast<std::size_t>(count));
   layer->ResetReading();
   for (;;) {
     OGRFeatureUniquePtr f(layer->GetNextFeature());

@@ -851,10 +851,10 @@ bool SurveyedDestination(const SurveyedCells& survey, const std::string& options
                                             : SurveyedArea::kSection;
   const SurveyedCell* own = nullptr;
   const SurveyedCell* coarser = nullptr;
-  for (const SurveyedCell* c : survey.Containing(at.latitude, at.longitude)) {
-    if (c->area == wanted) own = c;
-    else if (c->area > wanted && !coarser) coarser = c;
-  }
+  const SurveyedHits hits = survey.Containing(at.latitude, at.longitude);
+  own = hits[static_cast<int>(wanted)];
+  for (int a = static_cast<int>(wanted) + 1; a < kSurveyedAreaCount && !coarser; ++a)
+    coarser = hits[a];
   TownshipLocation l;
   std::array<GeoVertex, 4> corner;
   GeoVertex centre;

@@ -12,6 +12,26 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr const char* kAreaNames[kSurveyedAreaCount] = {"lsd", "quarter", "section", "township"};
 constexpr const char* kKindNames[3] = {"outline", "centre", "corners"};
 
+// FNV-1a, then mixed: labels differ in a few digits only.
+std::uint64_t LabelHash(std::string_view label) {
+  std::uint64_t h = 14695981039346656037ULL;
+  for (char c : label) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ULL;
+  h ^= h >> 32;
+  return h;
+}
+
+// A box edge as a float no further in than the double.
+float Below(double v) {
+  const float f = static_cast<float>(v);
+  return f <= v ? f : std::nextafter(f, -INFINITY);
+}
+float Above(double v) {
+  const float f = static_cast<float>(v);
+  return f >= v ? f : std::nextafter(f, INFINITY);
+}
+
 bool Finite(const GeoVertex& v) { return std::isfinite(v.latitude) && std::isfinite(v.longitude); }
 
 }  // namespace
@@ -165,13 +185,43 @@ bool SurveyedCellTable::Add(SurveyedCell cell, std::string& why) {
       cell.east = std::max(cell.east, v.longitude);
     }
   }
-  if (byLabel_.contains(cell.label)) {
+  if (2 * (cells_.size() + 1) > slots_.size()) Grow();
+  const std::uint64_t hash = LabelHash(cell.label);
+  const std::size_t slot = Slot(cell.label, hash);
+  if (slots_[slot] != 0) {
     why = "the cell " + cell.label + " is given twice";
     return false;
   }
-  byLabel_.emplace(cell.label, static_cast<std::uint32_t>(cells_.size()));
   cells_.push_back(std::move(cell));
+  slots_[slot] = (hash & 0xFFFFFFFF00000000ULL) | cells_.size();
   return true;
+}
+
+void SurveyedCellTable::Reserve(std::size_t count) {
+  cells_.reserve(count);
+  while (2 * count > slots_.size()) Grow();
+}
+
+// The slot of a label: where it is, or the empty slot where it would go.
+std::size_t SurveyedCellTable::Slot(std::string_view label, std::uint64_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
+    const std::uint64_t s = slots_[at];
+    if (s == 0) return at;
+    if ((s >> 32) == (hash >> 32) && cells_[(s & 0xFFFFFFFF) - 1].label == label) return at;
+  }
+}
+
+void SurveyedCellTable::Grow() {
+  std::vector<std::uint64_t> old = std::move(slots_);
+  slots_.assign(std::max<std::size_t>(64, old.size() * 2), 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::uint64_t s : old) {
+    if (s == 0) continue;
+    std::size_t at = static_cast<std::size_t>(LabelHash(cells_[(s & 0xFFFFFFFF) - 1].label)) & mask;
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = s;
+  }
 }
 
 void SurveyedCellTable::Index() {
@@ -188,10 +238,11 @@ void SurveyedCellTable::Index() {
       north = std::max(north, c.north);
       west = std::min(west, c.west);
       east = std::max(east, c.east);
-      extent += std::max(c.north - c.south, c.east - c.west);
+      extent += std::min(c.north - c.south, c.east - c.west);
     }
     if (members.empty()) continue;
-    // Buckets about the size of a cell, no more of them than twice the cells.
+    // Buckets about the size of a cell's shorter side, no more of them than
+    // twice the cells.
     double size = std::max(extent / members.size(), 1e-6);
     const double limit = 2.0 * members.size() + 16;
     while (std::ceil((north - south) / size + 1e-9) * std::ceil((east - west) / size + 1e-9) > limit)
@@ -224,7 +275,8 @@ void SurveyedCellTable::Index() {
             if (pass == 0)
               ++b.start[k + 1];
             else
-              b.items[fill[k]++] = i;
+              b.items[fill[k]++] = Item{Below(c.south), Above(c.north), Below(c.west),
+                                        Above(c.east), i};
           }
       }
     }
@@ -238,14 +290,16 @@ std::array<std::size_t, kSurveyedAreaCount> SurveyedCellTable::CountByArea() con
 }
 
 const SurveyedCell* SurveyedCellTable::Find(std::string_view label) const {
-  const auto it = byLabel_.find(label);
-  return it == byLabel_.end() ? nullptr : &cells_[it->second];
+  if (slots_.empty()) return nullptr;
+  const std::uint64_t s = slots_[Slot(label, LabelHash(label))];
+  return s == 0 ? nullptr : &cells_[(s & 0xFFFFFFFF) - 1];
 }
 
-std::vector<const SurveyedCell*> SurveyedCellTable::Containing(double latitude,
-                                                               double longitude) const {
-  std::vector<const SurveyedCell*> found;
-  for (const Buckets& b : buckets_) {
+SurveyedHits SurveyedCellTable::Containing(double latitude, double longitude) const {
+  SurveyedHits found{};
+  const float lat = static_cast<float>(latitude), lon = static_cast<float>(longitude);
+  for (int a = 0; a < kSurveyedAreaCount; ++a) {
+    const Buckets& b = buckets_[a];
     if (b.items.empty()) continue;
     const double r = (latitude - b.south) / b.size, c = (longitude - b.west) / b.size;
     if (!(r >= 0 && r < b.rows + 1e-9 && c >= 0 && c < b.columns + 1e-9)) continue;
@@ -253,12 +307,11 @@ std::vector<const SurveyedCell*> SurveyedCellTable::Containing(double latitude,
                               b.columns +
                           std::min(static_cast<int>(c), b.columns - 1);
     for (std::uint32_t at = b.start[k]; at < b.start[k + 1]; ++at) {
-      const SurveyedCell& cell = cells_[b.items[at]];
-      if (latitude < cell.south || latitude > cell.north || longitude < cell.west ||
-          longitude > cell.east)
-        continue;
+      const Item& item = b.items[at];
+      if (lat < item.south || lat > item.north || lon < item.west || lon > item.east) continue;
+      const SurveyedCell& cell = cells_[item.cell];
       if (RingContains(cell.ring, latitude, longitude)) {
-        found.push_back(&cell);
+        found[a] = &cell;
         break;
       }
     }

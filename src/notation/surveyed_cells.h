@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "grids/cell_outline.h"
@@ -56,14 +55,17 @@ struct SurveyedCell {
   double south = 0, north = 0, west = 0, east = 0;
 };
 
+using SurveyedHits = std::array<const SurveyedCell*, kSurveyedAreaCount>;
+
 class SurveyedCells {
  public:
   virtual ~SurveyedCells() = default;
   // The cell of this canonical label, or null.
   virtual const SurveyedCell* Find(std::string_view label) const = 0;
-  // The cells with an outline or corners that hold the point, one per area
-  // at most, finest first (an LSD, then its quarter, ...).
-  virtual std::vector<const SurveyedCell*> Containing(double latitude, double longitude) const = 0;
+  // The cell with an outline or corners of each area (by SurveyedArea) that
+  // holds the point, or null: the finest first (an LSD, then its quarter,
+  // ...).
+  virtual SurveyedHits Containing(double latitude, double longitude) const = 0;
   // Where the cells came from, for messages ("alberta.gpkg").
   virtual std::string Name() const = 0;
 };
@@ -79,6 +81,8 @@ class SurveyedCellTable : public SurveyedCells {
   // its geometry does not fit its kind (too few vertices, not four corners,
   // a value that is not finite). A label given twice keeps the first.
   bool Add(SurveyedCell cell, std::string& why);
+  // Room for this many cells, before adding them.
+  void Reserve(std::size_t count);
   // Builds the position index; call once after the last Add.
   void Index();
 
@@ -87,23 +91,29 @@ class SurveyedCellTable : public SurveyedCells {
   std::array<std::size_t, kSurveyedAreaCount> CountByArea() const;
 
   const SurveyedCell* Find(std::string_view label) const override;
-  std::vector<const SurveyedCell*> Containing(double latitude, double longitude) const override;
+  SurveyedHits Containing(double latitude, double longitude) const override;
   std::string Name() const override { return name_; }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  // A cell in a bucket: its box (rounded outwards to floats) and index, so
+  // that most cells are passed over without reading them.
+  struct Item {
+    float south, north, west, east;
+    std::uint32_t cell;
   };
   struct Buckets {
     double south = 0, west = 0, size = 1;  // the grid's origin and bucket size in degrees
     int rows = 0, columns = 0;
     std::vector<std::uint32_t> start;      // rows * columns + 1 offsets into items
-    std::vector<std::uint32_t> items;      // cell indexes
+    std::vector<Item> items;
   };
   std::string name_;
   std::vector<SurveyedCell> cells_;
-  std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> byLabel_;
+  // Open addressing by label: each slot the label's hash in its high half
+  // and the cell's index + 1 in its low half (0: empty).
+  std::vector<std::uint64_t> slots_;
+  std::size_t Slot(std::string_view label, std::uint64_t hash) const;
+  void Grow();
   std::array<Buckets, kSurveyedAreaCount> buckets_;
 };
 

@@ -137,7 +137,7 @@ TEST(SurveyedCells, ContainingGivesTheFinestFirst) {
   for (const auto& c : cases) {
     std::vector<std::string> labels;
     for (const SurveyedCell* cell : table.Containing(c.latitude, c.longitude))
-      labels.push_back(cell->label);
+      if (cell) labels.push_back(cell->label);
     EXPECT_EQ(labels, c.labels) << c.latitude << " " << c.longitude;
   }
 }
