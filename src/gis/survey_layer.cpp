@@ -1,7 +1,12 @@
 #include "gis/survey_layer.h"
 
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include <cpl_error.h>
 #include <gdal_priv.h>
@@ -94,6 +99,59 @@ bool ReadCell(const OGRFeature& f, int labelField, int areaField, int kindField,
   return true;
 }
 
+// Cells read and not yet added, with the numbers of their features.
+struct Batch {
+  std::vector<SurveyedCell> cells;
+  std::vector<std::uint64_t> numbers;
+};
+constexpr std::size_t kBatchSize = 4096;
+
+// Batches from the reading thread to the adding one, a few at most waiting.
+class CellQueue {
+ public:
+  void Push(Batch batch) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return waiting_.size() < kDepth; });
+    waiting_.push_back(std::move(batch));
+    changed_.notify_all();
+  }
+  // False when the queue is closed and empty.
+  bool Pop(Batch& batch) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !waiting_.empty() || closed_; });
+    if (waiting_.empty()) return false;
+    batch = std::move(waiting_.front());
+    waiting_.pop_front();
+    changed_.notify_all();
+    return true;
+  }
+  void Close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closed_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  static constexpr std::size_t kDepth = 4;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Batch> waiting_;
+  bool closed_ = false;
+};
+
+// Features that are no cell: how many, and why the first of them was not.
+struct Skips {
+  std::size_t count = 0;
+  std::uint64_t first = UINT64_MAX;
+  std::string why;
+  void Note(std::uint64_t number, const std::string& reason) {
+    if (count++ == 0 || number < first) {
+      first = number;
+      why = reason;
+    }
+  }
+};
+
 }  // namespace
 
 std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path,
@@ -141,26 +199,62 @@ std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path
   layer->SetIgnoredFields(const_cast<const char**>(ignored));
 
   auto table = std::make_shared<SurveyedCellTable>(name);
-  SurveyLayerSummary s;
-  std::string why;
   const GIntBig count = layer->GetFeatureCount(FALSE);
   if (count > 0) table->Reserve(static_cast<std::size_t>(count));
-  layer->ResetReading();
-  for (;;) {
-    OGRFeatureUniquePtr f(layer->GetNextFeature());
-    if (!f) break;
-    SurveyedCell cell;
-    if (ReadCell(*f, labelField, areaField, kindField, cell, why) &&
-        table->Add(std::move(cell), why)) {
-      ++s.cells;
-      continue;
+  // This thread reads the features; another adds them to the table (their
+  // corners, centres, index), so that the two overlap.
+  Skips readSkips, addSkips;
+  std::size_t added = 0;
+  {
+    CellQueue queue;
+    std::thread builder([&] {
+      Batch batch;
+      std::string why;
+      while (queue.Pop(batch))
+        for (std::size_t i = 0; i < batch.cells.size(); ++i) {
+          if (table->Add(std::move(batch.cells[i]), why))
+            ++added;
+          else
+            addSkips.Note(batch.numbers[i], why);
+        }
+    });
+    // Closes the queue and waits for the builder, however the reading ends.
+    struct Join {
+      CellQueue& queue;
+      std::thread& thread;
+      ~Join() {
+        queue.Close();
+        thread.join();
+      }
+    } join{queue, builder};
+    Batch batch;
+    std::string why;
+    layer->ResetReading();
+    for (std::uint64_t number = 0;; ++number) {
+      OGRFeatureUniquePtr f(layer->GetNextFeature());
+      if (!f) break;
+      SurveyedCell cell;
+      if (ReadCell(*f, labelField, areaField, kindField, cell, why)) {
+        batch.cells.push_back(std::move(cell));
+        batch.numbers.push_back(number);
+        if (batch.cells.size() == kBatchSize) {
+          queue.Push(std::move(batch));
+          batch = Batch{};
+        }
+      } else {
+        readSkips.Note(number, why);
+      }
     }
-    if (s.skipped++ == 0) s.firstSkip = why;
+    if (!batch.cells.empty()) queue.Push(std::move(batch));
   }
+  SurveyLayerSummary s;
+  s.cells = added;
+  s.skipped = readSkips.count + addSkips.count;
+  s.firstSkip = readSkips.first < addSkips.first ? readSkips.why : addSkips.why;
   if (CPLGetLastErrorType() == CE_Failure)
     throw Error("survey layer '" + path + "' is damaged" + LastGdalMessage());
   table->Index();
-  if (summary) *summary = s;
+  if (summary) *summary = std::move(s);
   return table;
 }
 
