@@ -11,6 +11,7 @@
 #include "gis/survey_fixture.h"
 #include "gis/survey_layer.h"
 #include "notation/converter.h"
+#include "notation/grid_notation.h"
 
 namespace ostrel {
 namespace {
@@ -260,6 +261,37 @@ TEST(SurveyLayer, PointsFindTheMovedCells) {
     EXPECT_NEAR(std::stod(r.values[2]), north, tolerance);
     EXPECT_NEAR(std::stod(r.values[3]), east, tolerance);
   }
+}
+
+// --point nearest: offsets from the nearest surveyed corner.
+TEST(SurveyLayer, NearestCornerOfTheSurveyedCell) {
+  Layers& l = SharedLayers();
+  const SurveyedCell* section = l.corners->Find("22-050-09W5");
+  ASSERT_NE(section, nullptr);
+  // 120 m north and 90 m west of the surveyed south-east corner.
+  const GeoVertex& se = section->corner[1];
+  const GeoVertex move = MoveInDegrees(se.latitude, 120, -90);
+  const GeoVertex p{Rounded(se.latitude + move.latitude), Rounded(se.longitude + move.longitude)};
+  ConvertOptions o;
+  o.from = System::LatLon;
+  o.to = System::Township;
+  o.area = 'S';
+  o.point = "  ";
+  o.survey = l.corners;
+  Converter c;
+  std::string error;
+  ASSERT_TRUE(Converter::Make(o, c, error)) << error;
+  const ConvertResult r = c.Convert({Text(p.latitude), Text(p.longitude)});
+  ASSERT_TRUE(r.ok()) << r.error;
+  double north = 0, east = 0;
+  Apart(se, p.latitude, p.longitude, north, east);
+  EXPECT_EQ(r.values[0], "22-050-09W5");
+  EXPECT_EQ(r.values[1], "SE");
+  EXPECT_EQ(r.values[2], WriteMetres(north));
+  EXPECT_EQ(r.values[3], WriteMetres(east));
+  EXPECT_NEAR(north, 120, 0.1);
+  EXPECT_NEAR(east, -90, 0.1);
+  EXPECT_EQ(r.method, "survey");
 }
 
 TEST(SurveyLayer, CellsMissingFromTheLayerFallBackToTheGrid) {
