@@ -58,7 +58,8 @@ TEST(ConvertSurvey, EveryValueSaysItsMethod) {
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 2u);
   // The surveyed quarter's centroid, written as the tool writes degrees.
-  const SurveyedCell* quarter = gis::LoadSurveyLayer(layer)->Find("SW-22-050-09W5");
+  const auto table = gis::LoadSurveyLayer(layer);
+  const SurveyedCell* quarter = table->Find("SW-22-050-09W5");
   ASSERT_NE(quarter, nullptr);
   char expected[80];
   std::snprintf(expected, sizeof expected, "%.6f\t%.6f\tsurvey", quarter->centre.latitude,

@@ -130,7 +130,7 @@ inline void WriteSurveyLayer(const std::string& path, const std::vector<FixtureC
       polygon.addRingDirectly(ring.release());
       f.SetGeometry(&polygon);
     }
-    layer->CreateFeature(&f);
+    if (layer->CreateFeature(&f) != OGRERR_NONE) throw std::runtime_error("cannot write " + c.label);
   }
   ds->CommitTransaction();
   if (!format.empty()) {
@@ -142,7 +142,7 @@ inline void WriteSurveyLayer(const std::string& path, const std::vector<FixtureC
     OGRFeature f(info->GetLayerDefn());
     f.SetField(survey::kInfoKeyField, survey::kFormatKey);
     f.SetField(survey::kInfoValueField, format.c_str());
-    info->CreateFeature(&f);
+    if (info->CreateFeature(&f) != OGRERR_NONE) throw std::runtime_error("cannot write the format");
   }
 }
 
