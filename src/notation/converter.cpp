@@ -1080,7 +1080,8 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
     }
     if (o.survey) result.method = surveyed ? kMethodSurvey : kMethodGrid;
     if (o.survey && !surveyed)
-      AddNote(note, "no surveyed cell in " + o.survey->Name() + ": the grid's position");
+      AddNote(note, area == 'R' ? "road allowances are not surveyed cells: the grid's position"
+                                : "no surveyed cell in " + o.survey->Name() + ": the grid's position");
     if (!surveyed &&
         !TownshipPoint(sourceOptionText_, cell, lsd, point, area, at, sourceStatus, note, r.north,
                        r.east, &latitude, &longitude)) {
@@ -1468,7 +1469,9 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
     // Surveyed when every dls side answered from the layer.
     if (o.to == System::Township && !destinationSurveyed) {
       if (result.method != kMethodGrid)
-        AddNote(note, "no surveyed cell in " + o.survey->Name() + ": the grid's position");
+        AddNote(note, area_ == 'R' ? "road allowances are not surveyed cells: the grid's position"
+                                   : "no surveyed cell in " + o.survey->Name() +
+                                         ": the grid's position");
       result.method = kMethodGrid;
     } else if (o.to == System::Township && result.method.empty()) {
       result.method = kMethodSurvey;

@@ -316,6 +316,26 @@ TEST(SurveyLayer, CellsMissingFromTheLayerFallBackToTheGrid) {
   EXPECT_EQ(b.values[4], "grid");
 }
 
+// A section with its road allowances is no surveyed cell: the grid answers.
+TEST(SurveyLayer, RoadAllowancesAreTheGrids) {
+  Layers& l = SharedLayers();
+  const Converter survey = Make(System::Township, System::LatLon, l.corners, 'R');
+  const Converter grid = Make(System::Township, System::LatLon, nullptr, 'R');
+  const ConvertResult r = survey.Convert("22-050-09W5");
+  const ConvertResult g = grid.Convert("22-050-09W5");
+  ASSERT_TRUE(r.ok() && g.ok());
+  EXPECT_EQ(r.values[0], g.values[0]);
+  EXPECT_EQ(r.values[1], g.values[1]);
+  EXPECT_EQ(r.method, "grid");
+  EXPECT_EQ(r.note, "road allowances are not surveyed cells: the grid's position");
+  const Converter back = Make(System::LatLon, System::Township, l.corners, 'R');
+  const ConvertResult b = back.Convert({Text(g.latitude), Text(g.longitude)});
+  ASSERT_TRUE(b.ok()) << b.error;
+  EXPECT_EQ(b.values[0], "22-050-09W5");
+  EXPECT_EQ(b.values[4], "grid");
+  EXPECT_EQ(b.note, "road allowances are not surveyed cells: the grid's position");
+}
+
 TEST(SurveyLayer, TheLayerIsOnNad83) {
   ConvertOptions o;
   o.from = System::Township;
