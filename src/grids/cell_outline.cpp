@@ -130,6 +130,15 @@ struct Fabric {
     return lambda;
   }
 
+  // The township's south boundary at longitude lon when it lies on a
+  // correction line: the line as this township's base lays it out.
+  double SouthLineAt(double lon) const {
+    const township::Scales at = township::ScalesAt(y[0]);
+    township::BoundaryCorrections bc = township::BoundaryCorrectionsAt(frame, lon, own, other);
+    bc.other += township::Bow(edges, lon, at);
+    return y[0] + bc.other;
+  }
+
   // Vertex (i, j): degrees north and degrees west, with the flags of the cut.
   void Vertex(int i, int j, double& lat, double& lon, bool& meridianCut, bool& correctionCut) const {
     const double phi = y[j];
@@ -145,7 +154,7 @@ struct Fabric {
     if (adjacent.side == township::AdjacentSide::kSouth && (j == 0 || firstRow)) {
       const double boundary = y[0] + bc.other;
       if (j == 0) {
-        lat = boundary;
+        lat = SouthLineAt(lon);
       } else if (lat <= boundary + rowRoad[j]) {
         lat = boundary + rowRoad[j];
         correctionCut = true;
@@ -275,9 +284,17 @@ using Ring = std::vector<Point>;
 // taken from the neighbour's lattice, so that both townships hold the very
 // same vertex and their cells meet without slivers. Each such vertex is thus
 // worked out once, by one township, whichever township asks. The boundary
-// stays the township's own where the neighbour is laid out differently (a
-// correction line between them, another survey system, no neighbour) and at
-// a vertex moved by a cut.
+// stays the township's own where the neighbour is laid out differently
+// (another survey system, no neighbour) and at a vertex moved by a cut.
+//
+// A correction line is one line for the townships on both sides of it: the
+// line as the townships north of it lay it out from their base (their south
+// boundary, bow included). The townships south of the line end on it: each
+// vertex of their north boundary is moved onto it at its own longitude. As
+// the ranges north and south of the line are offset from each other, the
+// line runs through the column lines of both sides; each side's edge along
+// it carries the other side's vertices too, so that both sides hold one
+// polyline, vertex for vertex.
 class Lattice {
  public:
   explicit Lattice(const Fabric& f) : f_(f) {}
@@ -292,6 +309,27 @@ class Lattice {
   bool CorrectionCut(int i, int j) const {
     Fill(i, j);
     return correctionCut_[j * kLines + i];
+  }
+
+  // The row of lattice lines on a correction line: the north boundary of a
+  // township south of one, the south boundary of a township north of one;
+  // -1 for none.
+  int LineRow() const {
+    if (f_.kind != 0) return -1;
+    if (f_.adjacent.side == township::AdjacentSide::kNorth) return kLines - 1;
+    if (f_.adjacent.side == township::AdjacentSide::kSouth) return 0;
+    return -1;
+  }
+
+  // The vertices of the townships across the correction line that lie
+  // strictly between column lines i and i + 1 of the line's row, in order
+  // from line i to line i + 1.
+  const std::vector<Point>& Between(int i) const {
+    if (!betweenDone_) {
+      betweenDone_ = true;
+      FillBetween();
+    }
+    return between_[i];
   }
 
  private:
@@ -310,15 +348,91 @@ class Lattice {
     meridianCut_[k] = meridianCut;
     correctionCut_[k] = correctionCut;
     done_[k] = true;
-    if (meridianCut || correctionCut) return;
-    if (j == kLines - 1 && Shared(kNorthSide, i, 0, p_[k])) return;
-    if (i == RangeSideLine()) Shared(kRangeSide, kLines - 1 - i, j, p_[k]);
+    // A vertex stopped at a correction line on the range line is the same
+    // stop in both ranges, whether or not the other range stopped there.
+    if (!meridianCut && (correctionCut || j != kLines - 1 || !Shared(kNorthSide, i, 0, p_[k])))
+      if (i == RangeSideLine()) Shared(kRangeSide, kLines - 1 - i, j, p_[k], true);
+    // South of a correction line: onto the line as laid out north of it.
+    if (j == kLines - 1 && LineRow() == kLines - 1) LineAt(p_[k].lon, p_[k].lat);
+  }
+
+  // The townships across the correction line (the ranges beside this one
+  // too, as the line offsets them), laid out like this one.
+  const std::vector<std::unique_ptr<Lattice>>& Across() const {
+    if (acrossTried_) return across_;
+    acrossTried_ = true;
+    const int row = LineRow();
+    if (row < 0) return across_;
+    const bool north = row == kLines - 1;
+    const int townshipNumber = f_.township + (north ? 1 : -1);
+    if (townshipNumber < 1 || townshipNumber > township::kMaxTownship) return across_;
+    for (int range = f_.range - 1; range <= f_.range + 1; ++range) {
+      if (range < 1 || range > township::kMaxRange) continue;
+      auto fabric = std::make_unique<Fabric>();
+      TownshipFabricInfo info;
+      if (!LayOutFabric(f_.label, townshipNumber, range, f_.digit, *fabric, info)) continue;
+      if (fabric->system != f_.system || fabric->letter != f_.letter || fabric->kind != 0)
+        continue;
+      const auto facing = north ? township::AdjacentSide::kSouth : township::AdjacentSide::kNorth;
+      if (fabric->adjacent.side != facing) continue;
+      acrossFabric_.push_back(std::move(fabric));
+      across_.push_back(std::make_unique<Lattice>(*acrossFabric_.back()));
+    }
+    return across_;
+  }
+
+  // The correction line's latitude at longitude lon (degrees west) as the
+  // township north of it that spans lon lays it out: one of its own
+  // vertices where lon is one of its column lines. False (lat untouched)
+  // when no township north of the line spans lon.
+  bool LineAt(double lon, double& lat) const {
+    for (const auto& n : Across()) {
+      const double a = n->at(0, 0).lon;
+      const double b = n->at(kLines - 1, 0).lon;
+      if (lon < std::min(a, b) || lon > std::max(a, b)) continue;
+      for (int i = 0; i < kLines; ++i) {
+        if (n->at(i, 0).lon == lon) {
+          lat = n->at(i, 0).lat;
+          return true;
+        }
+      }
+      lat = n->f_.SouthLineAt(lon);
+      return true;
+    }
+    return false;
+  }
+
+  void FillBetween() const {
+    const int row = LineRow();
+    if (row < 0) return;
+    const int otherRow = row == 0 ? kLines - 1 : 0;
+    std::vector<Point> theirs;
+    for (const auto& n : Across())
+      for (int i = 0; i < kLines; ++i) theirs.push_back(n->at(i, otherRow));
+    for (int i = 0; i + 1 < kLines; ++i) {
+      const Point& a = at(i, row);
+      const Point& b = at(i + 1, row);
+      const double lo = std::min(a.lon, b.lon);
+      const double hi = std::max(a.lon, b.lon);
+      std::vector<Point>& mine = between_[i];
+      for (const Point& q : theirs)
+        if (q.lon > lo && q.lon < hi) mine.push_back(q);
+      std::sort(mine.begin(), mine.end(), [&a](const Point& p, const Point& q) {
+        return std::abs(p.lon - a.lon) < std::abs(q.lon - a.lon);
+      });
+      mine.erase(std::unique(mine.begin(), mine.end(),
+                             [](const Point& p, const Point& q) {
+                               return p.lat == q.lat && p.lon == q.lon;
+                             }),
+                 mine.end());
+    }
   }
 
   // The neighbour's vertex (i, j) when it shares it; false to keep our own.
-  bool Shared(Side side, int i, int j, Point& q) const {
+  bool Shared(Side side, int i, int j, Point& q, bool anyCorrectionCut = false) const {
     const Lattice* n = Neighbour(side);
-    if (n == nullptr || n->MeridianCut(i, j) || n->CorrectionCut(i, j)) return false;
+    if (n == nullptr || n->MeridianCut(i, j) || (n->CorrectionCut(i, j) && !anyCorrectionCut))
+      return false;
     q = n->at(i, j);
     return true;
   }
@@ -351,6 +465,11 @@ class Lattice {
   mutable bool tried_[2] = {false, false};
   mutable std::unique_ptr<Fabric> fabric_[2];
   mutable std::unique_ptr<Lattice> lattice_[2];
+  mutable bool acrossTried_ = false;
+  mutable std::vector<std::unique_ptr<Fabric>> acrossFabric_;
+  mutable std::vector<std::unique_ptr<Lattice>> across_;
+  mutable bool betweenDone_ = false;
+  mutable std::array<std::vector<Point>, kLines - 1> between_;
 };
 
 // The ring of the lattice rectangle from column line iEast to iWest and row
@@ -366,13 +485,31 @@ void Close(Ring& ring) {
     ring.pop_back();
 }
 
+// The vertices of row line j from column line iFrom to iTo, with those a
+// correction line adds between them.
+void Run(Ring& ring, const Lattice& l, int iFrom, int iTo, int j) {
+  const bool line = j == l.LineRow();
+  const int step = iFrom <= iTo ? 1 : -1;
+  for (int i = iFrom;; i += step) {
+    Append(ring, l.at(i, j));
+    if (i == iTo) break;
+    if (!line) continue;
+    const std::vector<Point>& between = l.Between(std::min(i, i + step));
+    if (step > 0) {
+      for (const Point& q : between) Append(ring, q);
+    } else {
+      for (auto q = between.rbegin(); q != between.rend(); ++q) Append(ring, *q);
+    }
+  }
+}
+
 Ring RectangleRing(const Lattice& l, int iEast, int iWest, int jSouth, int jNorth) {
   Ring ring;
   // South edge from the west corner eastward, up the east edge, west along
   // the north edge, down the west edge.
-  for (int i = iWest; i >= iEast; --i) Append(ring, l.at(i, jSouth));
+  Run(ring, l, iWest, iEast, jSouth);
   for (int j = jSouth + 1; j <= jNorth; ++j) Append(ring, l.at(iEast, j));
-  for (int i = iEast + 1; i <= iWest; ++i) Append(ring, l.at(i, jNorth));
+  Run(ring, l, iEast, iWest, jNorth);
   for (int j = jNorth - 1; j > jSouth; --j) Append(ring, l.at(iWest, j));
   Close(ring);
   return ring;
@@ -389,11 +526,10 @@ Ring RoadRing(const Lattice& l, int c, int r) {
   const int jProper = 5 * r + 1;
   const int jNorth = 5 * r + 5;
   Ring ring;
-  for (int i = iWest; i >= iEast; --i) Append(ring, l.at(i, jSouth));
-  Append(ring, l.at(iEast, jProper));
-  for (int i = iEast + 1; i <= iProper; ++i) Append(ring, l.at(i, jProper));
+  Run(ring, l, iWest, iEast, jSouth);
+  Run(ring, l, iEast, iProper, jProper);
   for (int j = jProper + 1; j <= jNorth; ++j) Append(ring, l.at(iProper, j));
-  Append(ring, l.at(iWest, jNorth));
+  Run(ring, l, iProper, iWest, jNorth);
   for (int j = jNorth - 1; j > jSouth; --j) Append(ring, l.at(iWest, j));
   Close(ring);
   return ring;

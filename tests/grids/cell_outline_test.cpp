@@ -94,7 +94,10 @@ TEST(TownshipCellsTest, SixteenLsdsTileTheirSectionWithSharedEdges) {
         EXPECT_EQ(outline.count(edge), 1u) << section;
       }
     }
-    EXPECT_EQ(outline.size(), 16u);  // a vertex at every LSD line
+    // A vertex at every LSD line; section 36 lies on the correction line
+    // north of township 50 and carries the vertices of the township north
+    // of it along its north side too.
+    EXPECT_EQ(outline.size(), section == 36 ? 21u : 16u) << section;
   }
 }
 
