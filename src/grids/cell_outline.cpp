@@ -95,6 +95,7 @@ struct Fabric {
   double ra99 = 0.0;
   double rowRa99 = 0.0;
   bool roads = true;
+  bool ownCorrectionLine = false;  // keep this township's own line
 
   // Longitude (degrees west, before the meridian cut) of column line i at
   // the uncorrected latitude phi: the first system measures its sections at
@@ -315,7 +316,7 @@ class Lattice {
   // township south of one, the south boundary of a township north of one;
   // -1 for none.
   int LineRow() const {
-    if (f_.kind != 0) return -1;
+    if (f_.kind != 0 || f_.ownCorrectionLine) return -1;
     if (f_.adjacent.side == township::AdjacentSide::kNorth) return kLines - 1;
     if (f_.adjacent.side == township::AdjacentSide::kSouth) return 0;
     return -1;
@@ -964,19 +965,19 @@ bool TownshipCells(const std::string& label, int townshipNumber, int range, Town
 
 bool TownshipCellOutline(const std::string& label, int townshipNumber, int range, int section,
                          int lsd, const std::string& quarter, bool road, TownshipCell& cell,
-                         char systemDigit) {
+                         char systemDigit, CorrectionLine line) {
   TownshipArea area = TownshipArea::kSection;
   if (section == 0) area = TownshipArea::kTownship;
   else if (road) area = TownshipArea::kRoad;
   else if (lsd > 0) area = TownshipArea::kLsd;
   else if (!quarter.empty()) area = TownshipArea::kQuarter;
   return TownshipCellOutline(label, townshipNumber, range, area, section, lsd, quarter, cell,
-                             systemDigit);
+                             systemDigit, line);
 }
 
 bool TownshipCellOutline(const std::string& label, int townshipNumber, int range,
                          TownshipArea area, int section, int lsd, const std::string& quarter,
-                         TownshipCell& cell, char systemDigit) {
+                         TownshipCell& cell, char systemDigit, CorrectionLine line) {
   if (area == TownshipArea::kTownship) {
     section = 0;
   } else if (section < 1 || section > 36) {
@@ -991,6 +992,7 @@ bool TownshipCellOutline(const std::string& label, int townshipNumber, int range
   Fabric f;
   TownshipFabricInfo info;
   if (!LayOutFabric(label, townshipNumber, range, systemDigit, f, info)) return false;
+  f.ownCorrectionLine = line == CorrectionLine::kOwn;
   std::vector<TownshipCell> cells;
   CellsOfFabric(f, area, CellFilter{section, lsd, q}, cells);
   if (cells.size() != 1) return false;

@@ -74,19 +74,25 @@ bool TownshipCells(const std::string& label, int township, int range, TownshipAr
                    std::vector<TownshipCell>& cells, TownshipFabricInfo* info = nullptr,
                    char systemDigit = '0');
 
+// Where a township on a correction line ends: on the line shared with the
+// townships across it (kShared, the outlines that tile), or on its own
+// boundary as its own base lays it out (kOwn, the corners the reference
+// points of a cut cell are placed between).
+enum class CorrectionLine { kShared, kOwn };
+
 // The outline of one cell: an LSD (lsd 1..16), a quarter section (quarter
 // "NE".."SW"), a section (both empty), its road allowance (road true) or the
 // township (section 0). False when the cell does not exist or is wholly cut
 // away.
 bool TownshipCellOutline(const std::string& label, int township, int range, int section,
                          int lsd, const std::string& quarter, bool road, TownshipCell& cell,
-                         char systemDigit = '0');
+                         char systemDigit = '0', CorrectionLine line = CorrectionLine::kShared);
 // The same by area: the LSD, quarter, section, road allowance or section
 // with its road allowances of the section (lsd and quarter as the area
 // needs them), or the township.
 bool TownshipCellOutline(const std::string& label, int township, int range, TownshipArea area,
                          int section, int lsd, const std::string& quarter, TownshipCell& cell,
-                         char systemDigit = '0');
+                         char systemDigit = '0', CorrectionLine line = CorrectionLine::kShared);
 
 // ---------------------------------------------------------------------------
 // BC/NTS grid

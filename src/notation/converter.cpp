@@ -234,8 +234,8 @@ bool TownshipPoint(const std::string& options, const TownshipLocation& l, int ls
   GeoPoint corner[4];
   if (cornerStatus < 0 ||
       !TownshipCellOutline(MeridianLabelOf(l), l.township, l.range, l.section,
-                           area == 'L' ? lsd : 0, "", false,
-                           cell) ||
+                           area == 'L' ? lsd : 0, "", false, cell, '0',
+                           CorrectionLine::kOwn) ||
       !OutlineCorners(cell.ring, corner))
     return false;
   const double fy = (row - 1) / 2.0;     // 0 south, 1 north
