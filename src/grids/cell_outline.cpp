@@ -407,9 +407,12 @@ class Lattice {
     const int row = LineRow();
     if (row < 0) return;
     const int otherRow = row == 0 ? kLines - 1 : 0;
+    // (Not their vertices moved onto a meridian cut: the next meridian's
+    // line jogs at the correction line too.)
     std::vector<Point> theirs;
     for (const auto& n : Across())
-      for (int i = 0; i < kLines; ++i) theirs.push_back(n->at(i, otherRow));
+      for (int i = 0; i < kLines; ++i)
+        if (!n->MeridianCut(i, otherRow)) theirs.push_back(n->at(i, otherRow));
     for (int i = 0; i + 1 < kLines; ++i) {
       const Point& a = at(i, row);
       const Point& b = at(i + 1, row);
@@ -694,6 +697,29 @@ Ring ClipSpecial(const Ring& ring, const SpecialLines& s, bool& cut) {
   return out;
 }
 
+// Drops the vertices where a ring doubles back on itself along one line
+// (a spike of no area) and repeated vertices.
+void DropSpikes(Ring& out) {
+  for (bool removed = true; removed && out.size() >= 3;) {
+    removed = false;
+    for (std::size_t k = 0; k < out.size() && out.size() >= 3; ++k) {
+      const Point& a = out[(k + out.size() - 1) % out.size()];
+      const Point& b = out[k];
+      const Point& c = out[(k + 1) % out.size()];
+      const double ux = b.lon - a.lon, uy = b.lat - a.lat;
+      const double vx = c.lon - b.lon, vy = c.lat - b.lat;
+      const double cross = ux * vy - uy * vx;
+      const double scale = std::hypot(ux, uy) * std::hypot(vx, vy);
+      if ((ux == 0.0 && uy == 0.0) ||
+          (std::abs(cross) <= 1e-9 * scale && ux * vx + uy * vy < 0.0)) {
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
+        removed = true;
+        break;
+      }
+    }
+  }
+}
+
 // A ring less a ring inside it that shares one run of its boundary with it
 // (a section proper inside the section with its road allowances): the outer
 // ring's own run forward, then the inner ring's own run backward. False when
@@ -725,23 +751,7 @@ bool RingLess(const Ring& outer, const Ring& inner, Ring& out) {
   Close(out);
   // Where the inner ring's own run starts or ends part way along an edge of
   // the outer one, the two runs double back over each other: drop the spike.
-  for (bool removed = true; removed && out.size() >= 3;) {
-    removed = false;
-    for (std::size_t k = 0; k < out.size() && out.size() >= 3; ++k) {
-      const Point& a = out[(k + out.size() - 1) % out.size()];
-      const Point& b = out[k];
-      const Point& c = out[(k + 1) % out.size()];
-      const double ux = b.lon - a.lon, uy = b.lat - a.lat;
-      const double vx = c.lon - b.lon, vy = c.lat - b.lat;
-      const double cross = ux * vy - uy * vx;
-      const double scale = std::hypot(ux, uy) * std::hypot(vx, vy);
-      if (std::abs(cross) <= 1e-9 * scale && ux * vx + uy * vy < 0.0) {
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
-        removed = true;
-        break;
-      }
-    }
-  }
+  DropSpikes(out);
   return out.size() >= 3;
 }
 
@@ -875,17 +885,24 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
 
   if (area == TownshipArea::kTownship) {
     TownshipCell cell;
-    // Column lines moved onto a meridian cut add no vertex to the outline.
+    // Column lines moved onto a meridian cut add no vertex to the outline;
+    // the township's corners stay, though a column line cut onto the
+    // meridian line may meet one of them there.
+    auto same = [](const Point& a, const Point& b) { return a.lat == b.lat && a.lon == b.lon; };
     Ring ring;
     for (const Point& q : RectangleRing(l, 0, kLines - 1, 0, kLines - 1)) {
       bool onCut = false;
-      for (int j : {0, kLines - 1})
+      bool corner = false;
+      for (int j : {0, kLines - 1}) {
+        for (int i : {0, kLines - 1})
+          if (same(l.at(i, j), q)) corner = true;
         for (int i = 1; i < kLines - 1; ++i)
-          if (l.MeridianCut(i, j) && l.at(i, j).lat == q.lat && l.at(i, j).lon == q.lon)
-            onCut = true;
-      if (!onCut) Append(ring, q);
+          if (l.MeridianCut(i, j) && same(l.at(i, j), q)) onCut = true;
+      }
+      if (corner || !onCut) Append(ring, q);
     }
     Close(ring);
+    DropSpikes(ring);
     add(cell, ring, 0, kLines - 1, 0, kLines - 1, true);
     return;
   }
