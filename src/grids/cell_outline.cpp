@@ -491,13 +491,17 @@ void Close(Ring& ring) {
 
 // The vertices of row line j from column line iFrom to iTo, with those a
 // correction line adds between them.
-void Run(Ring& ring, const Lattice& l, int iFrom, int iTo, int j) {
+// Lines strictly between skipEast and skipWest (column lines cut onto the
+// meridian inside a road allowance that reaches up to it) are passed over.
+void Run(Ring& ring, const Lattice& l, int iFrom, int iTo, int j, int skipEast = 0,
+         int skipWest = 0) {
   const bool line = j == l.LineRow();
   const int step = iFrom <= iTo ? 1 : -1;
   for (int i = iFrom;; i += step) {
-    Append(ring, l.at(i, j));
+    const bool skipped = i > skipEast && i < skipWest;
+    if (!skipped) Append(ring, l.at(i, j));
     if (i == iTo) break;
-    if (!line) continue;
+    if (!line || skipped || (i + step > skipEast && i + step < skipWest)) continue;
     const std::vector<Point>& between = l.Between(std::min(i, i + step));
     if (step > 0) {
       for (const Point& q : between) Append(ring, q);
@@ -507,33 +511,15 @@ void Run(Ring& ring, const Lattice& l, int iFrom, int iTo, int j) {
   }
 }
 
-Ring RectangleRing(const Lattice& l, int iEast, int iWest, int jSouth, int jNorth) {
+Ring RectangleRing(const Lattice& l, int iEast, int iWest, int jSouth, int jNorth,
+                   int skipEast = 0) {
   Ring ring;
+  const int skipWest = skipEast > 0 ? iWest : 0;
   // South edge from the west corner eastward, up the east edge, west along
   // the north edge, down the west edge.
-  Run(ring, l, iWest, iEast, jSouth);
+  Run(ring, l, iWest, iEast, jSouth, skipEast, skipWest);
   for (int j = jSouth + 1; j <= jNorth; ++j) Append(ring, l.at(iEast, j));
-  Run(ring, l, iEast, iWest, jNorth);
-  for (int j = jNorth - 1; j > jSouth; --j) Append(ring, l.at(iWest, j));
-  Close(ring);
-  return ring;
-}
-
-// The road allowance of a section: the strip along the south side of its
-// row (to the west side of its own allowance) and the strip along the west
-// side of the section proper.
-Ring RoadRing(const Lattice& l, int c, int r) {
-  const int iEast = 5 * c;
-  const int iProper = 5 * c + 4;
-  const int iWest = 5 * c + 5;
-  const int jSouth = 5 * r;
-  const int jProper = 5 * r + 1;
-  const int jNorth = 5 * r + 5;
-  Ring ring;
-  Run(ring, l, iWest, iEast, jSouth);
-  Run(ring, l, iEast, iProper, jProper);
-  for (int j = jProper + 1; j <= jNorth; ++j) Append(ring, l.at(iProper, j));
-  Run(ring, l, iProper, iWest, jNorth);
+  Run(ring, l, iEast, iWest, jNorth, skipEast, skipWest);
   for (int j = jNorth - 1; j > jSouth; --j) Append(ring, l.at(iWest, j));
   Close(ring);
   return ring;
@@ -549,6 +535,45 @@ double SignedArea(const Ring& ring) {
     twice += (-a.lon) * b.lat - (-b.lon) * a.lat;
   }
   return twice / 2.0;
+}
+
+// The column line a section's road allowance reaches west to: its own
+// west line; or, when the sections of the next column lie wholly past the
+// next meridian and their east line stops short of it, that column's west
+// line on the meridian line, so that the strip up to the meridian is the
+// road allowance of the last section before it.
+int RoadWestLine(const Lattice& l, int c, int r) {
+  const int iWest = 5 * c + 5;
+  if (c >= 5) return iWest;
+  const int jSouth = 5 * r;
+  const int jNorth = 5 * r + 5;
+  if (l.MeridianCut(iWest, jSouth) || l.MeridianCut(iWest, jNorth)) return iWest;
+  if (!l.MeridianCut(iWest + 5, jSouth) || !l.MeridianCut(iWest + 5, jNorth)) return iWest;
+  // The next column's section proper has no area left.
+  if (SignedArea(RectangleRing(l, iWest, iWest + 4, jSouth + 1, jNorth)) > 1e-14) return iWest;
+  return iWest + 5;
+}
+
+// The road allowance of a section: the strip along the south side of its
+// row (to the west side of its own allowance) and the strip along the west
+// side of the section proper.
+Ring RoadRing(const Lattice& l, int c, int r, int iWest) {
+  const int iEast = 5 * c;
+  const int iProper = 5 * c + 4;
+  const int jSouth = 5 * r;
+  const int jProper = 5 * r + 1;
+  const int jNorth = 5 * r + 5;
+  // A road allowance reaching past its own west line up to the meridian.
+  const int skipEast = iWest > 5 * c + 5 ? 5 * c + 5 : 0;
+  const int skipWest = skipEast > 0 ? iWest : 0;
+  Ring ring;
+  Run(ring, l, iWest, iEast, jSouth, skipEast, skipWest);
+  Run(ring, l, iEast, iProper, jProper);
+  for (int j = jProper + 1; j <= jNorth; ++j) Append(ring, l.at(iProper, j));
+  Run(ring, l, iProper, iWest, jNorth, skipEast, skipWest);
+  for (int j = jNorth - 1; j > jSouth; --j) Append(ring, l.at(iWest, j));
+  Close(ring);
+  return ring;
 }
 
 // A half-plane of the special townships: the part kept lies on the inner
@@ -873,7 +898,7 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
     if (!shaped) {
       // Not the simple shape of a strip along the section: the road
       // allowance as the lattice has it, cut where the section ends.
-      add(cell, RoadRing(l, c, r), 5 * c, 5 * c + 5, 5 * r, 5 * r + 5);
+      add(cell, RoadRing(l, c, r, 5 * c + 5), 5 * c, 5 * c + 5, 5 * r, 5 * r + 5);
       return;
     }
     if (road.size() < 3 || SignedArea(road) <= 1e-14) return;
@@ -917,10 +942,13 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
         add(cell, RectangleRing(l, 5 * c, 5 * c + 4, 5 * r + 1, 5 * r + 5), 5 * c, 5 * c + 4,
             5 * r + 1, 5 * r + 5);
         break;
-      case TownshipArea::kSectionWithRoad:
-        add(cell, RectangleRing(l, 5 * c, 5 * c + 5, 5 * r, 5 * r + 5), 5 * c, 5 * c + 5, 5 * r,
-            5 * r + 5, true);
+      case TownshipArea::kSectionWithRoad: {
+        const int iWest = f.kind > 0 ? 5 * c + 5 : RoadWestLine(l, c, r);
+        add(cell,
+            RectangleRing(l, 5 * c, iWest, 5 * r, 5 * r + 5, iWest > 5 * c + 5 ? 5 * c + 5 : 0),
+            5 * c, iWest, 5 * r, 5 * r + 5, true);
         break;
+      }
       case TownshipArea::kRoad:
         if (!f.roads) break;
         cell.road = true;
@@ -935,8 +963,12 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
         // A row with no road allowance along its south side keeps only the
         // strip along the west side of the section.
         add(cell,
-            f.rowRoad[5 * r] > 0.0 ? RoadRing(l, c, r)
-                                   : RectangleRing(l, 5 * c + 4, 5 * c + 5, 5 * r, 5 * r + 5),
+            f.rowRoad[5 * r] > 0.0 ? RoadRing(l, c, r, RoadWestLine(l, c, r))
+                                   : RectangleRing(l, 5 * c + 4, RoadWestLine(l, c, r), 5 * r,
+                                                   5 * r + 5,
+                                                   RoadWestLine(l, c, r) > 5 * c + 5
+                                                       ? 5 * c + 5
+                                                       : 0),
             5 * c, 5 * c + 5, 5 * r, 5 * r + 5);
         break;
       case TownshipArea::kQuarter:
