@@ -407,12 +407,9 @@ class Lattice {
     const int row = LineRow();
     if (row < 0) return;
     const int otherRow = row == 0 ? kLines - 1 : 0;
-    // (Not their vertices moved onto a meridian cut: the next meridian's
-    // line jogs at the correction line too.)
     std::vector<Point> theirs;
     for (const auto& n : Across())
-      for (int i = 0; i < kLines; ++i)
-        if (!n->MeridianCut(i, otherRow)) theirs.push_back(n->at(i, otherRow));
+      for (int i = 0; i < kLines; ++i) theirs.push_back(n->at(i, otherRow));
     for (int i = 0; i + 1 < kLines; ++i) {
       const Point& a = at(i, row);
       const Point& b = at(i + 1, row);
@@ -723,7 +720,9 @@ Ring ClipSpecial(const Ring& ring, const SpecialLines& s, bool& cut) {
 }
 
 // Drops the vertices where a ring doubles back on itself along one line
-// (a spike of no area) and repeated vertices.
+// (a spike of no area: the two edges within a hundredth of a degree of
+// each other, the bow of a boundary over a few metres) and repeated
+// vertices.
 void DropSpikes(Ring& out) {
   for (bool removed = true; removed && out.size() >= 3;) {
     removed = false;
@@ -736,7 +735,7 @@ void DropSpikes(Ring& out) {
       const double cross = ux * vy - uy * vx;
       const double scale = std::hypot(ux, uy) * std::hypot(vx, vy);
       if ((ux == 0.0 && uy == 0.0) ||
-          (std::abs(cross) <= 1e-9 * scale && ux * vx + uy * vy < 0.0)) {
+          (std::abs(cross) <= 1e-4 * scale && ux * vx + uy * vy < 0.0)) {
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
         removed = true;
         break;
@@ -910,23 +909,10 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
 
   if (area == TownshipArea::kTownship) {
     TownshipCell cell;
-    // Column lines moved onto a meridian cut add no vertex to the outline;
-    // the township's corners stay, though a column line cut onto the
-    // meridian line may meet one of them there.
-    auto same = [](const Point& a, const Point& b) { return a.lat == b.lat && a.lon == b.lon; };
-    Ring ring;
-    for (const Point& q : RectangleRing(l, 0, kLines - 1, 0, kLines - 1)) {
-      bool onCut = false;
-      bool corner = false;
-      for (int j : {0, kLines - 1}) {
-        for (int i : {0, kLines - 1})
-          if (same(l.at(i, j), q)) corner = true;
-        for (int i = 1; i < kLines - 1; ++i)
-          if (l.MeridianCut(i, j) && same(l.at(i, j), q)) onCut = true;
-      }
-      if (corner || !onCut) Append(ring, q);
-    }
-    Close(ring);
+    // Column lines cut onto the meridian double back along the boundary
+    // (the meridian line, the end of the sections proper, the line again):
+    // those spikes of no area are no part of the outline.
+    Ring ring = RectangleRing(l, 0, kLines - 1, 0, kLines - 1);
     DropSpikes(ring);
     add(cell, ring, 0, kLines - 1, 0, kLines - 1, true);
     return;
