@@ -841,6 +841,15 @@ struct QuarterName {
 };
 constexpr QuarterName kQuarters[4] = {{"SE", 0, 0}, {"SW", 2, 0}, {"NW", 2, 2}, {"NE", 0, 2}};
 
+// The halves of a section: LSD columns and rows from the east and south.
+struct HalfName {
+  const char* name;
+  int lsdColumn, lsdColumns;
+  int lsdRow, lsdRows;
+};
+constexpr HalfName kHalves[4] = {
+    {"N", 0, 4, 2, 2}, {"S", 0, 4, 0, 2}, {"E", 0, 2, 0, 4}, {"W", 2, 2, 0, 4}};
+
 // Which cells to give: all (0 and empty) or one section, LSD or quarter.
 struct CellFilter {
   int section = 0;
@@ -968,6 +977,18 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
               jSouth + 2);
         }
         break;
+      case TownshipArea::kHalf:
+        for (const HalfName& h : kHalves) {
+          if (!only.quarter.empty() && only.quarter != h.name) continue;
+          TownshipCell hc = cell;
+          hc.quarter = h.name;
+          const int iEast = 5 * c + h.lsdColumn;
+          const int iWest = iEast + h.lsdColumns;
+          const int jSouth = 5 * r + 1 + h.lsdRow;
+          const int jNorth = jSouth + h.lsdRows;
+          add(hc, RectangleRing(l, iEast, iWest, jSouth, jNorth), iEast, iWest, jSouth, jNorth);
+        }
+        break;
       case TownshipArea::kLsd:
         for (int lsd = 1; lsd <= 16; ++lsd) {
           if (only.lsd != 0 && lsd != only.lsd) continue;
@@ -1021,9 +1042,11 @@ bool TownshipCellOutline(const std::string& label, int townshipNumber, int range
   if (area != TownshipArea::kLsd) lsd = 0;
   else if (lsd < 1 || lsd > 16) return false;
   const std::string noQuarter;
-  const std::string& q = area == TownshipArea::kQuarter ? quarter : noQuarter;
+  const bool quartered = area == TownshipArea::kQuarter || area == TownshipArea::kHalf;
+  const std::string& q = quartered ? quarter : noQuarter;
   if (area == TownshipArea::kQuarter && q != "NE" && q != "NW" && q != "SE" && q != "SW")
     return false;
+  if (area == TownshipArea::kHalf && q != "N" && q != "S" && q != "E" && q != "W") return false;
   Fabric f;
   TownshipFabricInfo info;
   if (!LayOutFabric(label, townshipNumber, range, systemDigit, f, info)) return false;

@@ -40,8 +40,9 @@ bool RingContains(const GeoRing& ring, double latitude, double longitude);
 // ---------------------------------------------------------------------------
 
 // kSectionWithRoad: a section together with the road allowances along its
-// south and west sides.
-enum class TownshipArea { kLsd, kQuarter, kSection, kRoad, kTownship, kSectionWithRoad };
+// south and west sides. kHalf: the north, south, east or west half of a
+// section (quarter "N", "S", "E" or "W"), for one cell's outline.
+enum class TownshipArea { kLsd, kQuarter, kSection, kRoad, kTownship, kSectionWithRoad, kHalf };
 
 // One cell of a township: its parts and outline. A road allowance carries
 // the number of the section whose south and west sides it runs along.
@@ -87,9 +88,9 @@ enum class CorrectionLine { kShared, kOwn };
 bool TownshipCellOutline(const std::string& label, int township, int range, int section,
                          int lsd, const std::string& quarter, bool road, TownshipCell& cell,
                          char systemDigit = '0', CorrectionLine line = CorrectionLine::kShared);
-// The same by area: the LSD, quarter, section, road allowance or section
-// with its road allowances of the section (lsd and quarter as the area
-// needs them), or the township.
+// The same by area: the LSD, quarter, half, section, road allowance or
+// section with its road allowances of the section (lsd and quarter as the
+// area needs them), or the township.
 bool TownshipCellOutline(const std::string& label, int township, int range, TownshipArea area,
                          int section, int lsd, const std::string& quarter, TownshipCell& cell,
                          char systemDigit = '0', CorrectionLine line = CorrectionLine::kShared);

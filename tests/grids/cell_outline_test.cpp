@@ -120,6 +120,36 @@ TEST(TownshipCellsTest, SectionsAndRoadAllowancesMakeTheTownship) {
   EXPECT_NEAR(SumOfAreas(roads) / whole, 1.0 - 5280.0 * 5280.0 / (5346.0 * 5313.0), 2e-3);
 }
 
+// A half section is its two quarters: the same area and the same outline
+// corners; a half is named N, S, E or W only.
+TEST(TownshipCellsTest, HalvesAreTwoQuarters) {
+  const struct {
+    const char* half;
+    const char* quarters[2];
+  } halves[] = {{"N", {"NE", "NW"}}, {"S", {"SE", "SW"}}, {"E", {"NE", "SE"}}, {"W", {"NW", "SW"}}};
+  for (const auto& h : halves) {
+    TownshipCell half, a, b;
+    ASSERT_TRUE(TownshipCellOutline("W5", 50, 9, TownshipArea::kHalf, 22, 0, h.half, half));
+    ASSERT_TRUE(TownshipCellOutline("W5", 50, 9, TownshipArea::kQuarter, 22, 0, h.quarters[0], a));
+    ASSERT_TRUE(TownshipCellOutline("W5", 50, 9, TownshipArea::kQuarter, 22, 0, h.quarters[1], b));
+    EXPECT_EQ(half.quarter, h.half);
+    EXPECT_NEAR(RingSignedArea(half.ring) / (RingSignedArea(a.ring) + RingSignedArea(b.ring)), 1.0,
+                1e-12)
+        << h.half;
+    // Every vertex of the half is a vertex of one of its quarters.
+    for (const GeoVertex& v : half.ring) {
+      bool found = false;
+      for (const GeoRing* q : {&a.ring, &b.ring})
+        for (const GeoVertex& w : *q)
+          if (w.latitude == v.latitude && w.longitude == v.longitude) found = true;
+      EXPECT_TRUE(found) << h.half;
+    }
+  }
+  TownshipCell cell;
+  EXPECT_FALSE(TownshipCellOutline("W5", 50, 9, TownshipArea::kHalf, 22, 0, "NE", cell));
+  EXPECT_FALSE(TownshipCellOutline("W5", 50, 9, TownshipArea::kHalf, 22, 0, "", cell));
+}
+
 TEST(TownshipCellsTest, QuartersAreFourLsds) {
   std::vector<TownshipCell> quarters;
   std::vector<TownshipCell> lsds;
