@@ -867,6 +867,42 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
     cell.correctionCut = AnyCut(l, false, iEast, iWest, jSouth, jNorth);
     if (Finish(ring, f, cell, atLine)) cells.push_back(std::move(cell));
   };
+  // Around a notch, the strip of 99 feet along the cut line between the
+  // notch and a section whose road allowance ends where the section does:
+  // a second piece of the section's road allowance.
+  auto addNotchStrip = [&](const TownshipCell& cell, int c, int r) {
+    if (!LinesOfKind(f).notch) return;
+    const SpecialLines in = LinesOfKind(f);
+    const SpecialLines at = LinesOfKind(f, true);
+    auto beyond = [](const HalfPlane& h) {
+      HalfPlane b = h;
+      switch (h.side) {
+        case Side::kSouth: b.side = Side::kNorth; break;
+        case Side::kNorth: b.side = Side::kSouth; break;
+        case Side::kEast: b.side = Side::kWest; break;
+        case Side::kWest: b.side = Side::kEast; break;
+      }
+      return b;
+    };
+    // The notch widened by the allowance, less the notch itself: the band
+    // along the latitude line, and the band along the longitude line below
+    // it (empty where that line carries no allowance).
+    Ring widened = RectangleRing(l, 5 * c, 5 * c + 5, 5 * r, 5 * r + 5);
+    widened = ClipHalfPlane(widened, beyond(in.lat));
+    if (widened.size() >= 3) widened = ClipHalfPlane(widened, beyond(in.lon));
+    if (widened.size() < 3) return;
+    Ring alongLon = ClipHalfPlane(widened, beyond(at.lat));
+    if (alongLon.size() >= 3) alongLon = ClipHalfPlane(alongLon, at.lon);
+    for (const Ring& strip : {ClipHalfPlane(widened, at.lat), alongLon}) {
+      if (strip.size() < 3 || SignedArea(strip) <= 1e-14) continue;
+      TownshipCell piece = cell;
+      piece.specialKind = f.kind;
+      piece.piece = 2;
+      piece.ring.clear();
+      for (const Point& q : strip) piece.ring.push_back(GeoVertex{q.lat, -q.lon});
+      cells.push_back(std::move(piece));
+    }
+  };
   // The road allowance of a section of a special township: the section
   // with its road allowances cut at the line, less the section proper
   // (which ends 99 feet inside a south or west line), so that the road
@@ -883,6 +919,7 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
     if (outer.size() < 3 || SignedArea(outer) <= 1e-14) return;
     Ring road;
     bool shaped = false;
+    bool apart = false;
     if (inner.size() < 3 || SignedArea(inner) <= 1e-14) {
       road = outer;
       shaped = true;
@@ -900,6 +937,7 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
         if (std::abs(SignedArea(less) - expected) > 1e-6 * SignedArea(*o)) continue;
         road = std::move(less);
         shaped = true;
+        apart = o == &atSection;
         break;
       }
     }
@@ -907,13 +945,15 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
       // Not the simple shape of a strip along the section: the road
       // allowance as the lattice has it, cut where the section ends.
       add(cell, RoadRing(l, c, r, 5 * c + 5), 5 * c, 5 * c + 5, 5 * r, 5 * r + 5);
+      addNotchStrip(cell, c, r);
       return;
     }
     if (road.size() < 3 || SignedArea(road) <= 1e-14) return;
     if (outerCut || innerCut) cell.specialKind = f.kind;
     cell.ring.clear();
     for (const Point& q : road) cell.ring.push_back(GeoVertex{q.lat, -q.lon});
-    cells.push_back(std::move(cell));
+    cells.push_back(cell);
+    if (apart) addNotchStrip(cell, c, r);
   };
 
   if (area == TownshipArea::kTownship) {
@@ -1053,7 +1093,8 @@ bool TownshipCellOutline(const std::string& label, int townshipNumber, int range
   f.ownCorrectionLine = line == CorrectionLine::kOwn;
   std::vector<TownshipCell> cells;
   CellsOfFabric(f, area, CellFilter{section, lsd, q}, cells);
-  if (cells.size() != 1) return false;
+  // (A road allowance's second piece, along a notch, is not the cell.)
+  if (cells.empty() || cells[0].piece != 1) return false;
   cell = std::move(cells[0]);
   return true;
 }

@@ -54,6 +54,10 @@ struct TownshipCell {
   bool meridianCut = false;  // cut by the next meridian
   bool correctionCut = false;  // trimmed at a correction line
   int specialKind = 0;   // kind 1..12 of an irregular township the cell is cut by
+  // 1; 2 for the second piece of a road allowance: the strip along the cut
+  // line of a notched irregular township, apart from the section's own
+  // road allowance (the cells hold one ring each).
+  int piece = 1;
   GeoRing ring;
 };
 

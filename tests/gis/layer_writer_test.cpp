@@ -278,7 +278,8 @@ namespace {
 // and road allowances the township.
 TEST(GridLayerValidity, CutAndIrregularTownshipsGiveValidTilings) {
   for (const char* within : {"046-23W2", "031-05W2", "020-13W2", "011-11E1", "033-29W4",
-                             "019-05W2", "007-30W5", "034-29W4"}) {
+                             "019-05W2", "007-30W5", "034-29W4", "019-13W2", "003-18E1",
+                             "011-17E1"}) {
     TempDir dir;
     double lsdArea = 0.0, sectionArea = 0.0, roadArea = 0.0, townshipArea = 0.0;
     for (const char* area : {"lsd", "section", "road", "township"}) {
@@ -322,11 +323,9 @@ TEST(GridLayerValidity, CutAndIrregularTownshipsGiveValidTilings) {
     }
     EXPECT_NEAR(lsdArea / sectionArea, 1.0, 1e-9) << within;
     // The road allowances fill the gaps, the 99 feet along an irregular
-    // township's cut line and the strip along the meridian too: sections and
-    // roads make the township (not yet around a notch).
-    const std::string w = within;
-    if (w != "046-23W2")
-      EXPECT_NEAR((sectionArea + roadArea) / townshipArea, 1.0, 1e-9) << within;
+    // township's cut line (around a notch too) and the strip along the
+    // meridian: sections and roads make the township.
+    EXPECT_NEAR((sectionArea + roadArea) / townshipArea, 1.0, 1e-9) << within;
   }
 }
 
