@@ -453,6 +453,7 @@ class Lattice {
     if (side == kNorthSide && fabric->adjacent.side == township::AdjacentSide::kSouth)
       return nullptr;
     if (side == kRangeSide && fabric->adjacent.side != f_.adjacent.side) return nullptr;
+    fabric->ownCorrectionLine = f_.ownCorrectionLine;
     fabric_[side] = std::move(fabric);
     lattice_[side] = std::make_unique<Lattice>(*fabric_[side]);
     return lattice_[side].get();
