@@ -317,7 +317,15 @@ TEST(GridLayerValidity, CutAndIrregularTownshipsGiveValidTilings) {
         for (std::size_t j = i + 1; j < shapes.size(); ++j)
           if (shapes[i]->Intersects(shapes[j].get())) {
             std::unique_ptr<OGRGeometry> common(shapes[i]->Intersection(shapes[j].get()));
-            const double a = common ? OGR_G_Area(OGRGeometry::ToHandle(common.get())) : 0.0;
+            // (A shared edge or corner has no area: only surfaces are measured.)
+            double a = 0.0;
+            if (common && OGR_GT_IsSurface(wkbFlatten(common->getGeometryType())))
+              a = OGR_G_Area(OGRGeometry::ToHandle(common.get()));
+            else if (common && OGR_GT_IsSubClassOf(wkbFlatten(common->getGeometryType()),
+                                                   wkbGeometryCollection))
+              for (const OGRGeometry* part : *common->toGeometryCollection())
+                if (OGR_GT_IsSurface(wkbFlatten(part->getGeometryType())))
+                  a += OGR_G_Area(OGRGeometry::ToHandle(const_cast<OGRGeometry*>(part)));
             EXPECT_LT(a, 1e-14) << within << " " << area << " " << i << " " << j;
           }
     }
