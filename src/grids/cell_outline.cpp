@@ -95,6 +95,7 @@ struct Fabric {
   double ra99 = 0.0;
   double rowRa99 = 0.0;
   bool roads = true;
+  bool ownCorrectionLine = false;  // keep this township's own line
 
   // Longitude (degrees west, before the meridian cut) of column line i at
   // the uncorrected latitude phi: the first system measures its sections at
@@ -130,6 +131,15 @@ struct Fabric {
     return lambda;
   }
 
+  // The township's south boundary at longitude lon when it lies on a
+  // correction line: the line as this township's base lays it out.
+  double SouthLineAt(double lon) const {
+    const township::Scales at = township::ScalesAt(y[0]);
+    township::BoundaryCorrections bc = township::BoundaryCorrectionsAt(frame, lon, own, other);
+    bc.other += township::Bow(edges, lon, at);
+    return y[0] + bc.other;
+  }
+
   // Vertex (i, j): degrees north and degrees west, with the flags of the cut.
   void Vertex(int i, int j, double& lat, double& lon, bool& meridianCut, bool& correctionCut) const {
     const double phi = y[j];
@@ -145,7 +155,7 @@ struct Fabric {
     if (adjacent.side == township::AdjacentSide::kSouth && (j == 0 || firstRow)) {
       const double boundary = y[0] + bc.other;
       if (j == 0) {
-        lat = boundary;
+        lat = SouthLineAt(lon);
       } else if (lat <= boundary + rowRoad[j]) {
         lat = boundary + rowRoad[j];
         correctionCut = true;
@@ -275,9 +285,17 @@ using Ring = std::vector<Point>;
 // taken from the neighbour's lattice, so that both townships hold the very
 // same vertex and their cells meet without slivers. Each such vertex is thus
 // worked out once, by one township, whichever township asks. The boundary
-// stays the township's own where the neighbour is laid out differently (a
-// correction line between them, another survey system, no neighbour) and at
-// a vertex moved by a cut.
+// stays the township's own where the neighbour is laid out differently
+// (another survey system, no neighbour) and at a vertex moved by a cut.
+//
+// A correction line is one line for the townships on both sides of it: the
+// line as the townships north of it lay it out from their base (their south
+// boundary, bow included). The townships south of the line end on it: each
+// vertex of their north boundary is moved onto it at its own longitude. As
+// the ranges north and south of the line are offset from each other, the
+// line runs through the column lines of both sides; each side's edge along
+// it carries the other side's vertices too, so that both sides hold one
+// polyline, vertex for vertex.
 class Lattice {
  public:
   explicit Lattice(const Fabric& f) : f_(f) {}
@@ -292,6 +310,27 @@ class Lattice {
   bool CorrectionCut(int i, int j) const {
     Fill(i, j);
     return correctionCut_[j * kLines + i];
+  }
+
+  // The row of lattice lines on a correction line: the north boundary of a
+  // township south of one, the south boundary of a township north of one;
+  // -1 for none.
+  int LineRow() const {
+    if (f_.kind != 0 || f_.ownCorrectionLine) return -1;
+    if (f_.adjacent.side == township::AdjacentSide::kNorth) return kLines - 1;
+    if (f_.adjacent.side == township::AdjacentSide::kSouth) return 0;
+    return -1;
+  }
+
+  // The vertices of the townships across the correction line that lie
+  // strictly between column lines i and i + 1 of the line's row, in order
+  // from line i to line i + 1.
+  const std::vector<Point>& Between(int i) const {
+    if (!betweenDone_) {
+      betweenDone_ = true;
+      FillBetween();
+    }
+    return between_[i];
   }
 
  private:
@@ -310,15 +349,91 @@ class Lattice {
     meridianCut_[k] = meridianCut;
     correctionCut_[k] = correctionCut;
     done_[k] = true;
-    if (meridianCut || correctionCut) return;
-    if (j == kLines - 1 && Shared(kNorthSide, i, 0, p_[k])) return;
-    if (i == RangeSideLine()) Shared(kRangeSide, kLines - 1 - i, j, p_[k]);
+    // A vertex stopped at a correction line on the range line is the same
+    // stop in both ranges, whether or not the other range stopped there.
+    if (!meridianCut && (correctionCut || j != kLines - 1 || !Shared(kNorthSide, i, 0, p_[k])))
+      if (i == RangeSideLine()) Shared(kRangeSide, kLines - 1 - i, j, p_[k], true);
+    // South of a correction line: onto the line as laid out north of it.
+    if (j == kLines - 1 && LineRow() == kLines - 1) LineAt(p_[k].lon, p_[k].lat);
+  }
+
+  // The townships across the correction line (the ranges beside this one
+  // too, as the line offsets them), laid out like this one.
+  const std::vector<std::unique_ptr<Lattice>>& Across() const {
+    if (acrossTried_) return across_;
+    acrossTried_ = true;
+    const int row = LineRow();
+    if (row < 0) return across_;
+    const bool north = row == kLines - 1;
+    const int townshipNumber = f_.township + (north ? 1 : -1);
+    if (townshipNumber < 1 || townshipNumber > township::kMaxTownship) return across_;
+    for (int range = f_.range - 1; range <= f_.range + 1; ++range) {
+      if (range < 1 || range > township::kMaxRange) continue;
+      auto fabric = std::make_unique<Fabric>();
+      TownshipFabricInfo info;
+      if (!LayOutFabric(f_.label, townshipNumber, range, f_.digit, *fabric, info)) continue;
+      if (fabric->system != f_.system || fabric->letter != f_.letter || fabric->kind != 0)
+        continue;
+      const auto facing = north ? township::AdjacentSide::kSouth : township::AdjacentSide::kNorth;
+      if (fabric->adjacent.side != facing) continue;
+      acrossFabric_.push_back(std::move(fabric));
+      across_.push_back(std::make_unique<Lattice>(*acrossFabric_.back()));
+    }
+    return across_;
+  }
+
+  // The correction line's latitude at longitude lon (degrees west) as the
+  // township north of it that spans lon lays it out: one of its own
+  // vertices where lon is one of its column lines. False (lat untouched)
+  // when no township north of the line spans lon.
+  bool LineAt(double lon, double& lat) const {
+    for (const auto& n : Across()) {
+      const double a = n->at(0, 0).lon;
+      const double b = n->at(kLines - 1, 0).lon;
+      if (lon < std::min(a, b) || lon > std::max(a, b)) continue;
+      for (int i = 0; i < kLines; ++i) {
+        if (n->at(i, 0).lon == lon) {
+          lat = n->at(i, 0).lat;
+          return true;
+        }
+      }
+      lat = n->f_.SouthLineAt(lon);
+      return true;
+    }
+    return false;
+  }
+
+  void FillBetween() const {
+    const int row = LineRow();
+    if (row < 0) return;
+    const int otherRow = row == 0 ? kLines - 1 : 0;
+    std::vector<Point> theirs;
+    for (const auto& n : Across())
+      for (int i = 0; i < kLines; ++i) theirs.push_back(n->at(i, otherRow));
+    for (int i = 0; i + 1 < kLines; ++i) {
+      const Point& a = at(i, row);
+      const Point& b = at(i + 1, row);
+      const double lo = std::min(a.lon, b.lon);
+      const double hi = std::max(a.lon, b.lon);
+      std::vector<Point>& mine = between_[i];
+      for (const Point& q : theirs)
+        if (q.lon > lo && q.lon < hi) mine.push_back(q);
+      std::sort(mine.begin(), mine.end(), [&a](const Point& p, const Point& q) {
+        return std::abs(p.lon - a.lon) < std::abs(q.lon - a.lon);
+      });
+      mine.erase(std::unique(mine.begin(), mine.end(),
+                             [](const Point& p, const Point& q) {
+                               return p.lat == q.lat && p.lon == q.lon;
+                             }),
+                 mine.end());
+    }
   }
 
   // The neighbour's vertex (i, j) when it shares it; false to keep our own.
-  bool Shared(Side side, int i, int j, Point& q) const {
+  bool Shared(Side side, int i, int j, Point& q, bool anyCorrectionCut = false) const {
     const Lattice* n = Neighbour(side);
-    if (n == nullptr || n->MeridianCut(i, j) || n->CorrectionCut(i, j)) return false;
+    if (n == nullptr || n->MeridianCut(i, j) || (n->CorrectionCut(i, j) && !anyCorrectionCut))
+      return false;
     q = n->at(i, j);
     return true;
   }
@@ -338,6 +453,7 @@ class Lattice {
     if (side == kNorthSide && fabric->adjacent.side == township::AdjacentSide::kSouth)
       return nullptr;
     if (side == kRangeSide && fabric->adjacent.side != f_.adjacent.side) return nullptr;
+    fabric->ownCorrectionLine = f_.ownCorrectionLine;
     fabric_[side] = std::move(fabric);
     lattice_[side] = std::make_unique<Lattice>(*fabric_[side]);
     return lattice_[side].get();
@@ -351,6 +467,11 @@ class Lattice {
   mutable bool tried_[2] = {false, false};
   mutable std::unique_ptr<Fabric> fabric_[2];
   mutable std::unique_ptr<Lattice> lattice_[2];
+  mutable bool acrossTried_ = false;
+  mutable std::vector<std::unique_ptr<Fabric>> acrossFabric_;
+  mutable std::vector<std::unique_ptr<Lattice>> across_;
+  mutable bool betweenDone_ = false;
+  mutable std::array<std::vector<Point>, kLines - 1> between_;
 };
 
 // The ring of the lattice rectangle from column line iEast to iWest and row
@@ -366,34 +487,37 @@ void Close(Ring& ring) {
     ring.pop_back();
 }
 
-Ring RectangleRing(const Lattice& l, int iEast, int iWest, int jSouth, int jNorth) {
-  Ring ring;
-  // South edge from the west corner eastward, up the east edge, west along
-  // the north edge, down the west edge.
-  for (int i = iWest; i >= iEast; --i) Append(ring, l.at(i, jSouth));
-  for (int j = jSouth + 1; j <= jNorth; ++j) Append(ring, l.at(iEast, j));
-  for (int i = iEast + 1; i <= iWest; ++i) Append(ring, l.at(i, jNorth));
-  for (int j = jNorth - 1; j > jSouth; --j) Append(ring, l.at(iWest, j));
-  Close(ring);
-  return ring;
+// The vertices of row line j from column line iFrom to iTo, with those a
+// correction line adds between them.
+// Lines strictly between skipEast and skipWest (column lines cut onto the
+// meridian inside a road allowance that reaches up to it) are passed over.
+void Run(Ring& ring, const Lattice& l, int iFrom, int iTo, int j, int skipEast = 0,
+         int skipWest = 0) {
+  const bool line = j == l.LineRow();
+  const int step = iFrom <= iTo ? 1 : -1;
+  for (int i = iFrom;; i += step) {
+    const bool skipped = i > skipEast && i < skipWest;
+    if (!skipped) Append(ring, l.at(i, j));
+    if (i == iTo) break;
+    if (!line || skipped || (i + step > skipEast && i + step < skipWest)) continue;
+    const std::vector<Point>& between = l.Between(std::min(i, i + step));
+    if (step > 0) {
+      for (const Point& q : between) Append(ring, q);
+    } else {
+      for (auto q = between.rbegin(); q != between.rend(); ++q) Append(ring, *q);
+    }
+  }
 }
 
-// The road allowance of a section: the strip along the south side of its
-// row (to the west side of its own allowance) and the strip along the west
-// side of the section proper.
-Ring RoadRing(const Lattice& l, int c, int r) {
-  const int iEast = 5 * c;
-  const int iProper = 5 * c + 4;
-  const int iWest = 5 * c + 5;
-  const int jSouth = 5 * r;
-  const int jProper = 5 * r + 1;
-  const int jNorth = 5 * r + 5;
+Ring RectangleRing(const Lattice& l, int iEast, int iWest, int jSouth, int jNorth,
+                   int skipEast = 0) {
   Ring ring;
-  for (int i = iWest; i >= iEast; --i) Append(ring, l.at(i, jSouth));
-  Append(ring, l.at(iEast, jProper));
-  for (int i = iEast + 1; i <= iProper; ++i) Append(ring, l.at(i, jProper));
-  for (int j = jProper + 1; j <= jNorth; ++j) Append(ring, l.at(iProper, j));
-  Append(ring, l.at(iWest, jNorth));
+  const int skipWest = skipEast > 0 ? iWest : 0;
+  // South edge from the west corner eastward, up the east edge, west along
+  // the north edge, down the west edge.
+  Run(ring, l, iWest, iEast, jSouth, skipEast, skipWest);
+  for (int j = jSouth + 1; j <= jNorth; ++j) Append(ring, l.at(iEast, j));
+  Run(ring, l, iEast, iWest, jNorth, skipEast, skipWest);
   for (int j = jNorth - 1; j > jSouth; --j) Append(ring, l.at(iWest, j));
   Close(ring);
   return ring;
@@ -409,6 +533,45 @@ double SignedArea(const Ring& ring) {
     twice += (-a.lon) * b.lat - (-b.lon) * a.lat;
   }
   return twice / 2.0;
+}
+
+// The column line a section's road allowance reaches west to: its own
+// west line; or, when the sections of the next column lie wholly past the
+// next meridian and their east line stops short of it, that column's west
+// line on the meridian line, so that the strip up to the meridian is the
+// road allowance of the last section before it.
+int RoadWestLine(const Lattice& l, int c, int r) {
+  const int iWest = 5 * c + 5;
+  if (c >= 5) return iWest;
+  const int jSouth = 5 * r;
+  const int jNorth = 5 * r + 5;
+  if (l.MeridianCut(iWest, jSouth) || l.MeridianCut(iWest, jNorth)) return iWest;
+  if (!l.MeridianCut(iWest + 5, jSouth) || !l.MeridianCut(iWest + 5, jNorth)) return iWest;
+  // The next column's section proper has no area left.
+  if (SignedArea(RectangleRing(l, iWest, iWest + 4, jSouth + 1, jNorth)) > 1e-14) return iWest;
+  return iWest + 5;
+}
+
+// The road allowance of a section: the strip along the south side of its
+// row (to the west side of its own allowance) and the strip along the west
+// side of the section proper.
+Ring RoadRing(const Lattice& l, int c, int r, int iWest) {
+  const int iEast = 5 * c;
+  const int iProper = 5 * c + 4;
+  const int jSouth = 5 * r;
+  const int jProper = 5 * r + 1;
+  const int jNorth = 5 * r + 5;
+  // A road allowance reaching past its own west line up to the meridian.
+  const int skipEast = iWest > 5 * c + 5 ? 5 * c + 5 : 0;
+  const int skipWest = skipEast > 0 ? iWest : 0;
+  Ring ring;
+  Run(ring, l, iWest, iEast, jSouth, skipEast, skipWest);
+  Run(ring, l, iEast, iProper, jProper);
+  for (int j = jProper + 1; j <= jNorth; ++j) Append(ring, l.at(iProper, j));
+  Run(ring, l, iProper, iWest, jNorth, skipEast, skipWest);
+  for (int j = jNorth - 1; j > jSouth; --j) Append(ring, l.at(iWest, j));
+  Close(ring);
+  return ring;
 }
 
 // A half-plane of the special townships: the part kept lies on the inner
@@ -557,6 +720,31 @@ Ring ClipSpecial(const Ring& ring, const SpecialLines& s, bool& cut) {
   return out;
 }
 
+// Drops the vertices where a ring doubles back on itself along one line
+// (a spike of no area: the two edges within a hundredth of a degree of
+// each other, the bow of a boundary over a few metres) and repeated
+// vertices.
+void DropSpikes(Ring& out) {
+  for (bool removed = true; removed && out.size() >= 3;) {
+    removed = false;
+    for (std::size_t k = 0; k < out.size() && out.size() >= 3; ++k) {
+      const Point& a = out[(k + out.size() - 1) % out.size()];
+      const Point& b = out[k];
+      const Point& c = out[(k + 1) % out.size()];
+      const double ux = b.lon - a.lon, uy = b.lat - a.lat;
+      const double vx = c.lon - b.lon, vy = c.lat - b.lat;
+      const double cross = ux * vy - uy * vx;
+      const double scale = std::hypot(ux, uy) * std::hypot(vx, vy);
+      if ((ux == 0.0 && uy == 0.0) ||
+          (std::abs(cross) <= 1e-4 * scale && ux * vx + uy * vy < 0.0)) {
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
+        removed = true;
+        break;
+      }
+    }
+  }
+}
+
 // A ring less a ring inside it that shares one run of its boundary with it
 // (a section proper inside the section with its road allowances): the outer
 // ring's own run forward, then the inner ring's own run backward. False when
@@ -588,23 +776,7 @@ bool RingLess(const Ring& outer, const Ring& inner, Ring& out) {
   Close(out);
   // Where the inner ring's own run starts or ends part way along an edge of
   // the outer one, the two runs double back over each other: drop the spike.
-  for (bool removed = true; removed && out.size() >= 3;) {
-    removed = false;
-    for (std::size_t k = 0; k < out.size() && out.size() >= 3; ++k) {
-      const Point& a = out[(k + out.size() - 1) % out.size()];
-      const Point& b = out[k];
-      const Point& c = out[(k + 1) % out.size()];
-      const double ux = b.lon - a.lon, uy = b.lat - a.lat;
-      const double vx = c.lon - b.lon, vy = c.lat - b.lat;
-      const double cross = ux * vy - uy * vx;
-      const double scale = std::hypot(ux, uy) * std::hypot(vx, vy);
-      if (std::abs(cross) <= 1e-9 * scale && ux * vx + uy * vy < 0.0) {
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
-        removed = true;
-        break;
-      }
-    }
-  }
+  DropSpikes(out);
   return out.size() >= 3;
 }
 
@@ -670,6 +842,15 @@ struct QuarterName {
 };
 constexpr QuarterName kQuarters[4] = {{"SE", 0, 0}, {"SW", 2, 0}, {"NW", 2, 2}, {"NE", 0, 2}};
 
+// The halves of a section: LSD columns and rows from the east and south.
+struct HalfName {
+  const char* name;
+  int lsdColumn, lsdColumns;
+  int lsdRow, lsdRows;
+};
+constexpr HalfName kHalves[4] = {
+    {"N", 0, 4, 2, 2}, {"S", 0, 4, 0, 2}, {"E", 0, 2, 0, 4}, {"W", 2, 2, 0, 4}};
+
 // Which cells to give: all (0 and empty) or one section, LSD or quarter.
 struct CellFilter {
   int section = 0;
@@ -687,6 +868,42 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
     cell.correctionCut = AnyCut(l, false, iEast, iWest, jSouth, jNorth);
     if (Finish(ring, f, cell, atLine)) cells.push_back(std::move(cell));
   };
+  // Around a notch, the strip of 99 feet along the cut line between the
+  // notch and a section whose road allowance ends where the section does:
+  // a second piece of the section's road allowance.
+  auto addNotchStrip = [&](const TownshipCell& cell, int c, int r) {
+    if (!LinesOfKind(f).notch) return;
+    const SpecialLines in = LinesOfKind(f);
+    const SpecialLines at = LinesOfKind(f, true);
+    auto beyond = [](const HalfPlane& h) {
+      HalfPlane b = h;
+      switch (h.side) {
+        case Side::kSouth: b.side = Side::kNorth; break;
+        case Side::kNorth: b.side = Side::kSouth; break;
+        case Side::kEast: b.side = Side::kWest; break;
+        case Side::kWest: b.side = Side::kEast; break;
+      }
+      return b;
+    };
+    // The notch widened by the allowance, less the notch itself: the band
+    // along the latitude line, and the band along the longitude line below
+    // it (empty where that line carries no allowance).
+    Ring widened = RectangleRing(l, 5 * c, 5 * c + 5, 5 * r, 5 * r + 5);
+    widened = ClipHalfPlane(widened, beyond(in.lat));
+    if (widened.size() >= 3) widened = ClipHalfPlane(widened, beyond(in.lon));
+    if (widened.size() < 3) return;
+    Ring alongLon = ClipHalfPlane(widened, beyond(at.lat));
+    if (alongLon.size() >= 3) alongLon = ClipHalfPlane(alongLon, at.lon);
+    for (const Ring& strip : {ClipHalfPlane(widened, at.lat), alongLon}) {
+      if (strip.size() < 3 || SignedArea(strip) <= 1e-14) continue;
+      TownshipCell piece = cell;
+      piece.specialKind = f.kind;
+      piece.piece = 2;
+      piece.ring.clear();
+      for (const Point& q : strip) piece.ring.push_back(GeoVertex{q.lat, -q.lon});
+      cells.push_back(std::move(piece));
+    }
+  };
   // The road allowance of a section of a special township: the section
   // with its road allowances cut at the line, less the section proper
   // (which ends 99 feet inside a south or west line), so that the road
@@ -703,6 +920,7 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
     if (outer.size() < 3 || SignedArea(outer) <= 1e-14) return;
     Ring road;
     bool shaped = false;
+    bool apart = false;
     if (inner.size() < 3 || SignedArea(inner) <= 1e-14) {
       road = outer;
       shaped = true;
@@ -720,35 +938,32 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
         if (std::abs(SignedArea(less) - expected) > 1e-6 * SignedArea(*o)) continue;
         road = std::move(less);
         shaped = true;
+        apart = o == &atSection;
         break;
       }
     }
     if (!shaped) {
       // Not the simple shape of a strip along the section: the road
       // allowance as the lattice has it, cut where the section ends.
-      add(cell, RoadRing(l, c, r), 5 * c, 5 * c + 5, 5 * r, 5 * r + 5);
+      add(cell, RoadRing(l, c, r, 5 * c + 5), 5 * c, 5 * c + 5, 5 * r, 5 * r + 5);
+      addNotchStrip(cell, c, r);
       return;
     }
     if (road.size() < 3 || SignedArea(road) <= 1e-14) return;
     if (outerCut || innerCut) cell.specialKind = f.kind;
     cell.ring.clear();
     for (const Point& q : road) cell.ring.push_back(GeoVertex{q.lat, -q.lon});
-    cells.push_back(std::move(cell));
+    cells.push_back(cell);
+    if (apart) addNotchStrip(cell, c, r);
   };
 
   if (area == TownshipArea::kTownship) {
     TownshipCell cell;
-    // Column lines moved onto a meridian cut add no vertex to the outline.
-    Ring ring;
-    for (const Point& q : RectangleRing(l, 0, kLines - 1, 0, kLines - 1)) {
-      bool onCut = false;
-      for (int j : {0, kLines - 1})
-        for (int i = 1; i < kLines - 1; ++i)
-          if (l.MeridianCut(i, j) && l.at(i, j).lat == q.lat && l.at(i, j).lon == q.lon)
-            onCut = true;
-      if (!onCut) Append(ring, q);
-    }
-    Close(ring);
+    // Column lines cut onto the meridian double back along the boundary
+    // (the meridian line, the end of the sections proper, the line again):
+    // those spikes of no area are no part of the outline.
+    Ring ring = RectangleRing(l, 0, kLines - 1, 0, kLines - 1);
+    DropSpikes(ring);
     add(cell, ring, 0, kLines - 1, 0, kLines - 1, true);
     return;
   }
@@ -763,10 +978,13 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
         add(cell, RectangleRing(l, 5 * c, 5 * c + 4, 5 * r + 1, 5 * r + 5), 5 * c, 5 * c + 4,
             5 * r + 1, 5 * r + 5);
         break;
-      case TownshipArea::kSectionWithRoad:
-        add(cell, RectangleRing(l, 5 * c, 5 * c + 5, 5 * r, 5 * r + 5), 5 * c, 5 * c + 5, 5 * r,
-            5 * r + 5, true);
+      case TownshipArea::kSectionWithRoad: {
+        const int iWest = f.kind > 0 ? 5 * c + 5 : RoadWestLine(l, c, r);
+        add(cell,
+            RectangleRing(l, 5 * c, iWest, 5 * r, 5 * r + 5, iWest > 5 * c + 5 ? 5 * c + 5 : 0),
+            5 * c, iWest, 5 * r, 5 * r + 5, true);
         break;
+      }
       case TownshipArea::kRoad:
         if (!f.roads) break;
         cell.road = true;
@@ -781,8 +999,12 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
         // A row with no road allowance along its south side keeps only the
         // strip along the west side of the section.
         add(cell,
-            f.rowRoad[5 * r] > 0.0 ? RoadRing(l, c, r)
-                                   : RectangleRing(l, 5 * c + 4, 5 * c + 5, 5 * r, 5 * r + 5),
+            f.rowRoad[5 * r] > 0.0 ? RoadRing(l, c, r, RoadWestLine(l, c, r))
+                                   : RectangleRing(l, 5 * c + 4, RoadWestLine(l, c, r), 5 * r,
+                                                   5 * r + 5,
+                                                   RoadWestLine(l, c, r) > 5 * c + 5
+                                                       ? 5 * c + 5
+                                                       : 0),
             5 * c, 5 * c + 5, 5 * r, 5 * r + 5);
         break;
       case TownshipArea::kQuarter:
@@ -794,6 +1016,18 @@ void CellsOfFabric(const Fabric& f, TownshipArea area, const CellFilter& only,
           const int jSouth = 5 * r + 1 + q.lsdRow;
           add(qc, RectangleRing(l, iEast, iEast + 2, jSouth, jSouth + 2), iEast, iEast + 2, jSouth,
               jSouth + 2);
+        }
+        break;
+      case TownshipArea::kHalf:
+        for (const HalfName& h : kHalves) {
+          if (!only.quarter.empty() && only.quarter != h.name) continue;
+          TownshipCell hc = cell;
+          hc.quarter = h.name;
+          const int iEast = 5 * c + h.lsdColumn;
+          const int iWest = iEast + h.lsdColumns;
+          const int jSouth = 5 * r + 1 + h.lsdRow;
+          const int jNorth = jSouth + h.lsdRows;
+          add(hc, RectangleRing(l, iEast, iWest, jSouth, jNorth), iEast, iWest, jSouth, jNorth);
         }
         break;
       case TownshipArea::kLsd:
@@ -828,19 +1062,19 @@ bool TownshipCells(const std::string& label, int townshipNumber, int range, Town
 
 bool TownshipCellOutline(const std::string& label, int townshipNumber, int range, int section,
                          int lsd, const std::string& quarter, bool road, TownshipCell& cell,
-                         char systemDigit) {
+                         char systemDigit, CorrectionLine line) {
   TownshipArea area = TownshipArea::kSection;
   if (section == 0) area = TownshipArea::kTownship;
   else if (road) area = TownshipArea::kRoad;
   else if (lsd > 0) area = TownshipArea::kLsd;
   else if (!quarter.empty()) area = TownshipArea::kQuarter;
   return TownshipCellOutline(label, townshipNumber, range, area, section, lsd, quarter, cell,
-                             systemDigit);
+                             systemDigit, line);
 }
 
 bool TownshipCellOutline(const std::string& label, int townshipNumber, int range,
                          TownshipArea area, int section, int lsd, const std::string& quarter,
-                         TownshipCell& cell, char systemDigit) {
+                         TownshipCell& cell, char systemDigit, CorrectionLine line) {
   if (area == TownshipArea::kTownship) {
     section = 0;
   } else if (section < 1 || section > 36) {
@@ -849,15 +1083,19 @@ bool TownshipCellOutline(const std::string& label, int townshipNumber, int range
   if (area != TownshipArea::kLsd) lsd = 0;
   else if (lsd < 1 || lsd > 16) return false;
   const std::string noQuarter;
-  const std::string& q = area == TownshipArea::kQuarter ? quarter : noQuarter;
+  const bool quartered = area == TownshipArea::kQuarter || area == TownshipArea::kHalf;
+  const std::string& q = quartered ? quarter : noQuarter;
   if (area == TownshipArea::kQuarter && q != "NE" && q != "NW" && q != "SE" && q != "SW")
     return false;
+  if (area == TownshipArea::kHalf && q != "N" && q != "S" && q != "E" && q != "W") return false;
   Fabric f;
   TownshipFabricInfo info;
   if (!LayOutFabric(label, townshipNumber, range, systemDigit, f, info)) return false;
+  f.ownCorrectionLine = line == CorrectionLine::kOwn;
   std::vector<TownshipCell> cells;
   CellsOfFabric(f, area, CellFilter{section, lsd, q}, cells);
-  if (cells.size() != 1) return false;
+  // (A road allowance's second piece, along a notch, is not the cell.)
+  if (cells.empty() || cells[0].piece != 1) return false;
   cell = std::move(cells[0]);
   return true;
 }

@@ -40,8 +40,9 @@ bool RingContains(const GeoRing& ring, double latitude, double longitude);
 // ---------------------------------------------------------------------------
 
 // kSectionWithRoad: a section together with the road allowances along its
-// south and west sides.
-enum class TownshipArea { kLsd, kQuarter, kSection, kRoad, kTownship, kSectionWithRoad };
+// south and west sides. kHalf: the north, south, east or west half of a
+// section (quarter "N", "S", "E" or "W"), for one cell's outline.
+enum class TownshipArea { kLsd, kQuarter, kSection, kRoad, kTownship, kSectionWithRoad, kHalf };
 
 // One cell of a township: its parts and outline. A road allowance carries
 // the number of the section whose south and west sides it runs along.
@@ -53,6 +54,10 @@ struct TownshipCell {
   bool meridianCut = false;  // cut by the next meridian
   bool correctionCut = false;  // trimmed at a correction line
   int specialKind = 0;   // kind 1..12 of an irregular township the cell is cut by
+  // 1; 2 for the second piece of a road allowance: the strip along the cut
+  // line of a notched irregular township, apart from the section's own
+  // road allowance (the cells hold one ring each).
+  int piece = 1;
   GeoRing ring;
 };
 
@@ -74,19 +79,25 @@ bool TownshipCells(const std::string& label, int township, int range, TownshipAr
                    std::vector<TownshipCell>& cells, TownshipFabricInfo* info = nullptr,
                    char systemDigit = '0');
 
+// Where a township on a correction line ends: on the line shared with the
+// townships across it (kShared, the outlines that tile), or on its own
+// boundary as its own base lays it out (kOwn, the corners the reference
+// points of a cut cell are placed between).
+enum class CorrectionLine { kShared, kOwn };
+
 // The outline of one cell: an LSD (lsd 1..16), a quarter section (quarter
 // "NE".."SW"), a section (both empty), its road allowance (road true) or the
 // township (section 0). False when the cell does not exist or is wholly cut
 // away.
 bool TownshipCellOutline(const std::string& label, int township, int range, int section,
                          int lsd, const std::string& quarter, bool road, TownshipCell& cell,
-                         char systemDigit = '0');
-// The same by area: the LSD, quarter, section, road allowance or section
-// with its road allowances of the section (lsd and quarter as the area
-// needs them), or the township.
+                         char systemDigit = '0', CorrectionLine line = CorrectionLine::kShared);
+// The same by area: the LSD, quarter, half, section, road allowance or
+// section with its road allowances of the section (lsd and quarter as the
+// area needs them), or the township.
 bool TownshipCellOutline(const std::string& label, int township, int range, TownshipArea area,
                          int section, int lsd, const std::string& quarter, TownshipCell& cell,
-                         char systemDigit = '0');
+                         char systemDigit = '0', CorrectionLine line = CorrectionLine::kShared);
 
 // ---------------------------------------------------------------------------
 // BC/NTS grid

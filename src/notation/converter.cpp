@@ -48,17 +48,33 @@ void AddNote(std::string& note, const std::string& words) {
 // area: 'R' a section with its road allowances; any other letter the
 // location's own cell (LSD, quarter, section or township).
 GeoRing TownshipOutline(const TownshipLocation& l, char area) {
-  // A half section has no outline here.
-  if (l.half) return {};
   TownshipArea cellArea = TownshipArea::kSection;
+  std::string quarter = l.quarter;
   if (l.section == 0) cellArea = TownshipArea::kTownship;
   else if (l.lsd > 0) cellArea = TownshipArea::kLsd;
   else if (!l.quarter.empty()) cellArea = TownshipArea::kQuarter;
-  else if (area == 'R' || area == 'r') cellArea = TownshipArea::kSectionWithRoad;
+  else if (l.half != 0) {
+    cellArea = TownshipArea::kHalf;
+    quarter = std::string(1, l.half);
+  } else if (area == 'R' || area == 'r') cellArea = TownshipArea::kSectionWithRoad;
   TownshipCell cell;
   if (!TownshipCellOutline(MeridianLabelOf(l), l.township, l.range, cellArea, l.section, l.lsd,
-                           l.quarter, cell))
+                           quarter, cell))
     return {};
+  return std::move(cell.ring);
+}
+
+// The outline of a block or a whole map sheet read as a BC/NTS location.
+GeoRing NtsOutlineOfExtent(const NtsLocation& l) {
+  NtsCell cell;
+  cell.primary = l.primary;
+  cell.lettered = l.lettered;
+  cell.sixteenth = l.sixteenth;
+  cell.block = l.block;
+  NtsArea area = NtsArea::kBlock;
+  if (l.extent == 2) area = NtsArea::kSheet50k;
+  else if (l.extent == 3) area = NtsArea::kSheet250k;
+  if (!NtsCellOutline(cell, area)) return {};
   return std::move(cell.ring);
 }
 
@@ -235,8 +251,8 @@ bool TownshipPoint(const std::string& options, const TownshipLocation& l, int ls
   GeoPoint corner[4];
   if (cornerStatus < 0 ||
       !TownshipCellOutline(MeridianLabelOf(l), l.township, l.range, l.section,
-                           area == 'L' ? lsd : 0, "", false,
-                           cell) ||
+                           area == 'L' ? lsd : 0, "", false, cell, '0',
+                           CorrectionLine::kOwn) ||
       !OutlineCorners(cell.ring, corner))
     return false;
   const double fy = (row - 1) / 2.0;     // 0 south, 1 north
@@ -1126,14 +1142,14 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
   result.hasPoint = true;
   result.latitude = at.latitude;
   result.longitude = at.longitude;
-  // The source cell's outline; a half section and an NTS sheet or block
-  // read as a whole have none here.
+  // The source cell's outline: an NTS block or map sheet read as a whole
+  // is the whole block or sheet.
   if (o.outline) {
     if (r.isTownship)
       result.cell = surveyedCell.empty() ? TownshipOutline(r.township, o.area)
                                          : std::move(surveyedCell);
     else if (r.isNts && r.nts.extent > 0)
-      result.cell.clear();
+      result.cell = NtsOutlineOfExtent(r.nts);
     else if (from == System::BcNts)
       result.cell = NtsOutlineOfCode(r.texts.code, r.texts.code[15] == 'Q');
     else if (from == System::Frontier)

@@ -136,6 +136,52 @@ TEST(ConvertGis, PointsOnNad27AndTheDestinationCell) {
   for (const std::string& name : l.names) EXPECT_LE(name.size(), 10u) << name;
 }
 
+// A half section is two quarters; an NTS block or map sheet read as a whole
+// is the whole block or sheet, on whole minutes.
+TEST(ConvertGis, HalvesAndWholeSheetsHaveTheirOutline) {
+  Scratch s;
+  const std::string out = s.File("areas.geojson");
+  const ToolRun run =
+      RunTool({"convert", "--from", "auto", "--to", "latlon", "N 22-50-9W5", "W1/2-22-050-09W5",
+               "22-050-09W5", "094-B-16", "094B", "C/094-B-16", "--output", out.c_str(),
+               "--geometry", "polygon"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  const Layer l = Read(out);
+  ASSERT_EQ(l.features.size(), 6u);
+  for (const Feature& f : l.features) {
+    ASSERT_NE(f.geometry, nullptr) << f.fields[0];
+    EXPECT_TRUE(f.geometry->IsValid()) << f.fields[0];
+    const OGRPoint point(std::stod(f.fields[2]), std::stod(f.fields[1]));
+    EXPECT_TRUE(f.geometry->Intersects(&point)) << f.fields[0];
+  }
+  const double section = l.features[2].geometry->toPolygon()->get_Area();
+  EXPECT_NEAR(l.features[0].geometry->toPolygon()->get_Area() / section, 0.5, 1e-6);
+  EXPECT_NEAR(l.features[1].geometry->toPolygon()->get_Area() / section, 0.5, 1e-6);
+  // The north half reaches from the middle of the section to its north
+  // side; the west half from its west side to the middle.
+  OGREnvelope whole, north, west;
+  l.features[2].geometry->getEnvelope(&whole);
+  l.features[0].geometry->getEnvelope(&north);
+  l.features[1].geometry->getEnvelope(&west);
+  EXPECT_NEAR(north.MaxY, whole.MaxY, 1e-9);
+  EXPECT_NEAR(north.MinY, (whole.MinY + whole.MaxY) / 2, 1e-5);
+  EXPECT_NEAR(west.MinX, whole.MinX, 1e-9);
+  EXPECT_NEAR(west.MaxX, (whole.MinX + whole.MaxX) / 2, 1e-5);
+  const struct {
+    double west, south, east, north;
+  } sheets[] = {{-122.5, 56.75, -122.0, 57.0},                  // 094-B-16
+                {-124.0, 56.0, -122.0, 57.0},                   // 094B
+                {-122.375, 56.75, -122.25, 56.75 + 5.0 / 60}};  // block C
+  for (int i = 0; i < 3; ++i) {
+    OGREnvelope e;
+    l.features[3 + i].geometry->getEnvelope(&e);
+    EXPECT_DOUBLE_EQ(e.MinX, sheets[i].west) << i;
+    EXPECT_DOUBLE_EQ(e.MinY, sheets[i].south) << i;
+    EXPECT_DOUBLE_EQ(e.MaxX, sheets[i].east) << i;
+    EXPECT_DOUBLE_EQ(e.MaxY, sheets[i].north) << i;
+  }
+}
+
 // Across a datum shift the CRS is that of the side the shapes come from.
 TEST(ConvertGis, TheCrsIsTheDatumOfTheShapesSide) {
   Scratch s;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -207,15 +208,23 @@ TEST(LayerWriterTest, AWriterDroppedUnfinishedLeavesNoFile) {
 // Four townships two by two: their sections and road allowances, read back
 // from the layer, are valid and together one polygon without holes, whose
 // area is the sum of theirs: no gaps and no overlaps across the township
-// and range lines.
-TEST(GridLayerValidity, SectionsAndRoadsOfFourTownshipsUniteWithoutGaps) {
+// and range lines. Townships 46 and 47 meet on a correction line, where the
+// ranges north of it are offset from those south of it.
+class FourTownships : public ::testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Blocks, FourTownships,
+                         ::testing::Values("047-10W5..048-11W5", "046-09W5..047-10W5",
+                                           "050-11W5..051-12W5", "042-20W4..043-21W4"));
+
+TEST_P(FourTownships, SectionsAndRoadsUniteWithoutGapsOrOverlaps) {
   TempDir dir;
   OGRMultiPolygon all;
+  std::vector<std::unique_ptr<OGRGeometry>> shapes;
   double sum = 0.0;
   for (const char* area : {"section", "road"}) {
     GridRequest request;
     request.area = area;
-    request.within = "047-10W5..048-11W5";
+    request.within = GetParam();
     GridPlan plan;
     std::string error;
     ASSERT_TRUE(PlanGrid(request, plan, error)) << error;
@@ -236,13 +245,26 @@ TEST(GridLayerValidity, SectionsAndRoadsOfFourTownshipsUniteWithoutGaps) {
       EXPECT_TRUE(g->IsValid()) << area << " " << f->GetFieldAsString(f->GetFieldIndex("label"));
       sum += g->toPolygon()->get_Area();
       all.addGeometry(g);
+      shapes.emplace_back(g->clone());
     }
   }
   std::unique_ptr<OGRGeometry> united(all.UnionCascaded());
   ASSERT_TRUE(united);
   ASSERT_EQ(wkbFlatten(united->getGeometryType()), wkbPolygon);
-  EXPECT_EQ(united->toPolygon()->getNumInteriorRings(), 0);
+  EXPECT_EQ(united->toPolygon()->getNumInteriorRings(), 0) << GetParam();
   EXPECT_NEAR(united->toPolygon()->get_Area() / sum, 1.0, 1e-12);
+  // Neighbours touch; they never overlap.
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    OGREnvelope a;
+    shapes[i]->getEnvelope(&a);
+    for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+      OGREnvelope b;
+      shapes[j]->getEnvelope(&b);
+      if (!a.Intersects(b) || !shapes[i]->Intersects(shapes[j].get())) continue;
+      // Touching: their interiors have no point in common.
+      EXPECT_TRUE(shapes[i]->Touches(shapes[j].get())) << GetParam() << " " << i << " " << j;
+    }
+  }
 }
 
 }  // namespace
@@ -256,7 +278,8 @@ namespace {
 // and road allowances the township.
 TEST(GridLayerValidity, CutAndIrregularTownshipsGiveValidTilings) {
   for (const char* within : {"046-23W2", "031-05W2", "020-13W2", "011-11E1", "033-29W4",
-                             "019-05W2"}) {
+                             "019-05W2", "007-30W5", "034-29W4", "019-13W2", "003-18E1",
+                             "011-17E1"}) {
     TempDir dir;
     double lsdArea = 0.0, sectionArea = 0.0, roadArea = 0.0, townshipArea = 0.0;
     for (const char* area : {"lsd", "section", "road", "township"}) {
@@ -294,17 +317,23 @@ TEST(GridLayerValidity, CutAndIrregularTownshipsGiveValidTilings) {
         for (std::size_t j = i + 1; j < shapes.size(); ++j)
           if (shapes[i]->Intersects(shapes[j].get())) {
             std::unique_ptr<OGRGeometry> common(shapes[i]->Intersection(shapes[j].get()));
-            const double a = common ? OGR_G_Area(OGRGeometry::ToHandle(common.get())) : 0.0;
+            // (A shared edge or corner has no area: only surfaces are measured.)
+            double a = 0.0;
+            if (common && OGR_GT_IsSurface(wkbFlatten(common->getGeometryType())))
+              a = OGR_G_Area(OGRGeometry::ToHandle(common.get()));
+            else if (common && OGR_GT_IsSubClassOf(wkbFlatten(common->getGeometryType()),
+                                                   wkbGeometryCollection))
+              for (const OGRGeometry* part : *common->toGeometryCollection())
+                if (OGR_GT_IsSurface(wkbFlatten(part->getGeometryType())))
+                  a += OGR_G_Area(OGRGeometry::ToHandle(const_cast<OGRGeometry*>(part)));
             EXPECT_LT(a, 1e-14) << within << " " << area << " " << i << " " << j;
           }
     }
     EXPECT_NEAR(lsdArea / sectionArea, 1.0, 1e-9) << within;
     // The road allowances fill the gaps, the 99 feet along an irregular
-    // township's cut line too: sections and roads make the township (not
-    // yet around a notch, nor along the meridian).
-    const std::string w = within;
-    if (w != "046-23W2" && w != "033-29W4")
-      EXPECT_NEAR((sectionArea + roadArea) / townshipArea, 1.0, 1e-9) << within;
+    // township's cut line (around a notch too) and the strip along the
+    // meridian: sections and roads make the township.
+    EXPECT_NEAR((sectionArea + roadArea) / townshipArea, 1.0, 1e-9) << within;
   }
 }
 

@@ -94,7 +94,10 @@ TEST(TownshipCellsTest, SixteenLsdsTileTheirSectionWithSharedEdges) {
         EXPECT_EQ(outline.count(edge), 1u) << section;
       }
     }
-    EXPECT_EQ(outline.size(), 16u);  // a vertex at every LSD line
+    // A vertex at every LSD line; section 36 lies on the correction line
+    // north of township 50 and carries the vertices of the township north
+    // of it along its north side too.
+    EXPECT_EQ(outline.size(), section == 36 ? 21u : 16u) << section;
   }
 }
 
@@ -115,6 +118,36 @@ TEST(TownshipCellsTest, SectionsAndRoadAllowancesMakeTheTownship) {
   EXPECT_NEAR(AreaSquareMetres(township[0].ring) / 1e6, 93.5, 1.5);
   // A road allowance of a third-system section is 66 feet wide.
   EXPECT_NEAR(SumOfAreas(roads) / whole, 1.0 - 5280.0 * 5280.0 / (5346.0 * 5313.0), 2e-3);
+}
+
+// A half section is its two quarters: the same area and the same outline
+// corners; a half is named N, S, E or W only.
+TEST(TownshipCellsTest, HalvesAreTwoQuarters) {
+  const struct {
+    const char* half;
+    const char* quarters[2];
+  } halves[] = {{"N", {"NE", "NW"}}, {"S", {"SE", "SW"}}, {"E", {"NE", "SE"}}, {"W", {"NW", "SW"}}};
+  for (const auto& h : halves) {
+    TownshipCell half, a, b;
+    ASSERT_TRUE(TownshipCellOutline("W5", 50, 9, TownshipArea::kHalf, 22, 0, h.half, half));
+    ASSERT_TRUE(TownshipCellOutline("W5", 50, 9, TownshipArea::kQuarter, 22, 0, h.quarters[0], a));
+    ASSERT_TRUE(TownshipCellOutline("W5", 50, 9, TownshipArea::kQuarter, 22, 0, h.quarters[1], b));
+    EXPECT_EQ(half.quarter, h.half);
+    EXPECT_NEAR(RingSignedArea(half.ring) / (RingSignedArea(a.ring) + RingSignedArea(b.ring)), 1.0,
+                1e-12)
+        << h.half;
+    // Every vertex of the half is a vertex of one of its quarters.
+    for (const GeoVertex& v : half.ring) {
+      bool found = false;
+      for (const GeoRing* q : {&a.ring, &b.ring})
+        for (const GeoVertex& w : *q)
+          if (w.latitude == v.latitude && w.longitude == v.longitude) found = true;
+      EXPECT_TRUE(found) << h.half;
+    }
+  }
+  TownshipCell cell;
+  EXPECT_FALSE(TownshipCellOutline("W5", 50, 9, TownshipArea::kHalf, 22, 0, "NE", cell));
+  EXPECT_FALSE(TownshipCellOutline("W5", 50, 9, TownshipArea::kHalf, 22, 0, "", cell));
 }
 
 TEST(TownshipCellsTest, QuartersAreFourLsds) {
@@ -313,6 +346,49 @@ TEST(TownshipCellsTest, RoadAllowanceOf99FeetAlongASpecialTownshipsCutLine) {
   EXPECT_EQ(cut, 6);  // sections 13 to 18
 }
 
+// Around a notch (046-23W2, kind 7: the south-east corner cut away) the
+// 99 feet along the notch's south-facing line lie apart from section 24's
+// own road allowance: a second piece of it, the band from the line to the
+// section, east of the notch's west side.
+TEST(TownshipCellsTest, RoadAllowanceAlongANotchIsASecondPiece) {
+  std::vector<TownshipCell> roads;
+  std::vector<TownshipCell> sections;
+  ASSERT_TRUE(TownshipCells("W2", 46, 23, TownshipArea::kRoad, roads));
+  ASSERT_TRUE(TownshipCells("W2", 46, 23, TownshipArea::kSection, sections));
+  std::vector<const TownshipCell*> pieces;
+  for (const TownshipCell& c : roads)
+    if (c.piece == 2) pieces.push_back(&c);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(pieces[0]->section, 24);
+  EXPECT_TRUE(pieces[0]->road);
+  EXPECT_EQ(pieces[0]->specialKind, 7);
+  const TownshipCell* section = nullptr;
+  for (const TownshipCell& c : sections)
+    if (c.section == 24) section = &c;
+  ASSERT_NE(section, nullptr);
+  double south = 90, north = -90, west = 0, east = -180;
+  for (const GeoVertex& v : pieces[0]->ring) {
+    south = std::min(south, v.latitude);
+    north = std::max(north, v.latitude);
+    west = std::min(west, v.longitude);
+    east = std::max(east, v.longitude);
+  }
+  // 99 feet (30.175 m) high, from the notch's west side to the range line.
+  EXPECT_NEAR((north - south) * 111270.0, 30.175, 0.1);
+  double sectionEast = -180;
+  for (const GeoVertex& v : section->ring) sectionEast = std::max(sectionEast, v.longitude);
+  EXPECT_EQ(east, sectionEast);
+  // Above the notch the section proper ends on the band's north side.
+  bool onBand = false;
+  for (const GeoVertex& v : section->ring)
+    if (v.latitude == north) onBand = true;
+  EXPECT_TRUE(onBand);
+  // The road allowance as one cell is its first piece.
+  TownshipCell alone;
+  ASSERT_TRUE(TownshipCellOutline("W2", 46, 23, TownshipArea::kRoad, 24, 0, "", alone));
+  EXPECT_EQ(alone.piece, 1);
+}
+
 // One cell laid out alone is the same cell, to the bit, as in its township.
 TEST(TownshipCellsTest, OneCellAloneIsTheCellOfItsTownship) {
   for (TownshipArea area : {TownshipArea::kLsd, TownshipArea::kQuarter, TownshipArea::kSection,
@@ -320,6 +396,7 @@ TEST(TownshipCellsTest, OneCellAloneIsTheCellOfItsTownship) {
     std::vector<TownshipCell> cells;
     ASSERT_TRUE(TownshipCells("W2", 46, 23, area, cells));
     for (const TownshipCell& c : cells) {
+      if (c.piece != 1) continue;  // the strip along the notch, below
       TownshipCell alone;
       ASSERT_TRUE(TownshipCellOutline("W2", 46, 23, c.section, c.lsd, c.quarter, c.road, alone));
       ASSERT_EQ(alone.ring.size(), c.ring.size());

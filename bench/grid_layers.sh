@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Times the GIS layers of ostrel in paired runs (bench/paired.py: medians of
+# runs taken in turns) and prints polygons or rows per second:
+#   - `ostrel grid` of every section of one meridian (W5, about 120 000
+#     polygons) and of the LSDs of its southern half (about 500 000) to a
+#     GeoPackage;
+#   - `ostrel convert --geometry polygon` of ROWS random LSDs to a
+#     GeoPackage beside the same rows to the CSV of points.
+#
+#   bench/grid_layers.sh [ROWS] [RUNS] [OSTREL]
+set -euo pipefail
+
+rows=${1:-1000000}
+runs=${2:-3}
+here=$(cd "$(dirname "$0")/.." && pwd)
+ostrel=${3:-$here/build/default/bin/ostrel}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+count() {  # the cells a grid request writes
+  "$ostrel" grid --system dls --area "$1" --within "$2" --output "$work/count.csv" 2>&1 |
+    sed -n 's/^ostrel grid: \([0-9]*\) cells.*/\1/p'
+}
+
+sections=$(count section 001-01W5..126-34W5)
+lsds=$(count lsd 001-01W5..060-34W5)
+echo "ostrel grid to GeoPackage, $(nproc) cores (rows/s: polygons per second)"
+python3 "$here/bench/paired.py" --runs "$runs" --rows "$sections" \
+  "sections=rm -f $work/s.gpkg; $ostrel grid --system dls --area section --within 001-01W5..126-34W5 --output $work/s.gpkg"
+python3 "$here/bench/paired.py" --runs "$runs" --rows "$lsds" \
+  "lsds=rm -f $work/l.gpkg; $ostrel grid --system dls --area lsd --within 001-01W5..060-34W5 --output $work/l.gpkg"
+
+# LSDs that exist (townships 1 to 60 of ranges 1 to 24, west of the fourth
+# to sixth meridians).
+awk -v n="$rows" 'BEGIN {
+  srand(7);
+  print "lsd";
+  for (i = 0; i < n; i++)
+    printf "%02d-%02d-%03d-%02dW%d\n", 1 + int(rand() * 16), 1 + int(rand() * 36),
+           1 + int(rand() * 60), 1 + int(rand() * 24), 4 + int(rand() * 3);
+}' > "$work/lsd.csv"
+echo "ostrel convert of $rows LSDs"
+python3 "$here/bench/paired.py" --runs "$runs" --rows "$rows" \
+  "points_csv=$ostrel convert --from dls --to latlon --input $work/lsd.csv --output $work/p.csv" \
+  "polygons_gpkg=rm -f $work/p.gpkg; $ostrel convert --from dls --to latlon --input $work/lsd.csv --output $work/p.gpkg --geometry polygon"
