@@ -1,6 +1,7 @@
 #include "app/run_conversion.h"
 
 #include "app/field_rules.h"
+#include "app/surveyed_pages.h"
 #include "geodesy/angle_text.h"
 #include "geodesy/conventions.h"
 #include "notation/conversion_steps.h"
@@ -147,15 +148,47 @@ bool DestinationTexts(const ConversionState& s, const WindowValues& v,
   return false;
 }
 
-DestResult DestinationStep(ConversionState& s, const WindowValues& v, RunOutcome& outcome) {
+// Whether the Twp/Rge pages of a run answered from the surveyed layer.
+struct SurveyUse {
+  bool asked = false;  // a layer is set and a Twp/Rge page takes part
+  bool used = true;    // every Twp/Rge side answered from it
+  std::string why;     // why one did not
+  void Grid(std::string reason) {
+    used = false;
+    if (why.empty()) why = std::move(reason);
+  }
+};
+
+std::string DatumOf(const ConversionState& s) { return s.ConversionOptions.substr(3); }
+
+DestResult DestinationStep(ConversionState& s, const WindowValues& v, RunOutcome& outcome,
+                           SurveyUse& survey) {
   ostrel::DestinationTexts in;
   if (!DestinationTexts(s, v, in)) return DestResult::Nothing;
   std::string militaryCode;
   ostrel::StepOutputs out = StateOutputs(s, militaryCode);
+  const std::string latitude = s.ResultLatitude;
+  const std::string longitude = s.ResultLongitude;
   // The military step reads the status the source step left.
   ostrel::GeographicToSystem(PageSystem(v.destPage), s.ConversionOptions, in, s.ResultLatitude,
                              s.ResultLongitude, out);
   if (s.ResultStatus >= kFailure) return DestResult::Failure;
+  if (v.survey && v.destPage == Page::TwpRge) {
+    survey.asked = true;
+    std::string code, north, east, why;
+    bool aType = false;
+    if (SurveyedDestinationCode(*v.survey, s.DestTownshipTemplate, latitude, longitude,
+                                DatumOf(s), code, north, east, aType, why)) {
+      s.ResultCode = code;
+      s.ResultNorth = north;
+      s.ResultEast = east;
+      FillSurveyPage(v.destPage, s, outcome);
+      // The tick follows the surveyed township, not the grid's.
+      outcome.aTypeTick = aType;
+      return DestResult::Success;
+    }
+    survey.Grid(why);
+  }
   switch (v.destPage) {
     case Page::TwpRge:
     case Page::BcNts:
@@ -268,7 +301,20 @@ void RunConversion(ConversionState& state, const WindowValues& values, RunOutcom
   state.ResultLongitude.clear();
   state.ResultStatus = 0;
 
+  SurveyUse survey;
   SourceStep(state, values, outcome);
+  if (values.survey && values.sourcePage == Page::TwpRge && state.ResultStatus < kFailure &&
+      !state.ResultLatitude.empty()) {
+    survey.asked = true;
+    std::string latitude, longitude, why;
+    if (SurveyedSourcePoint(*values.survey, state.SourceTownshipCode, values.EditYoff,
+                            values.EditXoff, DatumOf(state), latitude, longitude, why)) {
+      state.ResultLatitude = latitude;
+      state.ResultLongitude = longitude;
+    } else {
+      survey.Grid(why);
+    }
+  }
   if (state.ResultStatus >= kFailure) {
     outcome.message = kSourceError;
     outcome.statusLine = kStatusAborted;
@@ -278,9 +324,13 @@ void RunConversion(ConversionState& state, const WindowValues& values, RunOutcom
     outcome.statusLine = kStatusNoSource;
     return;
   }
-  switch (DestinationStep(state, values, outcome)) {
+  switch (DestinationStep(state, values, outcome, survey)) {
     case DestResult::Success:
       outcome.statusLine = kStatusOk;
+      if (survey.asked && survey.used)
+        *outcome.statusLine += " (surveyed: " + values.survey->Name() + ")";
+      else if (survey.asked)
+        *outcome.statusLine += " (grid: " + survey.why + ")";
       break;
     case DestResult::Failure:
       outcome.message = kDestinationError;

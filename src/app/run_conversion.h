@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/conversion_state.h"
+#include "notation/surveyed_cells.h"
 
 namespace quorvel {
 
@@ -38,6 +39,9 @@ struct WindowValues {
   bool RGEWM2West = true;
   // Destination Military.
   std::string ComboBoxPrec2, EditMilZn2;
+  // The surveyed layer the Twp/Rge pages answer from where it holds the
+  // place (the [SURVEY] section of the settings file), or none.
+  const ostrel::SurveyedCells* survey = nullptr;
 };
 
 inline constexpr const char* kStatusOk = "Conversion OK";

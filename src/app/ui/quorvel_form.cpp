@@ -44,7 +44,8 @@ QString Name(const char* base, bool destination) {
 
 TQuorvelForm::TQuorvelForm(const QString& settingsPath, QWidget* parent)
     : QMainWindow(parent),
-      sizes_(settingsPath.isEmpty() ? WindowSettings::DefaultPath() : settingsPath, kSection) {
+      sizes_(settingsPath.isEmpty() ? WindowSettings::DefaultPath() : settingsPath, kSection),
+      survey_(sizes_.path()) {
   setObjectName(QStringLiteral("QuorvelForm"));
   setWindowTitle(QStringLiteral("Ostrel:  Source ==> Destination"));
   setFont(QFont(QStringLiteral("Arial")));
@@ -260,8 +261,12 @@ void TQuorvelForm::ApplyOutcome(const RunOutcome& outcome) {
 
 void TQuorvelForm::BitBtnFindClick() {
   RunOutcome outcome;
+  WindowValues values = CollectWindowValues();
+  QString surveyError;
+  values.survey = survey_.cells(&surveyError);
+  if (!surveyError.isEmpty()) ShowErrorBox(this, surveyError);
   try {
-    RunConversion(state_, CollectWindowValues(), outcome);
+    RunConversion(state_, values, outcome);
   } catch (...) {
     ApplyOutcome(outcome);  // what the run wrote before it stopped
     throw;

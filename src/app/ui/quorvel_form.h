@@ -10,6 +10,7 @@
 
 #include "app/conversion_state.h"
 #include "app/run_conversion.h"
+#include "app/ui/survey_source.h"
 #include "app/ui/window_settings.h"
 
 class QCheckBox;
@@ -105,6 +106,7 @@ class TQuorvelForm : public QMainWindow {
 
   ConversionState state_;
   WindowSizeKeeper sizes_;
+  SurveySource survey_;
   QComboBox* comboBox1_ = nullptr;
   QComboBox* comboBox2_ = nullptr;
   QSplitter* splitter_ = nullptr;

@@ -1,0 +1,41 @@
+#include "app/ui/survey_source.h"
+
+#include <exception>
+#include <string>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/ui/window_settings.h"
+#include "gis/survey_layer.h"
+
+namespace quorvel::ui {
+
+SurveySource::SurveySource(const QString& settingsPath) {
+  const QString named =
+      WindowSettings(settingsPath).read(QStringLiteral("SURVEY"), QStringLiteral("LAYER")).trimmed();
+  if (named.isEmpty()) return;
+  path_ = QDir(QFileInfo(settingsPath).absolutePath()).absoluteFilePath(named);
+  const std::string file = QDir::toNativeSeparators(path_).toStdString();
+  loading_ = std::async(std::launch::async, [file]() -> std::shared_ptr<const ostrel::SurveyedCells> {
+    return ostrel::gis::LoadSurveyLayer(file);
+  });
+}
+
+SurveySource::~SurveySource() {
+  // A load still running is waited for: it reads nothing of the window's.
+  if (loading_.valid()) loading_.wait();
+}
+
+const ostrel::SurveyedCells* SurveySource::cells(QString* error) {
+  if (settled_ || !loading_.valid()) return cells_.get();
+  settled_ = true;
+  try {
+    cells_ = loading_.get();
+  } catch (const std::exception& e) {
+    if (error) *error = QStringLiteral("Surveyed layer %1 not used: %2").arg(path_, QString::fromStdString(e.what()));
+  }
+  return cells_.get();
+}
+
+}  // namespace quorvel::ui
