@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -193,6 +194,29 @@ TEST_F(FormTest, UnwritableSettingsAreReported) {
   QApplication::processEvents();
   ASSERT_FALSE(messages_.isEmpty());
   EXPECT_EQ(messages_.last(), QStringLiteral("Unable to write to /proc/quorvel-no-such-dir/quorvel.INI"));
+}
+
+TEST_F(FormTest, SurveyedLayerThatCannotBeLoadedIsReportedOnceAndTheGridAnswers) {
+  // The layer is named relative to the settings file's folder.
+  {
+    QSettings file(settingsPath(), QSettings::IniFormat);
+    file.setValue(QStringLiteral("SURVEY/LAYER"), QStringLiteral("no-such-layer.gpkg"));
+  }
+  TQuorvelForm form(settingsPath());
+  form.findChild<QLineEdit*>(QStringLiteral("EditALatD"))->setText(QStringLiteral("49.5"));
+  form.sourcePages()->setCurrentIndex(static_cast<int>(Page::LatLong));
+  form.destinationPages()->setCurrentIndex(static_cast<int>(Page::LatLong));
+  form.state().SourceLatitudeText = "        49.5";
+  form.state().SourceLongitudeText = " -114.500000";
+  form.BitBtnFindClick();
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("Surveyed layer ") +
+                                      QFileInfo(settingsPath()).absolutePath() +
+                                      QStringLiteral("/no-such-layer.gpkg not used: ")))
+      << messages_[0].toStdString();
+  EXPECT_EQ(form.statusText(), QStringLiteral("Conversion OK"));
+  form.BitBtnFindClick();
+  EXPECT_EQ(messages_.size(), 1);
 }
 
 TEST_F(FormTest, HelpAndAbout) {
