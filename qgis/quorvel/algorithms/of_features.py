@@ -5,11 +5,11 @@ from qgis.core import (QgsCoordinateReferenceSystem, QgsCoordinateTransform, Qgs
                        QgsFeature, QgsFeatureSink, QgsFields, QgsProcessing,
                        QgsProcessingException, QgsProcessingParameterEnum,
                        QgsProcessingParameterFeatureSink, QgsProcessingParameterFeatureSource,
+                       QgsProcessingParameterFile,
                        QgsWkbTypes)
 
 from .. import ostrel_module as om
 from .common import QuorvelAlgorithm, attribute_of, result_fields
-
 
 
 class LandDescriptionsOfFeatures(QuorvelAlgorithm):
@@ -18,6 +18,7 @@ class LandDescriptionsOfFeatures(QuorvelAlgorithm):
     DATUM = "DATUM"
     POINT = "POINT"
     AREA = "AREA"
+    SURVEY = "SURVEY"
     OUTPUT = "OUTPUT"
 
     def name(self):
@@ -33,7 +34,9 @@ class LandDescriptionsOfFeatures(QuorvelAlgorithm):
             "chosen) and the north and east offsets in metres of the point from it, with "
             "'note' and 'error'. The points are transformed by QGIS to the datum's "
             "geographic CRS first. A feature without a point keeps its place with the "
-            "reason in 'error'.")
+            "reason in 'error'. Given a surveyed layer (imported with 'ostrel survey "
+            "import'; datum NAD83), a point in one of its cells gets that surveyed cell, and "
+            "a 'method' field says 'survey' or 'grid'.")
 
     def initAlgorithm(self, config=None):  # noqa: N802 (QGIS's name)
         self.addParameter(QgsProcessingParameterFeatureSource(
@@ -44,6 +47,10 @@ class LandDescriptionsOfFeatures(QuorvelAlgorithm):
         self.addParameter(QgsProcessingParameterEnum(
             self.DATUM, self.tr("Datum"), options=om.DATUMS, defaultValue="NAD83",
             usesStaticStrings=True))
+        self.addParameter(QgsProcessingParameterFile(
+            self.SURVEY, self.tr("Surveyed layer to answer township cells from (made by "
+                                 "'ostrel survey import'; on NAD83)"),
+            extension="gpkg", optional=True))
         self.addParameter(QgsProcessingParameterEnum(
             self.POINT, self.tr("Reference point"), options=om.POINTS, optional=True,
             usesStaticStrings=True))
@@ -61,6 +68,9 @@ class LandDescriptionsOfFeatures(QuorvelAlgorithm):
         system = self.parameterAsEnumString(parameters, self.SYSTEM, context)
         datum = self.parameterAsEnumString(parameters, self.DATUM, context)
         options = {"datum": datum}
+        survey = self.parameterAsFile(parameters, self.SURVEY, context)
+        if survey:
+            options["survey"] = survey
         for key, name in ((self.POINT, "point"), (self.AREA, "area")):
             text = self.parameterAsString(parameters, key, context)
             if text:
@@ -93,7 +103,6 @@ class LandDescriptionsOfFeatures(QuorvelAlgorithm):
                                              source.wkbType(), source.sourceCrs())
         if sink is None:
             raise QgsProcessingException(self.invalidSinkError(parameters, self.OUTPUT))
-
 
         def place(feature):
             """The point of a feature in the datum's degrees, or why there is none."""

@@ -5,6 +5,7 @@ from qgis.core import (QgsCoordinateReferenceSystem, QgsFeature, QgsFeatureSink,
                        QgsGeometry, QgsProcessing, QgsProcessingException,
                        QgsProcessingParameterDefinition, QgsProcessingParameterEnum,
                        QgsProcessingParameterFeatureSink, QgsProcessingParameterFeatureSource,
+                       QgsProcessingParameterFile,
                        QgsProcessingParameterField, QgsProcessingParameterNumber,
                        QgsProcessingParameterString, QgsWkbTypes)
 
@@ -29,6 +30,7 @@ class LandDescriptionsToFeatures(QuorvelAlgorithm):
     AREA = "AREA"
     ZONE = "ZONE"
     PRECISION = "PRECISION"
+    SURVEY = "SURVEY"
     OUTPUT = "OUTPUT"
 
     def name(self):
@@ -53,7 +55,10 @@ class LandDescriptionsToFeatures(QuorvelAlgorithm):
             "layer's CRS is the datum's geographic CRS (EPSG:4269 for NAD83, EPSG:4267 for "
             "NAD27).\n\n"
             "Township positions are laid out from the survey rules, not from surveyed "
-            "monuments: typically 100 to 300 m from surveyed positions.")
+            "monuments: typically 100 to 300 m from surveyed positions. Given a surveyed "
+            "layer (a province's surveyed grid imported with 'ostrel survey import'), township "
+            "cells are answered from it where it holds them, and a 'method' field says "
+            "'survey' or 'grid' for every feature.")
 
     def initAlgorithm(self, config=None):  # noqa: N802 (QGIS's name)
         self.addParameter(QgsProcessingParameterFeatureSource(
@@ -80,6 +85,10 @@ class LandDescriptionsToFeatures(QuorvelAlgorithm):
         self.addParameter(QgsProcessingParameterEnum(
             self.SHIFT_TO, self.tr("Shift the result to datum (NTv1 grid; empty: no shift)"),
             options=om.DATUMS, optional=True, usesStaticStrings=True))
+        self.addParameter(QgsProcessingParameterFile(
+            self.SURVEY, self.tr("Surveyed layer to answer township cells from (made by "
+                                 "'ostrel survey import'; on NAD83)"),
+            extension="gpkg", optional=True))
         self.addParameter(QgsProcessingParameterEnum(
             self.POINT, self.tr("Reference point of a township, NTS or Frontier result"),
             options=om.POINTS, optional=True, usesStaticStrings=True))
@@ -111,6 +120,9 @@ class LandDescriptionsToFeatures(QuorvelAlgorithm):
         if shift_to and shift_to != options["datum"]:
             # The source read on its datum, the result written on the other.
             options = {"from_datum": options["datum"], "to_datum": shift_to}
+        survey = self.parameterAsFile(parameters, self.SURVEY, context)
+        if survey:
+            options["survey"] = survey
         for key, name in ((self.POINT, "point"), (self.AREA, "area"), (self.ZONE, "zone")):
             text = self.parameterAsString(parameters, key, context)
             if text:
