@@ -131,7 +131,7 @@ const char* const kConvertHelp =
     "  --header, --no-header whether the first line names the columns (default:\n"
     "                        detected)\n"
     "  --threads N           workers (default one per core)\n"
-    "  --survey LAYER.gpkg    answer dls from a surveyed layer (made by 'ostrel\n"
+    "  --survey LAYER.gpkg   answer dls from a surveyed layer (made by 'ostrel\n"
     "                        survey import'): a dls source at its surveyed cell's\n"
     "                        point, a latlon point in the surveyed cell that holds\n"
     "                        it, a cell finer than the layer's by dividing the\n"
