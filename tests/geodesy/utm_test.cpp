@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "geodesy/conventions.h"
@@ -256,6 +258,31 @@ TEST(UtmToGeographic, BandOfTheLatitudeAsWritten) {
     double lat = 0, lon = 0;
     proj.Inverse(ReadReal(c.northing), 500000.0, lat, lon);
     EXPECT_EQ(lat > c.edge, c.beyond) << c.northing;
+  }
+}
+
+TEST(Utm, SeriesHoldWithinTheirHalfWidth) {
+  // Every band's latitudes, out to the half width from the meridian: the
+  // texts written and read back by the inverse land within 5 mm of the
+  // point (the millimetres written and the six decimals read).
+  for (const char* options : {"NEDNAD27", "NEDNAD83"}) {
+    for (const char* zone : {"11", "11M"}) {
+      double worst = 0;
+      for (int i = 0; i <= 164 * 4; ++i) {
+        const double lat = -80.0 + i * 0.25;
+        for (int j = -40; j <= 40; ++j) {
+          const double lon = -117.0 + kUtmSeriesHalfWidth * j / 40.0;
+          const Projected p = ToUtm(options, zone, WriteDegrees(lat), WriteDegrees(lon));
+          ASSERT_EQ(p.status, 0) << lat << " " << lon;
+          const Geographic g = FromUtm(options, p.zone, p.northing, p.easting);
+          ASSERT_EQ(g.status, 0) << lat << " " << lon;
+          const double dLat = ReadReal(g.latitude) - lat;
+          const double dLon = (ReadReal(g.longitude) - lon) * std::cos(lat * kDegToRad);
+          worst = std::max(worst, 111320.0 * std::hypot(dLat, dLon));
+        }
+      }
+      EXPECT_LT(worst, 0.005) << options << " " << zone;
+    }
   }
 }
 
