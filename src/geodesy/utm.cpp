@@ -27,7 +27,9 @@ TransverseMercatorFields UtmFields(bool south) {
   return fields;
 }
 
-char UpperLetter(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+char UpperLetter(char ch) {
+  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
 
 // The zone number of a normalised zone text, read from its first three
 // characters as the transverse Mercator zone field reads it (a third digit
