@@ -106,19 +106,28 @@ bool ReadPlainDecimal(std::string_view text, double& value) {
   // The usual field: at most 15 digits in all, so at most 15 significant
   // ones; the digits before and after the point each in a tight loop.
   {
-    std::size_t j = i;
+    const char* p = text.data() + i;
+    const char* const end = text.data() + n;
+    // The digits from p on, into m; answers how many there were.
+    const auto digits = [&p, end](unsigned long long& m) {
+      const char* const first = p;
+      for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit > 9) break;
+        m = m * 10 + digit;
+      }
+      return static_cast<std::size_t>(p - first);
+    };
     unsigned long long m = 0;
-    while (j < n && IsDigit(text[j])) m = m * 10 + static_cast<unsigned>(text[j++] - '0');
-    const std::size_t whole = j - i;
+    const std::size_t whole = digits(m);
     std::size_t fraction = 0;
-    if (j < n && text[j] == '.') {
-      const std::size_t first = ++j;
-      while (j < n && IsDigit(text[j])) m = m * 10 + static_cast<unsigned>(text[j++] - '0');
-      fraction = j - first;
+    if (p != end && *p == '.') {
+      ++p;
+      fraction = digits(m);
     }
     if (whole + fraction <= 15) {
-      while (j < n && text[j] == ' ') ++j;
-      if (whole + fraction == 0 || j != n) return false;
+      while (p != end && *p == ' ') ++p;
+      if (whole + fraction == 0 || p != end) return false;
       const double v = static_cast<double>(m) / kPowersOfTen[fraction];
       value = negative ? -v : v;
       return true;
