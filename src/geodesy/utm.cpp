@@ -41,10 +41,13 @@ int ZoneNumberOf(const std::string& zone) {
   return ReadZoneDesignation(std::string_view(zone).substr(0, 3)).number;
 }
 
-// Out set to a short text over the room it already has.
+// Out set to a short text: copied over it when it has the same length (the
+// outputs of a run of calls), else assigned.
 void SetText(std::string& out, std::string_view text) {
-  out.resize(text.size());
-  std::memcpy(out.data(), text.data(), text.size());
+  if (out.size() == text.size())
+    std::memcpy(out.data(), text.data(), text.size());
+  else
+    out.assign(text);
 }
 
 // The transverse Mercator projection of a UTM zone number on the datum of the
