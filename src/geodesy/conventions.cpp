@@ -243,16 +243,22 @@ char* WriteDigitsBackwards(Unsigned n, int minDigits, char* end) {
 }
 
 // n / 10^Decimals with Decimals decimals, written backwards to end.
+// The decimals (below 10^9) and, when it fits, the whole part are written in
+// 32-bit arithmetic, the quicker.
 template <int Decimals, typename Unsigned>
 char* WriteScaled(Unsigned n, char* end) {
   Unsigned unit = 1;
   for (int i = 0; i < Decimals; ++i) unit *= 10;
+  const Unsigned whole = n / unit;
   char* p = end;
   if (Decimals > 0) {
-    p = WriteDigitsBackwards<Unsigned>(n % unit, Decimals, p);
+    p = WriteDigitsBackwards<std::uint32_t>(static_cast<std::uint32_t>(n - whole * unit), Decimals,
+                                            p);
     *--p = '.';
   }
-  return WriteDigitsBackwards<Unsigned>(n / unit, 1, p);
+  if (whole <= 0xFFFFFFFFU)
+    return WriteDigitsBackwards<std::uint32_t>(static_cast<std::uint32_t>(whole), 1, p);
+  return WriteDigitsBackwards<Unsigned>(whole, 1, p);
 }
 
 // The same for decimals 0 to 9, each with its own constant divisor.
