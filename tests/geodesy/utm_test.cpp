@@ -262,11 +262,13 @@ TEST(UtmToGeographic, BandOfTheLatitudeAsWritten) {
 }
 
 TEST(Utm, SeriesHoldWithinTheirHalfWidth) {
-  // Every band's latitudes, out to the half width from the meridian: the
-  // texts written and read back by the inverse land within 5 mm of the
-  // point (the millimetres written and the six decimals read).
+  // Every band's latitudes, out to the half width from the meridian, in
+  // either hemisphere's numbering: the texts written and read back by the
+  // inverse land within 5 mm of the point (the millimetres written and the
+  // six decimals read).
   for (const char* options : {"NEDNAD27", "NEDNAD83"}) {
-    for (const char* zone : {"11", "11M"}) {
+    // The band of the point, south for every point, north for every point.
+    for (const char* zone : {"11", "11M", "11X"}) {
       double worst = 0;
       for (int i = 0; i <= 164 * 4; ++i) {
         const double lat = -80.0 + i * 0.25;
