@@ -172,7 +172,6 @@ struct GeoPoint {
   double longitude = 0;  // degrees east
 };
 
-// Metres between two nearby points, on a sphere of the earth's size.
 // A UTM answer between -80 and 84 degrees and within the series' half width
 // of its zone's meridian always converts back: it needs no check by the
 // inverse.
@@ -185,6 +184,7 @@ bool UtmSeriesHold(const std::string& zone, const GeoPoint& at) {
          std::fabs(at.longitude - (6.0 * number - 183.0)) <= kUtmSeriesHalfWidth;
 }
 
+// Metres between two nearby points, on a sphere of the earth's size.
 double MetresApart(const GeoPoint& a, const GeoPoint& b) {
   constexpr double kMetresPerDegree = 111320.0;
   constexpr double kRadiansPerDegree = 0.017453292519943295;
