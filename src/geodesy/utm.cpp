@@ -216,13 +216,14 @@ void UtmToGeographic(const std::string& options, const std::string& zoneText,
   status = ZoneOptionStatus(options);
   char upper[8];
   for (std::size_t i = 0; i < 8; ++i) upper[i] = UpperLetter(options[i]);
-  // NAD27 or NAD83 anywhere in the eight letters.
-  bool named = false;
-  for (std::size_t at = 0; at + 5 <= 8 && !named; ++at)
-    named = upper[at] == 'N' && upper[at + 1] == 'A' && upper[at + 2] == 'D' &&
-            ((upper[at + 3] == '2' && upper[at + 4] == '7') ||
-             (upper[at + 3] == '8' && upper[at + 4] == '3'));
-  if (!named) status = kUtmBadDatum;
+  // NAD27 or NAD83 anywhere in the eight letters (in positions 4-8 first,
+  // where it belongs).
+  const auto namedAt = [&upper](std::size_t at) {
+    return upper[at] == 'N' && upper[at + 1] == 'A' && upper[at + 2] == 'D' &&
+           ((upper[at + 3] == '2' && upper[at + 4] == '7') ||
+            (upper[at + 3] == '8' && upper[at + 4] == '3'));
+  };
+  if (!namedAt(3) && !namedAt(0) && !namedAt(1) && !namedAt(2)) status = kUtmBadDatum;
   int number = 0;
   NormaliseUtmZoneTo(zone, zoneText, number);
   if (number < 1 || number > 60) status = kUtmBadZone;
