@@ -101,6 +101,14 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
+// The first blank or tab at or after from, or npos (one pass: a search for
+// either of a set looks the set up at every character).
+std::size_t FindBlank(std::string_view s, std::size_t from) {
+  for (std::size_t i = from; i < s.size(); ++i)
+    if (s[i] == ' ' || s[i] == '\t') return i;
+  return std::string_view::npos;
+}
+
 bool IsColumnNumber(std::string_view s) {
   return !s.empty() && s.size() < 10 &&
          std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -169,7 +177,7 @@ void ConvertLine(std::string_view line, const RowLayout& layout, const RowConver
   } else {
     for (std::size_t c : layout.columns) {
       if (c >= fields.size() && inputs.size() == 1 &&
-          inputs[0].find_first_of(" \t") != std::string_view::npos) {
+          FindBlank(inputs[0], 0) != std::string_view::npos) {
         // A value that spans several fields found whole in its first
         // column ("52.1 -110.2" in a blank-separated file): its blank-
         // separated parts when they are as many as the columns wanted, else
@@ -178,7 +186,7 @@ void ConvertLine(std::string_view line, const RowLayout& layout, const RowConver
         inputs.clear();
         std::size_t at = 0;
         while (at < whole.size() && inputs.size() <= layout.columns.size()) {
-          const std::size_t end = std::min(whole.find_first_of(" \t", at), whole.size());
+          const std::size_t end = std::min(FindBlank(whole, at), whole.size());
           if (end > at) inputs.push_back(whole.substr(at, end - at));
           at = end + 1;
         }
