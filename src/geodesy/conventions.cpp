@@ -325,14 +325,23 @@ char* WriteFixedQuick(double value, int decimals, char* end) {
 void WriteFixedTo(std::string& out, double value, int decimals, int width) {
   char buffer[400];
   char* const end = buffer + sizeof buffer;
+  // Blanks under the last 32 characters: a number of the usual widths is
+  // padded where it is written, and copied out in one piece.
+  static constexpr char kBlanks[33] = "                                ";
+  std::memcpy(end - 32, kBlanks, 32);
   if (const char* begin = WriteFixedQuick(value, decimals, end)) {
     const std::size_t length = static_cast<std::size_t>(end - begin);
     const std::size_t pad = width > 0 && length < static_cast<std::size_t>(width)
                                 ? static_cast<std::size_t>(width) - length
                                 : 0;
-    out.resize(pad + length);
-    std::memset(out.data(), ' ', pad);
-    std::memcpy(out.data() + pad, begin, length);
+    if (pad + length <= 32) {
+      out.resize(pad + length);
+      std::memcpy(out.data(), end - (pad + length), pad + length);
+    } else {
+      out.resize(pad + length);
+      std::memset(out.data(), ' ', pad);
+      std::memcpy(out.data() + pad, begin, length);
+    }
   } else {
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);

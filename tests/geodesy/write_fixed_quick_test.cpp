@@ -70,6 +70,10 @@ TEST(WriteFixedQuick, WritesOverWhatTheTextHeld) {
   EXPECT_EQ(text, "-1.5");
   WriteFixedTo(text, 1e300, 2, 12);  // the general formatter's path
   EXPECT_EQ(text, General(1e300, 2));
+  WriteFixedTo(text, 2.25, 2, 32);  // padded where it is written
+  EXPECT_EQ(text, std::string(28, ' ') + "2.25");
+  WriteFixedTo(text, 2.25, 2, 33);  // padded apart
+  EXPECT_EQ(text, std::string(29, ' ') + "2.25");
   WriteFixedTo(text, 2.25, 2, 600);  // padded beyond the writer's own buffer
   EXPECT_EQ(text, std::string(596, ' ') + "2.25");
   WriteAngleTo(text, 49.5, -1.0, false);
