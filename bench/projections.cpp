@@ -18,7 +18,11 @@ namespace {
 using ostrel::WriteDegrees;
 using ostrel::WriteDistance;
 
-const char* kOptions = "NEDNAD83";
+// The texts are held as strings, as a caller holds them: a call times the
+// routine, not the making of its arguments.
+const std::string kOptions = "NEDNAD83";
+const std::string kNoZone;
+const std::string kUtmZone = "11";
 const char* kEllipsoid = " +a=6378137.0 +rf=298.257222101";
 const std::string kTmZone = "00   -117.000000";
 const std::string kTmParams = "   49.000000    0.000000      0.9996    0.000000    500000.0";
@@ -135,7 +139,7 @@ void BM_UtmForward(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const Sample& s = UtmSamples()[i++ % UtmSamples().size()];
-    ostrel::GeographicToUtm(kOptions, "", s.latText, s.lonText, zone, north, east, status);
+    ostrel::GeographicToUtm(kOptions, kNoZone, s.latText, s.lonText, zone, north, east, status);
     benchmark::DoNotOptimize(north.data());
   }
   state.SetItemsProcessed(state.iterations());
@@ -147,7 +151,7 @@ void BM_UtmInverse(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const Sample& s = UtmSamples()[i++ % UtmSamples().size()];
-    ostrel::UtmToGeographic(kOptions, "11", s.northText, s.eastText, zone, lat, lon, status);
+    ostrel::UtmToGeographic(kOptions, kUtmZone, s.northText, s.eastText, zone, lat, lon, status);
     benchmark::DoNotOptimize(lat.data());
   }
   state.SetItemsProcessed(state.iterations());

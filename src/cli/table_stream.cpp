@@ -101,6 +101,14 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
+// The first blank or tab at or after from, or npos (one pass: a search for
+// either of a set looks the set up at every character).
+std::size_t FindBlank(std::string_view s, std::size_t from) {
+  for (std::size_t i = from; i < s.size(); ++i)
+    if (s[i] == ' ' || s[i] == '\t') return i;
+  return std::string_view::npos;
+}
+
 bool IsColumnNumber(std::string_view s) {
   return !s.empty() && s.size() < 10 &&
          std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -119,6 +127,19 @@ bool SameName(std::string_view a, std::string_view b) {
 // The conversion of one batch
 
 struct Batch {
+  // Empties the batch for the next lines, keeping the room its texts and
+  // lists have (a batch is used again rather than freed and made anew).
+  void Reset() {
+    sequence = 0;
+    firstRow = 0;
+    text.clear();
+    ends.clear();
+    starts.clear();
+    output.clear();
+    rows.clear();
+    failed = 0;
+  }
+
   std::uint64_t sequence = 0;
   std::uint64_t firstRow = 0;  // row number (1-based, header not counted) of the first line
   std::string text;            // the lines, each with its line end
@@ -156,7 +177,7 @@ void ConvertLine(std::string_view line, const RowLayout& layout, const RowConver
   } else {
     for (std::size_t c : layout.columns) {
       if (c >= fields.size() && inputs.size() == 1 &&
-          inputs[0].find_first_of(" \t") != std::string_view::npos) {
+          FindBlank(inputs[0], 0) != std::string_view::npos) {
         // A value that spans several fields found whole in its first
         // column ("52.1 -110.2" in a blank-separated file): its blank-
         // separated parts when they are as many as the columns wanted, else
@@ -165,7 +186,7 @@ void ConvertLine(std::string_view line, const RowLayout& layout, const RowConver
         inputs.clear();
         std::size_t at = 0;
         while (at < whole.size() && inputs.size() <= layout.columns.size()) {
-          const std::size_t end = std::min(whole.find_first_of(" \t", at), whole.size());
+          const std::size_t end = std::min(FindBlank(whole, at), whole.size());
           if (end > at) inputs.push_back(whole.substr(at, end - at));
           at = end + 1;
         }
@@ -382,6 +403,19 @@ class Pipeline {
     writer_.join();
   }
 
+  // An empty batch: one already written when there is one, else a new one.
+  std::unique_ptr<Batch> Spare() {
+    {
+      std::lock_guard lock(mutex_);
+      if (!spare_.empty()) {
+        std::unique_ptr<Batch> batch = std::move(spare_.back());
+        spare_.pop_back();
+        return batch;
+      }
+    }
+    return std::make_unique<Batch>();
+  }
+
   std::uint64_t rowsWritten() const { return rowsWritten_.load(); }
   std::uint64_t failed() const { return failed_; }
   bool writeFailed() const { return writeFailed_; }
@@ -426,9 +460,11 @@ class Pipeline {
       failed_ += batch->failed;
       rowsWritten_ += batch->ends.size();
       ++next;
+      batch->Reset();
       {
         std::lock_guard lock(mutex_);
         --inFlight_;
+        spare_.push_back(std::move(batch));
       }
       space_.notify_one();
     }
@@ -444,6 +480,7 @@ class Pipeline {
   std::condition_variable work_, done_, space_;
   std::deque<std::unique_ptr<Batch>> todo_;
   std::map<std::uint64_t, std::unique_ptr<Batch>> converted_;
+  std::vector<std::unique_ptr<Batch>> spare_;  // written, ready for more lines
   std::size_t inFlight_ = 0;
   bool closing_ = false;
   bool workersDone_ = false;
@@ -579,6 +616,7 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
   std::uint64_t written = 0;
   bool writeFailed = false;
   std::string writeMessage;
+  std::unique_ptr<Batch> spare;
   const auto submit = [&](std::unique_ptr<Batch> batch) {
     if (pipeline) {
       pipeline->Submit(std::move(batch));
@@ -588,6 +626,15 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
     failed += batch->failed;
     written += batch->ends.size();
     if (!writeFailed && !WriteBatch(*batch, out, options.rowSink, writeMessage)) writeFailed = true;
+    batch->Reset();
+    spare = std::move(batch);
+  };
+  // The batch taken back after it was written (one thread), or one the
+  // writer has finished with.
+  const auto nextBatch = [&] {
+    if (pipeline) return pipeline->Spare();
+    if (spare) return std::move(spare);
+    return std::make_unique<Batch>();
   };
   auto batch = std::make_unique<Batch>();
   std::uint64_t sequence = 0;
@@ -600,7 +647,7 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
     if (batch->ends.size() == kBatchLines) {
       batch->sequence = sequence++;
       submit(std::move(batch));
-      batch = std::make_unique<Batch>();
+      batch = nextBatch();
       progress.Update(pipeline ? pipeline->rowsWritten() : written, reader.bytesRead());
     }
   };

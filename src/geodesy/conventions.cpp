@@ -106,19 +106,28 @@ bool ReadPlainDecimal(std::string_view text, double& value) {
   // The usual field: at most 15 digits in all, so at most 15 significant
   // ones; the digits before and after the point each in a tight loop.
   {
-    std::size_t j = i;
+    const char* p = text.data() + i;
+    const char* const end = text.data() + n;
+    // The digits from p on, into m; answers how many there were.
+    const auto digits = [&p, end](unsigned long long& m) {
+      const char* const first = p;
+      for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit > 9) break;
+        m = m * 10 + digit;
+      }
+      return static_cast<std::size_t>(p - first);
+    };
     unsigned long long m = 0;
-    while (j < n && IsDigit(text[j])) m = m * 10 + static_cast<unsigned>(text[j++] - '0');
-    const std::size_t whole = j - i;
+    const std::size_t whole = digits(m);
     std::size_t fraction = 0;
-    if (j < n && text[j] == '.') {
-      const std::size_t first = ++j;
-      while (j < n && IsDigit(text[j])) m = m * 10 + static_cast<unsigned>(text[j++] - '0');
-      fraction = j - first;
+    if (p != end && *p == '.') {
+      ++p;
+      fraction = digits(m);
     }
     if (whole + fraction <= 15) {
-      while (j < n && text[j] == ' ') ++j;
-      if (whole + fraction == 0 || j != n) return false;
+      while (p != end && *p == ' ') ++p;
+      if (whole + fraction == 0 || p != end) return false;
       const double v = static_cast<double>(m) / kPowersOfTen[fraction];
       value = negative ? -v : v;
       return true;
@@ -234,16 +243,22 @@ char* WriteDigitsBackwards(Unsigned n, int minDigits, char* end) {
 }
 
 // n / 10^Decimals with Decimals decimals, written backwards to end.
+// The decimals (below 10^9) and, when it fits, the whole part are written in
+// 32-bit arithmetic, the quicker.
 template <int Decimals, typename Unsigned>
 char* WriteScaled(Unsigned n, char* end) {
   Unsigned unit = 1;
   for (int i = 0; i < Decimals; ++i) unit *= 10;
+  const Unsigned whole = n / unit;
   char* p = end;
   if (Decimals > 0) {
-    p = WriteDigitsBackwards<Unsigned>(n % unit, Decimals, p);
+    p = WriteDigitsBackwards<std::uint32_t>(static_cast<std::uint32_t>(n - whole * unit), Decimals,
+                                            p);
     *--p = '.';
   }
-  return WriteDigitsBackwards<Unsigned>(n / unit, 1, p);
+  if (whole <= 0xFFFFFFFFU)
+    return WriteDigitsBackwards<std::uint32_t>(static_cast<std::uint32_t>(whole), 1, p);
+  return WriteDigitsBackwards<Unsigned>(whole, 1, p);
 }
 
 // The same for decimals 0 to 9, each with its own constant divisor.
@@ -310,14 +325,23 @@ char* WriteFixedQuick(double value, int decimals, char* end) {
 void WriteFixedTo(std::string& out, double value, int decimals, int width) {
   char buffer[400];
   char* const end = buffer + sizeof buffer;
+  // Blanks under the last 32 characters: a number of the usual widths is
+  // padded where it is written, and copied out in one piece.
+  static constexpr char kBlanks[33] = "                                ";
+  std::memcpy(end - 32, kBlanks, 32);
   if (const char* begin = WriteFixedQuick(value, decimals, end)) {
     const std::size_t length = static_cast<std::size_t>(end - begin);
     const std::size_t pad = width > 0 && length < static_cast<std::size_t>(width)
                                 ? static_cast<std::size_t>(width) - length
                                 : 0;
-    out.resize(pad + length);
-    std::memset(out.data(), ' ', pad);
-    std::memcpy(out.data() + pad, begin, length);
+    if (pad + length <= 32) {
+      out.resize(pad + length);
+      std::memcpy(out.data(), end - (pad + length), pad + length);
+    } else {
+      out.resize(pad + length);
+      std::memset(out.data(), ' ', pad);
+      std::memcpy(out.data() + pad, begin, length);
+    }
   } else {
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);

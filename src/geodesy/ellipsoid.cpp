@@ -58,7 +58,12 @@ CosineSeries ConformalSeries(double e2) {
 
 const Datum* ProjectionDatum(std::string_view options) {
   if (options.size() < 8) return nullptr;
-  return DatumByName(UpperCase(options.substr(3, 5)));
+  char name[5];
+  for (std::size_t i = 0; i < 5; ++i) {
+    const char ch = options[3 + i];
+    name[i] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+  }
+  return DatumByName(std::string_view(name, 5));
 }
 
 double ReadField(std::string_view text, std::size_t first) {

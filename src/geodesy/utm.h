@@ -19,6 +19,12 @@ enum UtmStatus : int {
   kUtmBadZone = 9005,      // zone number outside 1 to 60
 };
 
+// Degrees of longitude from a zone's central meridian within which a point
+// between -80 and 84 degrees, converted to UTM to the millimetre and back,
+// lands within a few millimetres of itself (tested): the series hold there
+// and a conversion needs no check by its inverse.
+inline constexpr double kUtmSeriesHalfWidth = 6.0;
+
 // The zone number and latitude band letter of a position. The zone text is
 // "%2.2d" zone, band letter (or a blank) and a blank. Status kUtmOk,
 // kUtmFailure, kOutsideBands, kUtmBadSense or kUtmBadNotation.

@@ -14,11 +14,44 @@ ZoneDesignation ReadZoneDesignation(std::string_view upper) {
   return d;
 }
 
-std::string NormaliseUtmZone(std::string_view text, int& number) {
-  const std::string upper = UpperCase(text) + "   ";
-  const ZoneDesignation d = ReadZoneDesignation(upper);
+void NormaliseUtmZoneTo(std::string& out, std::string_view text, int& number) {
+  // The first five characters upper-cased, blanks past the end: all that the
+  // designation (positions 1-3) and the two characters after it can reach.
+  char upper[5];
+  for (std::size_t i = 0; i < 5; ++i) {
+    const char ch = i < text.size() ? text[i] : ' ';
+    upper[i] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+  }
+  const auto letterOrBlank = [](char ch) { return (ch >= 'A' && ch <= 'Z') || ch == ' '; };
+  const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+  // The usual texts: two digits or one (or none) before a letter or blank.
+  // The number is then written back as it stands, or zero-padded.
+  if (digit(upper[0]) && digit(upper[1]) && letterOrBlank(upper[2])) {
+    number = (upper[0] - '0') * 10 + (upper[1] - '0');
+    out.assign(upper, 4);
+    return;
+  }
+  if (digit(upper[0]) && letterOrBlank(upper[1])) {
+    number = upper[0] - '0';
+    out.assign({'0', upper[0], upper[1], upper[2]});
+    return;
+  }
+  if (letterOrBlank(upper[0])) {
+    number = 0;
+    out.assign({'0', '0', upper[0], upper[1]});
+    return;
+  }
+  const ZoneDesignation d = ReadZoneDesignation(std::string_view(upper, 5));
   number = d.number;
-  return WriteZeroPadded(d.number, 2) + upper.substr(d.position - 1, 2);
+  out.clear();
+  AppendZeroPadded(out, d.number, 2);
+  out.append(upper + d.position - 1, 2);
+}
+
+std::string NormaliseUtmZone(std::string_view text, int& number) {
+  std::string zone;
+  NormaliseUtmZoneTo(zone, text, number);
+  return zone;
 }
 
 }  // namespace ostrel

@@ -22,5 +22,8 @@ ZoneDesignation ReadZoneDesignation(std::string_view upper);
 // characters from the letter position on ("11u" gives "11U ", "9" gives
 // "09  ", an empty text "00  ").
 std::string NormaliseUtmZone(std::string_view text, int& number);
+// The same, written over out. Out is left as it was when the number is not
+// a whole number (the parse error).
+void NormaliseUtmZoneTo(std::string& out, std::string_view text, int& number);
 
 }  // namespace ostrel

@@ -8,6 +8,7 @@
 
 #include "datum/datum_shift.h"
 #include "geodesy/conventions.h"
+#include "geodesy/utm.h"
 #include "grids/township_model.h"
 #include "notation/angle_notation.h"
 #include "notation/conversion_steps.h"
@@ -170,6 +171,18 @@ struct GeoPoint {
   double latitude = 0;   // degrees north
   double longitude = 0;  // degrees east
 };
+
+// A UTM answer between -80 and 84 degrees and within the series' half width
+// of its zone's meridian always converts back: it needs no check by the
+// inverse.
+bool UtmSeriesHold(const std::string& zone, const GeoPoint& at) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (zone.size() < 3 || !digit(zone[0]) || !digit(zone[1]) || zone[2] < 'A' || zone[2] > 'Z')
+    return false;
+  const int number = (zone[0] - '0') * 10 + (zone[1] - '0');
+  return number >= 1 && number <= 60 && at.latitude >= -80.0 && at.latitude <= 84.0 &&
+         std::fabs(at.longitude - (6.0 * number - 183.0)) <= kUtmSeriesHalfWidth;
+}
 
 // Metres between two nearby points, on a sphere of the earth's size.
 double MetresApart(const GeoPoint& a, const GeoPoint& b) {
@@ -1429,7 +1442,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       }
       // Far from its centre a projection's series no longer hold: an answer
       // that its own inverse refuses or places elsewhere is no answer.
-      {
+      if (o.to != System::Utm || !UtmSeriesHold(t.zone, at)) {
         SourceTexts back;
         back.zone = o.to == System::Utm ? t.zone : destinationZone_;
         back.parameters = destinationParameters_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "geodesy/conventions.h"
@@ -225,6 +227,86 @@ TEST(UtmToGeographic, BandLetterDecidesTheFalseNorthing) {
   EXPECT_EQ(north.zone, "19S ");
   const Geographic letterI = FromUtm("NEDNAD27", "19I", "4000000", "400000");
   EXPECT_EQ(letterI.latitude, g.latitude);
+}
+
+TEST(UtmToGeographic, BandOfTheLatitudeAsWritten) {
+  // Latitudes within half a millionth of a degree of a band edge: the band
+  // is the one of the six-decimal text, on the other side of the edge from
+  // the unrounded latitude (checked with PROJ).
+  const struct {
+    const char* northing;
+    const char* zone;
+    const char* latitude;
+    int status;
+    double edge;
+    bool beyond;  // the unrounded latitude lies above the edge
+  } cases[] = {
+      {"5316300.191", "11U ", "   48.000000", 0, 48.0, false},
+      {"5316300.147", "11T ", "   47.999999", 0, 48.0, false},
+      {"-0.033", "11N ", "   -0.000000", 0, 0.0, false},
+      {"-0.077", "11M ", "   -0.000001", 0, 0.0, false},
+      {"9328093.880", "11X ", "   84.000000", 0, 84.0, true},
+      {"9328093.909", "11  ", "   84.000001", kOutsideBands, 84.0, true},
+  };
+  const ProjOracle proj("+proj=utm +zone=11" + ProjEllipsoid(true));
+  for (const auto& c : cases) {
+    const Geographic g = FromUtm("NEDNAD83", "11", c.northing, "500000");
+    EXPECT_EQ(g.status, c.status) << c.northing;
+    EXPECT_EQ(g.zone, c.zone) << c.northing;
+    EXPECT_EQ(g.latitude, c.latitude) << c.northing;
+    EXPECT_EQ(g.longitude, " -117.000000") << c.northing;
+    double lat = 0, lon = 0;
+    proj.Inverse(ReadReal(c.northing), 500000.0, lat, lon);
+    EXPECT_EQ(lat > c.edge, c.beyond) << c.northing;
+  }
+}
+
+TEST(Utm, SeriesHoldWithinTheirHalfWidth) {
+  // Every band's latitudes, out to the half width from the meridian, in
+  // either hemisphere's numbering: the texts written and read back by the
+  // inverse land within 5 mm of the point (the millimetres written and the
+  // six decimals read).
+  for (const char* options : {"NEDNAD27", "NEDNAD83"}) {
+    // The band of the point, south for every point, north for every point.
+    for (const char* zone : {"11", "11M", "11X"}) {
+      double worst = 0;
+      for (int i = 0; i <= 164 * 4; ++i) {
+        const double lat = -80.0 + i * 0.25;
+        for (int j = -40; j <= 40; ++j) {
+          const double lon = -117.0 + kUtmSeriesHalfWidth * j / 40.0;
+          const Projected p = ToUtm(options, zone, WriteDegrees(lat), WriteDegrees(lon));
+          ASSERT_EQ(p.status, 0) << lat << " " << lon;
+          const Geographic g = FromUtm(options, p.zone, p.northing, p.easting);
+          ASSERT_EQ(g.status, 0) << lat << " " << lon;
+          const double dLat = ReadReal(g.latitude) - lat;
+          const double dLon = (ReadReal(g.longitude) - lon) * std::cos(lat * kDegToRad);
+          worst = std::max(worst, 111320.0 * std::hypot(dLat, dLon));
+        }
+      }
+      EXPECT_LT(worst, 0.005) << options << " " << zone;
+    }
+  }
+}
+
+TEST(Utm, ThirdDigitOfANormalisedZoneJoinsTheNumber) {
+  // "0005" has no number in positions 1-3; the longitude's zone 11 is put in
+  // front of the 5 that follows, and the projection is the one of zone 115.
+  const Projected joined = ToUtm("NEDNAD27", "0005", "50", "-117.5");
+  const Projected given = ToUtm("NEDNAD27", "115", "50", "-117.5");
+  EXPECT_EQ(joined.status, 0);
+  EXPECT_EQ(joined.zone, "115 ");
+  EXPECT_EQ(given.zone, "115  ");
+  EXPECT_EQ(joined.northing, "-21951353228.873");
+  EXPECT_EQ(joined.easting, "291175696688.741");
+  EXPECT_EQ(given.northing, joined.northing);
+  EXPECT_EQ(given.easting, joined.easting);
+  // "0123" passes the zone check as 12 and is projected as zone 123, which
+  // has no result at this point.
+  const Geographic g = FromUtm("NEDNAD27", "0123", "5538531.557", "464165.367");
+  EXPECT_EQ(g.status, kUtmFailure);
+  EXPECT_EQ(g.zone, "123 ");
+  EXPECT_EQ(g.latitude, "    0.000000");
+  EXPECT_EQ(FromUtm("NEDNAD27", "12", "5538531.557", "464165.367").latitude, "   50.000000");
 }
 
 TEST(UtmToGeographic, Failures) {

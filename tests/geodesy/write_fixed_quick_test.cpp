@@ -60,10 +60,20 @@ TEST(WriteFixedQuick, WritesOverWhatTheTextHeld) {
   EXPECT_EQ(text, "  4294967295");
   WriteFixedTo(text, 4294967.296, 3, 12);  // the smallest beyond them
   EXPECT_EQ(text, " 4294967.296");
+  WriteFixedTo(text, 5432123.125, 3, 12);  // decimals and whole part in 32 bits apart
+  EXPECT_EQ(text, " 5432123.125");
+  WriteFixedTo(text, 4294967296.5, 1, 12);  // a whole part beyond them
+  EXPECT_EQ(text, "4294967296.5");
+  WriteFixedTo(text, -98765432109.000244, 6, 12);
+  EXPECT_EQ(text, "-98765432109.000244");
   WriteFixedTo(text, -1.5, 1, 0);
   EXPECT_EQ(text, "-1.5");
   WriteFixedTo(text, 1e300, 2, 12);  // the general formatter's path
   EXPECT_EQ(text, General(1e300, 2));
+  WriteFixedTo(text, 2.25, 2, 32);  // padded where it is written
+  EXPECT_EQ(text, std::string(28, ' ') + "2.25");
+  WriteFixedTo(text, 2.25, 2, 33);  // padded apart
+  EXPECT_EQ(text, std::string(29, ' ') + "2.25");
   WriteFixedTo(text, 2.25, 2, 600);  // padded beyond the writer's own buffer
   EXPECT_EQ(text, std::string(596, ' ') + "2.25");
   WriteAngleTo(text, 49.5, -1.0, false);
