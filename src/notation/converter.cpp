@@ -204,18 +204,10 @@ bool ReadGeoTexts(const StepTexts& t, GeoPoint& p) {
 // (with a degree of longitude counted at its length on the ground).
 bool OutlineCorners(const GeoRing& ring, GeoPoint corner[4]) {
   if (ring.size() < 3) return false;
-  const double k = std::cos(ring[0].latitude * 0.017453292519943295);
-  static constexpr double kSense[4][2] = {{1, -1}, {-1, -1}, {1, 1}, {-1, 1}};  // SE SW NE NW
-  for (int c = 0; c < 4; ++c) {
-    double best = -1e300;
-    for (const GeoVertex& v : ring) {
-      const double score = kSense[c][0] * v.longitude * k + kSense[c][1] * v.latitude;
-      if (score > best) {
-        best = score;
-        corner[c] = {v.latitude, v.longitude};
-      }
-    }
-  }
+  std::array<GeoVertex, 4> c;  // SW SE NE NW
+  RingCorners(ring, c);
+  static constexpr int kOrder[4] = {1, 0, 2, 3};
+  for (int i = 0; i < 4; ++i) corner[i] = {c[kOrder[i]].latitude, c[kOrder[i]].longitude};
   return true;
 }
 
