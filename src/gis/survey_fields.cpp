@@ -108,8 +108,9 @@ bool Finish(SurveyCell& cell, std::string& reason) {
   l.wellPrefix.clear();
   l.wellEvent.clear();
   cell.label = WriteTownship(l);
-  const std::uint64_t sub = l.lsd != 0 ? static_cast<std::uint64_t>(l.lsd)
-                                       : static_cast<std::uint64_t>(16 + QuarterNumber(l.quarter));
+  // Below the section: 0 none, 1..16 the LSD, 17..20 the quarter.
+  const int quarter = QuarterNumber(l.quarter);
+  const std::uint64_t sub = static_cast<std::uint64_t>(l.lsd != 0 ? l.lsd : quarter != 0 ? 16 + quarter : 0);
   cell.key = (static_cast<std::uint64_t>(TownshipKey(l)) << 16) |
              (static_cast<std::uint64_t>(l.section) << 8) | sub;
   return true;

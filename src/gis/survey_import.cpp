@@ -80,6 +80,17 @@ class CellWriter {
     srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     dataset_.reset(driver->Create(temporary_.string().c_str(), 0, 0, 0, GDT_Unknown, nullptr));
     if (!dataset_) QuietErrors::Raise("cannot write '" + output + "'");
+    CPLStringList infoOptions;
+    infoOptions.SetNameValue("ASPATIAL_VARIANT", "GPKG_ATTRIBUTES");
+    info_ = dataset_->CreateLayer(kInfoTable, nullptr, wkbNone, infoOptions.List());
+    if (info_ == nullptr) Fail("cannot create the info table in '" + output + "'");
+    for (const char* name : {kInfoKeyField, kInfoValueField}) {
+      OGRFieldDefn field(name, OFTString);
+      if (info_->CreateField(&field, FALSE) != OGRERR_NONE) Fail("cannot write '" + output + "'");
+    }
+    // The table is made inside the first transaction: GDAL then fills the
+    // spatial index in a thread of its own while the cells are written.
+    inTransaction_ = dataset_->StartTransaction() == OGRERR_NONE;
     CPLStringList options;
     options.SetNameValue("SPATIAL_INDEX", "YES");
     options.SetNameValue("GEOMETRY_NAME", "geom");
@@ -89,14 +100,6 @@ class CellWriter {
       OGRFieldDefn field(name, OFTString);
       if (cells_->CreateField(&field, FALSE) != OGRERR_NONE)
         Fail("cannot create the field '" + std::string(name) + "' in '" + output + "'");
-    }
-    CPLStringList infoOptions;
-    infoOptions.SetNameValue("ASPATIAL_VARIANT", "GPKG_ATTRIBUTES");
-    info_ = dataset_->CreateLayer(kInfoTable, nullptr, wkbNone, infoOptions.List());
-    if (info_ == nullptr) Fail("cannot create the info table in '" + output + "'");
-    for (const char* name : {kInfoKeyField, kInfoValueField}) {
-      OGRFieldDefn field(name, OFTString);
-      if (info_->CreateField(&field, FALSE) != OGRERR_NONE) Fail("cannot write '" + output + "'");
     }
     feature_.reset(OGRFeature::CreateFeature(cells_->GetLayerDefn()));
   }
@@ -111,7 +114,7 @@ class CellWriter {
 
   void Add(const std::string& label, const char* area, const char* kind, const std::string& source,
            std::unique_ptr<OGRGeometry> geometry) {
-    if (count_ % kTransactionSize == 0) {
+    if (count_ % kTransactionSize == 0 && count_ != 0) {
       Commit();
       inTransaction_ = dataset_->StartTransaction() == OGRERR_NONE;
     }
@@ -120,7 +123,6 @@ class CellWriter {
     feature_->SetField(1, area);
     feature_->SetField(2, kind);
     feature_->SetField(3, source.c_str());
-    geometry->assignSpatialReference(&srs_);
     feature_->SetGeometryDirectly(geometry.release());
     if (cells_->CreateFeature(feature_.get()) != OGRERR_NONE)
       QuietErrors::Raise("cannot write cell " + label);
@@ -158,11 +160,17 @@ class CellWriter {
     throw Error(message.empty() || what.find(message) != std::string::npos ? what
                                                                            : what + ": " + message);
   }
+  // Removes the temporary file and what GDAL keeps beside it while
+  // writing (the spatial index being built, a journal).
   void Discard() {
     feature_.reset();
     dataset_.reset();
     std::error_code ec;
     fs::remove(temporary_, ec);
+    const std::string prefix = temporary_.filename().string();
+    const fs::path dir = temporary_.parent_path().empty() ? fs::path(".") : temporary_.parent_path();
+    for (const auto& e : fs::directory_iterator(dir, ec))
+      if (e.path().filename().string().rfind(prefix, 0) == 0) fs::remove(e.path(), ec);
   }
 
   TemporarySqlite settings_;  // first: outlives the dataset
