@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -18,6 +19,7 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include "gis/packed_rtree.h"
 #include "gis/survey_format.h"
 
 namespace ostrel::gis::survey {
@@ -88,11 +90,8 @@ class CellWriter {
       OGRFieldDefn field(name, OFTString);
       if (info_->CreateField(&field, FALSE) != OGRERR_NONE) Fail("cannot write '" + output + "'");
     }
-    // The table is made inside the first transaction: GDAL then fills the
-    // spatial index in a thread of its own while the cells are written.
-    inTransaction_ = dataset_->StartTransaction() == OGRERR_NONE;
     CPLStringList options;
-    options.SetNameValue("SPATIAL_INDEX", "YES");
+    options.SetNameValue("SPATIAL_INDEX", "NO");
     options.SetNameValue("GEOMETRY_NAME", "geom");
     cells_ = dataset_->CreateLayer(kCellTable, &srs_, wkbUnknown, options.List());
     if (cells_ == nullptr) Fail("cannot create the cell table in '" + output + "'");
@@ -101,6 +100,16 @@ class CellWriter {
       if (cells_->CreateField(&field, FALSE) != OGRERR_NONE)
         Fail("cannot create the field '" + std::string(name) + "' in '" + output + "'");
     }
+    // The spatial index is made while the table is empty, with its
+    // triggers, and the one that fills it on every insert is set aside:
+    // the index is packed in one pass at the end.
+    Execute("SELECT CreateSpatialIndex('" + std::string(kCellTable) + "', 'geom')");
+    insertTrigger_ = Query("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = '" +
+                           RtreeName() + "_insert'");
+    const std::string size = Query("SELECT length(data) FROM \"" + RtreeName() + "_node\" WHERE nodeno = 1");
+    nodeSize_ = std::atoi(size.c_str());
+    if (insertTrigger_.empty() || nodeSize_ < 52) Fail("cannot make the spatial index of '" + output + "'");
+    Execute("DROP TRIGGER \"" + RtreeName() + "_insert\"");
     feature_.reset(OGRFeature::CreateFeature(cells_->GetLayerDefn()));
   }
 
@@ -114,10 +123,12 @@ class CellWriter {
 
   void Add(const std::string& label, const char* area, const char* kind, const std::string& source,
            std::unique_ptr<OGRGeometry> geometry) {
-    if (count_ % kTransactionSize == 0 && count_ != 0) {
+    if (count_ % kTransactionSize == 0) {
       Commit();
       inTransaction_ = dataset_->StartTransaction() == OGRERR_NONE;
     }
+    OGREnvelope extent;
+    geometry->getEnvelope(&extent);
     feature_->SetFID(OGRNullFID);
     feature_->SetField(0, label.c_str());
     feature_->SetField(1, area);
@@ -126,6 +137,7 @@ class CellWriter {
     feature_->SetGeometryDirectly(geometry.release());
     if (cells_->CreateFeature(feature_.get()) != OGRERR_NONE)
       QuietErrors::Raise("cannot write cell " + label);
+    boxes_.push_back(RoundedBox(feature_->GetFID(), extent.MinX, extent.MaxX, extent.MinY, extent.MaxY));
     ++count_;
   }
 
@@ -142,6 +154,7 @@ class CellWriter {
     dataset_.reset();
     if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal)
       Fail("cannot write '" + output_ + "': " + CPLGetLastErrorMsg());
+    WriteIndex();
     std::error_code ec;
     fs::rename(temporary_, output_, ec);
     if (ec) Fail("cannot rename to '" + output_ + "': " + ec.message());
@@ -149,6 +162,49 @@ class CellWriter {
   }
 
  private:
+  std::string RtreeName() const { return std::string("rtree_") + kCellTable + "_geom"; }
+
+  // A statement whose failure fails the import.
+  void Execute(const std::string& sql) {
+    CPLErrorReset();
+    OGRLayer* result = dataset_->ExecuteSQL(sql.c_str(), nullptr, nullptr);
+    if (result != nullptr) dataset_->ReleaseResultSet(result);
+    if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal)
+      Fail("cannot write '" + output_ + "'");
+  }
+  // The first field of the first row of a query, as text ("" when none).
+  std::string Query(const std::string& sql) {
+    std::string value;
+    OGRLayer* result = dataset_->ExecuteSQL(sql.c_str(), nullptr, nullptr);
+    if (result != nullptr) {
+      OGRFeatureUniquePtr row(result->GetNextFeature());
+      if (row && row->IsFieldSetAndNotNull(0)) value = row->GetFieldAsString(0);
+      dataset_->ReleaseResultSet(result);
+    }
+    return value;
+  }
+
+  // Reopens the closed file and writes the packed spatial index of every
+  // cell into the index's tables, then puts the insert trigger back.
+  void WriteIndex() {
+    dataset_.reset(GDALDataset::Open(temporary_.string().c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE,
+                                     nullptr, nullptr, nullptr));
+    if (!dataset_) Fail("cannot write '" + output_ + "'");
+    PackedRtree tree = PackRtree(boxes_, nodeSize_);
+    std::vector<IndexBox>().swap(boxes_);
+    if (dataset_->StartTransaction() != OGRERR_NONE) Fail("cannot write '" + output_ + "'");
+    inTransaction_ = true;
+    for (const char* table : {"_node", "_rowid", "_parent"})
+      Execute("DELETE FROM \"" + RtreeName() + table + "\"");
+    for (const std::string& sql : PackedRtreeInserts(tree, RtreeName())) Execute(sql);
+    Execute(insertTrigger_);
+    Commit();
+    CPLErrorReset();
+    dataset_.reset();
+    if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal)
+      Fail("cannot write '" + output_ + "': " + CPLGetLastErrorMsg());
+  }
+
   void Commit() {
     if (!inTransaction_) return;
     inTransaction_ = false;
@@ -182,6 +238,9 @@ class CellWriter {
   std::string output_;
   fs::path temporary_;
   std::uint64_t count_ = 0;
+  std::vector<IndexBox> boxes_;  // of every cell written, for the index
+  std::string insertTrigger_;
+  int nodeSize_ = 0;
   bool inTransaction_ = false;
   bool finished_ = false;
 };
