@@ -169,6 +169,8 @@ struct Imported {
   std::map<std::string, std::unique_ptr<OGRGeometry>> geometry;  // by label
   std::map<std::string, std::string> kind, source;
   long long rtree = -1;
+  std::string rtreeCheck;      // SQLite's check of the index: "ok"
+  long long inBox = -1, inBoxByIndex = -1;  // cells reaching into a box, counted both ways
   std::string format;
   bool nad83 = false;
 };
@@ -196,6 +198,27 @@ Imported ReadBack(const std::string& path) {
     OGRFeatureUniquePtr f(count->GetNextFeature());
     if (f) out.rtree = f->GetFieldAsInteger64(0);
     ds->ReleaseResultSet(count);
+  }
+  OGRLayer* check = ds->ExecuteSQL("SELECT rtreecheck('rtree_survey_cells_geom')", nullptr, nullptr);
+  if (check != nullptr) {
+    OGRFeatureUniquePtr f(check->GetNextFeature());
+    if (f) out.rtreeCheck = f->GetFieldAsString(0);
+    ds->ReleaseResultSet(check);
+  }
+  // A box around the middle of the layer, through the index and without it.
+  OGREnvelope all;
+  if (cells->GetExtent(&all) == OGRERR_NONE) {
+    const double x = (all.MinX + all.MaxX) / 2, y = (all.MinY + all.MaxY) / 2;
+    const double dx = (all.MaxX - all.MinX) / 5, dy = (all.MaxY - all.MinY) / 5;
+    cells->SetSpatialFilterRect(x - dx, y - dy, x + dx, y + dy);
+    out.inBoxByIndex = cells->GetFeatureCount();
+    cells->SetSpatialFilter(nullptr);
+    out.inBox = 0;
+    for (auto& f : *cells) {
+      OGREnvelope e;
+      f->GetGeometryRef()->getEnvelope(&e);
+      if (e.MaxX >= x - dx && e.MinX <= x + dx && e.MaxY >= y - dy && e.MinY <= y + dy) ++out.inBox;
+    }
   }
   OGRLayer* info = ds->GetLayerByName(kInfoTable);
   if (info != nullptr)
@@ -254,6 +277,9 @@ TEST(SurveyImport, AtsPolygonsInAProjectedCrs) {
   EXPECT_TRUE(back.nad83);
   EXPECT_EQ(back.format, kFormatValue);
   EXPECT_EQ(back.rtree, static_cast<long long>(cells.size()));
+  EXPECT_EQ(back.rtreeCheck, "ok");
+  EXPECT_GT(back.inBox, 10);
+  EXPECT_EQ(back.inBoxByIndex, back.inBox);
   EXPECT_EQ(back.perArea.at("lsd"), 576);
   EXPECT_EQ(back.perArea.at("quarter"), 144);
   EXPECT_EQ(back.perArea.at("section"), 36);
@@ -406,6 +432,7 @@ TEST(SurveyImport, CornerTablesPointsAndDuplicates) {
   EXPECT_EQ(p.duplicates, 72u);
   back = ReadBack(dir.File("both.gpkg"));
   EXPECT_EQ(back.rtree, 72);
+  EXPECT_EQ(back.rtreeCheck, "ok");
   worst = 0;
   for (const auto& [label, centre] : centres) {
     ASSERT_EQ(back.geometry.count(label), 1u) << label;
