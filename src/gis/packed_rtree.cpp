@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include <sqlite3.h>
+
 namespace ostrel::gis {
 
 namespace {
@@ -125,40 +127,44 @@ PackedRtree PackRtree(std::vector<IndexBox>& boxes, int nodeSize) {
   return tree;
 }
 
-std::vector<std::string> PackedRtreeInserts(const PackedRtree& tree, const std::string& name,
-                                            std::size_t rowsPerStatement) {
-  std::vector<std::string> statements;
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  auto pairs = [&](const char* table, const std::vector<std::pair<std::int64_t, std::int64_t>>& rows) {
-    for (std::size_t start = 0; start < rows.size(); start += rowsPerStatement) {
-      std::string sql = "INSERT INTO \"" + name + table + "\" VALUES ";
-      const std::size_t end = std::min(rows.size(), start + rowsPerStatement);
-      for (std::size_t i = start; i < end; ++i) {
-        if (i != start) sql += ',';
-        sql += '(' + std::to_string(rows[i].first) + ',' + std::to_string(rows[i].second) + ')';
-      }
-      statements.push_back(std::move(sql));
-    }
+bool WritePackedRtree(void* connection, const std::string& name, const PackedRtree& tree,
+                      std::string& error) {
+  auto* db = static_cast<sqlite3*>(connection);
+  auto fail = [&](const std::string& what) {
+    error = what + ": " + sqlite3_errmsg(db);
+    return false;
   };
-  // Nodes are about 1 KB each: fewer of them per statement.
-  const std::size_t nodesPerStatement = std::max<std::size_t>(1, rowsPerStatement / 20);
-  for (std::size_t start = 0; start < tree.nodes.size(); start += nodesPerStatement) {
-    std::string sql = "INSERT INTO \"" + name + "_node\" VALUES ";
-    const std::size_t end = std::min(tree.nodes.size(), start + nodesPerStatement);
-    for (std::size_t i = start; i < end; ++i) {
-      if (i != start) sql += ',';
-      sql += '(' + std::to_string(tree.nodes[i].number) + ",X'";
-      for (unsigned char c : tree.nodes[i].data) {
-        sql += kHex[c >> 4];
-        sql += kHex[c & 15];
-      }
-      sql += "')";
-    }
-    statements.push_back(std::move(sql));
+  for (const char* table : {"_node", "_rowid", "_parent"}) {
+    const std::string sql = "DELETE FROM \"" + name + table + "\"";
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail(sql);
   }
-  pairs("_rowid", tree.rowids);
-  pairs("_parent", tree.parents);
-  return statements;
+  struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+  };
+  auto prepare = [&](Statement& s, const char* table) {
+    const std::string sql = "INSERT INTO \"" + name + table + "\" VALUES (?, ?)";
+    return sqlite3_prepare_v2(db, sql.c_str(), -1, &s.stmt, nullptr) == SQLITE_OK;
+  };
+  Statement node;
+  if (!prepare(node, "_node")) return fail("cannot write the index");
+  for (const PackedRtree::Node& n : tree.nodes) {
+    sqlite3_bind_int64(node.stmt, 1, n.number);
+    sqlite3_bind_blob(node.stmt, 2, n.data.data(), static_cast<int>(n.data.size()), SQLITE_STATIC);
+    if (sqlite3_step(node.stmt) != SQLITE_DONE) return fail("cannot write the index");
+    sqlite3_reset(node.stmt);
+  }
+  for (auto [table, rows] : {std::pair{"_rowid", &tree.rowids}, std::pair{"_parent", &tree.parents}}) {
+    Statement pair;
+    if (!prepare(pair, table)) return fail("cannot write the index");
+    for (const auto& [a, b] : *rows) {
+      sqlite3_bind_int64(pair.stmt, 1, a);
+      sqlite3_bind_int64(pair.stmt, 2, b);
+      if (sqlite3_step(pair.stmt) != SQLITE_DONE) return fail("cannot write the index");
+      sqlite3_reset(pair.stmt);
+    }
+  }
+  return true;
 }
 
 }  // namespace ostrel::gis

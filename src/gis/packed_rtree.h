@@ -36,9 +36,10 @@ struct PackedRtree {
 // 1228: 51 entries). An empty set gives an empty root.
 PackedRtree PackRtree(std::vector<IndexBox>& boxes, int nodeSize);
 
-// The rows as INSERT statements of at most about rowsPerStatement rows
-// each, into the tables NAME_node, NAME_rowid and NAME_parent.
-std::vector<std::string> PackedRtreeInserts(const PackedRtree& tree, const std::string& name,
-                                            std::size_t rowsPerStatement = 2000);
+// Writes the tree into the tables NAME_node, NAME_rowid and NAME_parent
+// of an SQLite R-tree made with the same node size, replacing what they
+// hold, through the connection (an sqlite3*). False with SQLite's message.
+bool WritePackedRtree(void* connection, const std::string& name, const PackedRtree& tree,
+                      std::string& error);
 
 }  // namespace ostrel::gis

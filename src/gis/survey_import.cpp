@@ -194,9 +194,11 @@ class CellWriter {
     std::vector<IndexBox>().swap(boxes_);
     if (dataset_->StartTransaction() != OGRERR_NONE) Fail("cannot write '" + output_ + "'");
     inTransaction_ = true;
-    for (const char* table : {"_node", "_rowid", "_parent"})
-      Execute("DELETE FROM \"" + RtreeName() + table + "\"");
-    for (const std::string& sql : PackedRtreeInserts(tree, RtreeName())) Execute(sql);
+    void* connection = dataset_->GetInternalHandle("SQLITE_HANDLE");
+    std::string error;
+    if (connection == nullptr) Fail("cannot write the spatial index of '" + output_ + "'");
+    if (!WritePackedRtree(connection, RtreeName(), tree, error))
+      Fail("cannot write the spatial index of '" + output_ + "': " + error);
     Execute(insertTrigger_);
     Commit();
     CPLErrorReset();

@@ -130,17 +130,5 @@ TEST(PackedRtree, TreesOfEverySize) {
   }
 }
 
-TEST(PackedRtree, InsertStatements) {
-  std::vector<IndexBox> boxes = {RoundedBox(5, 0, 1, 0, 1), RoundedBox(9, 2, 3, 2, 3)};
-  const PackedRtree tree = PackRtree(boxes, 52);  // two entries a node
-  const std::vector<std::string> sql = PackedRtreeInserts(tree, "rtree_t_geom", 20);
-  ASSERT_EQ(sql.size(), 2u);
-  EXPECT_EQ(sql[0], "INSERT INTO \"rtree_t_geom_node\" VALUES (1,X'00000002" +
-                        std::string("0000000000000005") + "00000000" + "3F800000" + "00000000" +
-                        "3F800000" + "0000000000000009" + "40000000" + "40400000" + "40000000" +
-                        "40400000" + "')");
-  EXPECT_EQ(sql[1], "INSERT INTO \"rtree_t_geom_rowid\" VALUES (5,1),(9,1)");
-}
-
 }  // namespace
 }  // namespace ostrel::gis
