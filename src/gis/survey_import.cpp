@@ -69,7 +69,8 @@ class TemporarySqlite {
 };
 
 // The GeoPackage being written: cells and the format row, under a
-// temporary name until Finish().
+// temporary name until Finish(), which packs the spatial index of every
+// cell written (their boxes are kept until then) and renames the file.
 class CellWriter {
  public:
   explicit CellWriter(const std::string& output) : output_(output) {
@@ -115,7 +116,7 @@ class CellWriter {
 
   ~CellWriter() {
     if (finished_) return;
-    if (inTransaction_) dataset_->RollbackTransaction();
+    if (inTransaction_ && dataset_) dataset_->RollbackTransaction();
     Discard();
   }
   CellWriter(const CellWriter&) = delete;
@@ -221,6 +222,7 @@ class CellWriter {
   // Removes the temporary file and what GDAL keeps beside it while
   // writing (the spatial index being built, a journal).
   void Discard() {
+    inTransaction_ = false;
     feature_.reset();
     dataset_.reset();
     std::error_code ec;
