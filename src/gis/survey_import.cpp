@@ -3,6 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -463,12 +468,69 @@ std::unique_ptr<OGRPolygon> LargestPolygon(const OGRGeometry& g, int& parts) {
   return best;
 }
 
+// A cell ready to be written.
+struct Pending {
+  std::string label;
+  const char* area;
+  const char* kind;
+  const std::string* source;
+  std::unique_ptr<OGRGeometry> geometry;
+};
+using Batch = std::vector<Pending>;
+constexpr std::size_t kBatchSize = 4096;
+
+// Batches from the reading thread to the writing one, a few at most
+// waiting, so memory stays flat.
+class BatchQueue {
+ public:
+  // False when the writer gave up: the reader stops.
+  bool Push(Batch batch) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return waiting_.size() < kDepth || aborted_; });
+    if (aborted_) return false;
+    waiting_.push_back(std::move(batch));
+    changed_.notify_all();
+    return true;
+  }
+  // False when the reader is done and nothing waits.
+  bool Pop(Batch& batch) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !waiting_.empty() || closed_; });
+    if (waiting_.empty()) return false;
+    batch = std::move(waiting_.front());
+    waiting_.pop_front();
+    changed_.notify_all();
+    return true;
+  }
+  void Close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closed_ = true;
+    changed_.notify_all();
+  }
+  void Abort() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    aborted_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  static constexpr std::size_t kDepth = 4;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Batch> waiting_;
+  bool closed_ = false;
+  bool aborted_ = false;
+};
+
+// Reads, names, checks and reprojects the features of the inputs (on a
+// thread of its own) and hands the cells on in batches.
 struct Importer {
   const ImportOptions& options;
   ImportSummary& summary;
-  CellWriter& writer;
+  BatchQueue& queue;
   GridCheck grid;
   std::unordered_set<std::uint64_t> seen;
+  Batch batch;
 
   void Skip(const Input& in, GIntBig fid, const std::string& reason) {
     ++summary.skipped;
@@ -587,8 +649,19 @@ struct Importer {
     return polygon;
   }
 
-  void Run(Input& in, std::uint64_t& done, std::uint64_t total,
+  // False when the writer gave up.
+  bool Flush() {
+    if (batch.empty()) return true;
+    Batch full;
+    full.swap(batch);
+    return queue.Push(std::move(full));
+  }
+
+  // False when the writer gave up.
+  bool Run(Input& in, std::uint64_t& done, std::uint64_t total,
            const std::function<void(double)>& progress) {
+    // The transformation is made again on this thread, with its own PROJ context.
+    in.transform = ToNad83(in.srs, "'" + in.path + "'");
     in.layer->ResetReading();
     SurveyCell cell;
     std::string reason;
@@ -618,10 +691,12 @@ struct Importer {
         Skip(in, f->GetFID(), cell.label + ": " + reason);
         continue;
       }
-      writer.Add(cell.label, AreaName(cell.area), kind, in.source, std::move(g));
+      batch.push_back({cell.label, AreaName(cell.area), kind, &in.source, std::move(g)});
       seen.insert(cell.key);
       ++summary.imported[static_cast<int>(cell.area)];
+      if (batch.size() == kBatchSize && !Flush()) return false;
     }
+    return true;
   }
 };
 
@@ -644,9 +719,34 @@ ImportSummary ImportSurvey(const ImportOptions& options, const std::function<voi
   }
   ImportSummary summary;
   CellWriter writer(options.output);
-  Importer importer{options, summary, writer, {}, {}};
-  std::uint64_t done = 0;
-  for (auto& in : inputs) importer.Run(*in, done, total, progress);
+  // One thread reads and prepares the cells while this one writes them.
+  BatchQueue queue;
+  Importer importer{options, summary, queue, {}, {}, {}};
+  std::exception_ptr readError;
+  std::thread reader([&] {
+    QuietErrors readerQuiet;
+    try {
+      std::uint64_t done = 0;
+      bool going = true;
+      for (auto& in : inputs)
+        if (going) going = importer.Run(*in, done, total, progress);
+      if (going) importer.Flush();
+    } catch (...) {
+      readError = std::current_exception();
+    }
+    queue.Close();
+  });
+  try {
+    Batch batch;
+    while (queue.Pop(batch))
+      for (Pending& p : batch) writer.Add(p.label, p.area, p.kind, *p.source, std::move(p.geometry));
+  } catch (...) {
+    queue.Abort();
+    reader.join();
+    throw;
+  }
+  reader.join();
+  if (readError) std::rethrow_exception(readError);
   if (summary.Imported() == 0) return summary;  // the writer leaves no file
   writer.Finish();
   if (progress) progress(1.0);
