@@ -2,9 +2,11 @@
 // layers provinces publish: polygons of surveyed cells, points at their
 // centres, or tables of the four corners of each quarter, in any format
 // and CRS GDAL reads, named by their parts or by a legal description.
-// Cells are reprojected to NAD83 (EPSG:4269) and streamed to a temporary
-// GeoPackage beside the output in transactions, which is renamed to the
-// output only when complete: a failed import leaves no file behind.
+// Cells are reprojected to NAD83 (EPSG:4269) on a reading thread and
+// streamed by the calling thread to a temporary GeoPackage beside the
+// output in transactions; its spatial index is packed at the end, and the
+// file is renamed to the output only when complete: a failed import
+// leaves no file behind.
 #pragma once
 
 #include <cstdint>
