@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "cli/tool_run.h"
+#include "grids/cell_outline.h"
 
 namespace ostrel::cli {
 namespace {
@@ -132,6 +134,46 @@ TEST(SurveyTool, BadOptionsAndInputsExitWithTwo) {
     EXPECT_EQ(s.Names(), (std::vector<std::string>{"junk.shp", "other.csv", "sections.gpkg"}))
         << c.message;
   }
+}
+
+// A corner table imported here answers convert --survey: the surveyed
+// quarter's centre is the mean of its four corners, moved with them; a
+// place the layer lacks is the grid's.
+TEST(SurveyTool, ImportedCornersAnswerConvert) {
+  Scratch s;
+  TownshipCell quarter;
+  ASSERT_TRUE(TownshipCellOutline("W5", 50, 9, 22, 0, "SW", false, quarter));
+  auto pick = [&quarter](double a, double b) {  // the vertex furthest along a*lat + b*lon
+    return *std::max_element(quarter.ring.begin(), quarter.ring.end(),
+                             [&](const GeoVertex& u, const GeoVertex& v) {
+                               return a * u.latitude + b * u.longitude < a * v.latitude + b * v.longitude;
+                             });
+  };
+  const GeoVertex corners[4] = {pick(1, 1), pick(1, -1), pick(-1, -1), pick(-1, 1)};  // NE NW SW SE
+  std::string row = "5,9,50,22,SW";
+  double latitude = 0, longitude = 0;
+  for (const GeoVertex& c : corners) {
+    char pair[64];
+    std::snprintf(pair, sizeof pair, ",%.9f,%.9f", c.longitude + 0.002, c.latitude + 0.001);
+    row += pair;
+    latitude += (c.latitude + 0.001) / 4;
+    longitude += (c.longitude + 0.002) / 4;
+  }
+  const std::string csv = s.File("corners.csv"), layer = s.File("survey.gpkg");
+  std::ofstream(csv) << "MER,RGE,TWP,SEC,QS,NE_E,NE_N,NW_E,NW_N,SW_E,SW_N,SE_E,SE_N\n" << row << "\n";
+  const ToolRun import = RunTool({"survey", "import", csv.c_str(), "--output", layer.c_str(), "--corners",
+                                  "NE_E,NE_N,NW_E,NW_N,SW_E,SW_N,SE_E,SE_N", "--corner-crs", "EPSG:4269"});
+  ASSERT_EQ(import.code, 0) << import.err;
+
+  const ToolRun grid = RunTool({"convert", "--from", "dls", "--to", "latlon", "07-22-050-10W5"});
+  const ToolRun run = RunTool({"convert", "--from", "dls", "--to", "latlon", "--survey", layer.c_str(),
+                               "SW-22-050-09W5", "07-22-050-10W5"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  char expected[96];
+  std::snprintf(expected, sizeof expected, "%.6f\t%.6f\tsurvey\n", latitude, longitude);
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), expected);
+  EXPECT_EQ(run.out.substr(run.out.find('\n') + 1),
+            grid.out.substr(0, grid.out.size() - 1) + "\tgrid\tno surveyed cell in survey.gpkg: the grid's position\n");
 }
 
 TEST(SurveyTool, Help) {
