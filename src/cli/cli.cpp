@@ -10,6 +10,7 @@
 #include "cli/convert_command.h"
 #include "cli/grid_command.h"
 #include "cli/routine_table.h"
+#include "cli/survey_command.h"
 #include "geodesy/conventions.h"
 
 #ifndef OSTREL_VERSION
@@ -23,6 +24,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: ostrel convert --from SYSTEM --to SYSTEM [OPTION...] [VALUE...]\n"
     "  or:  ostrel grid --system SYSTEM --area AREA --within NAME --output FILE\n"
+    "  or:  ostrel survey import FILE... --output LAYER.gpkg [OPTION...]\n"
     "  or:  ostrel call ROUTINE [TEXT...]\n"
     "  or:  ostrel batch ROUTINE [FILE]\n"
     "  or:  ostrel list\n"
@@ -38,6 +40,9 @@ constexpr const char* kUsage =
     "  grid     writes every cell of a survey grid in an area as labelled\n"
     "           polygons to a GeoPackage, Shapefile, GeoJSON, KML or CSV file;\n"
     "           see 'ostrel grid --help'.\n"
+    "  survey   survey import: builds one indexed layer of surveyed cells\n"
+    "           from a province's surveyed grid layers (polygons, centres or\n"
+    "           corner tables); see 'ostrel survey import --help'.\n"
     "  call     calls ROUTINE once with the given input texts (blanks kept as\n"
     "           typed) and prints each output on its own line, exactly as\n"
     "           returned, the status last.\n"
@@ -148,6 +153,9 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
   if (command == "grid")
     return GridCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err,
                        &err == &std::cerr && isatty(STDERR_FILENO));
+  if (command == "survey")
+    return SurveyCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err,
+                         &err == &std::cerr && isatty(STDERR_FILENO));
   if (command == "list") {
     for (const Routine& r : AllRoutines()) out << Signature(r) << "\n";
     return 0;

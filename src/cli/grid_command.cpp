@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "cli/progress_bar.h"
 #include "gis/grid_layer.h"
 #include "gis/layer_writer.h"
 
@@ -76,29 +77,6 @@ bool ReadBox(const std::string& text, gis::GridRequest& r) {
   r.east = v[3];
   return true;
 }
-
-// A bar on the terminal for large areas.
-class Bar {
- public:
-  Bar(std::ostream& err, bool on) : err_(err), on_(on) {}
-  void Show(double share) {
-    if (!on_) return;
-    const int percent = static_cast<int>(share * 100.0);
-    if (percent == last_) return;
-    last_ = percent;
-    const int filled = percent * 40 / 100;
-    err_ << "\rostrel grid: [" << std::string(filled, '#') << std::string(40 - filled, ' ') << "] "
-         << percent << "%" << std::flush;
-  }
-  void Clear() {
-    if (on_ && last_ >= 0) err_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
-  }
-
- private:
-  std::ostream& err_;
-  bool on_;
-  int last_ = -1;
-};
 
 }  // namespace
 
@@ -180,7 +158,7 @@ int GridCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     return usage(text);
   }
 
-  Bar bar(err, progress && plan.estimatedCells >= 100000);
+  ProgressBar bar(err, progress && plan.estimatedCells >= 100000, "ostrel grid");
   try {
     gis::LayerWriter writer(output, driver, gisDatum, gis::GeometryKind::kPolygon,
                             gis::GridFieldNames(request.system), "label");
