@@ -287,6 +287,35 @@ def test_point_outside_the_grid_fails_per_feature(run):
     assert rows_of(out, "dls", "error") == [(None, "outside the township grid (status 9000)")]
 
 
+@pytest.fixture
+def surveyed_layer(tmp_path):
+    """The quarters of 034-05W5 as a surveyed layer, made by the tool."""
+    import os
+    import subprocess
+    tool = os.environ["OSTREL_EXE"]
+    grid, layer = tmp_path / "quarters.gpkg", tmp_path / "surveyed.gpkg"
+    subprocess.run([tool, "grid", "--system", "dls", "--area", "quarter", "--within", "034-05W5",
+                    "--output", str(grid)], check=True, capture_output=True)
+    subprocess.run([tool, "survey", "import", str(grid), "--label-field", "label",
+                    "--output", str(layer)], check=True, capture_output=True)
+    return str(layer)
+
+
+def test_surveyed_layer_answers_where_it_holds_the_place(run, wells, surveyed_layer):
+    out, _ = run("landdescriptionsoffeatures",
+                 {"INPUT": points_in("EPSG:3400"), "AREA": "quarter", "SURVEY": surveyed_layer,
+                  "OUTPUT": "memory:"})
+    assert "method" in out.fields().names()
+    rows = rows_of(out, "name", "dls", "method", "error")
+    assert rows[0] == ("well", "SW-12-034-05W5", "survey", None)
+    assert rows[2][2] == "grid" and rows[2][1] == "NE-11-033-29W1"
+
+    out, _ = run("landdescriptionstofeatures",
+                 {"INPUT": wells, "FIELD": "well", "SURVEY": surveyed_layer, "OUTPUT": "memory:"})
+    # The second well names no LSD: it fails, with no method.
+    assert rows_of(out, "method") == [("survey",), (None,), ("grid",)]
+
+
 @pytest.mark.parametrize("crs, message", [
     ("IAU_2015:49900", "No transformation from IAU_2015:49900 to EPSG:4269"),
     ("", "The layer has no CRS"),
