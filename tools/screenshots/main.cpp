@@ -1,13 +1,14 @@
 // Renders the main window offscreen to PNG files: three conversions with
 // their results, and every page pair for a look at the layout.
 //
-//   quorvel_screenshots OUTDIR [--pages]
+//   quorvel_screenshots OUTDIR [--pages | --survey LAYER.gpkg]
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -72,7 +73,7 @@ class Shots {
 int main(int argc, char** argv) {
   quorvel::ui::QuorvelApplication app(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: quorvel_screenshots OUTDIR [--pages]\n");
+    std::fprintf(stderr, "usage: quorvel_screenshots OUTDIR [--pages | --survey LAYER.gpkg]\n");
     return 2;
   }
   const QString outDir = QString::fromLocal8Bit(argv[1]);
@@ -98,6 +99,35 @@ int main(int argc, char** argv) {
     help.show();
     QApplication::processEvents();
     ok = help.grab().save(QDir(outDir).filePath(QStringLiteral("help.png"))) && ok;
+    return ok ? 0 : 1;
+  }
+
+  if (argc > 3 && QString::fromLatin1(argv[2]) == QStringLiteral("--survey")) {
+    // Both Twp/Rge directions answered from a surveyed layer, on NAD83.
+    {
+      QSettings file(settings.filePath(QStringLiteral("quorvel.INI")), QSettings::IniFormat);
+      file.setValue(QStringLiteral("SURVEY/LAYER"),
+                    QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[3])));
+    }
+    {
+      auto form = shots.open(Page::TwpRge, Page::LatLong);
+      form->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentIndex(1);
+      Shots::type(*form, "EditSec", "12");
+      Shots::type(*form, "EditTwp", "34");
+      Shots::type(*form, "EditRge", "5");
+      Shots::type(*form, "EditMer", "5");
+      Shots::type(*form, "EditLSD", "6");
+      form->BitBtnFindClick();
+      ok = shots.save(*form, QStringLiteral("surveyed-twprge-to-latlong.png")) && ok;
+    }
+    {
+      auto form = shots.open(Page::LatLong, Page::TwpRge);
+      form->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentIndex(1);
+      Shots::type(*form, "EditALatD", "51.9035");
+      Shots::type(*form, "EditALonD", "114.5826");
+      form->BitBtnFindClick();
+      ok = shots.save(*form, QStringLiteral("surveyed-latlong-to-twprge.png")) && ok;
+    }
     return ok ? 0 : 1;
   }
 
