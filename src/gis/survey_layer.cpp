@@ -1,19 +1,19 @@
 #include "gis/survey_layer.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include <cpl_error.h>
-#include <gdal_priv.h>
-#include <ogr_feature.h>
-#include <ogr_geometry.h>
-#include <ogrsf_frmts.h>
+#include <sqlite3.h>
 
+#include "gis/gpkg_geometry.h"
 #include "gis/layer_writer.h"
 #include "gis/survey_format.h"
 
@@ -21,81 +21,100 @@ namespace ostrel::gis {
 
 namespace {
 
-// GDAL's messages collected instead of printed while the layer is read.
-class QuietErrors {
+// The GeoPackage read through SQLite itself, read-only: one pass over the
+// cells table is far quicker than going feature by feature through OGR.
+class Database {
  public:
-  QuietErrors() : pusher_(CPLQuietErrorHandler) { CPLErrorReset(); }
+  Database(const std::string& path) : path_(path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+      const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw Error("cannot open survey layer '" + path + "' as a GeoPackage: " + why);
+    }
+  }
+  ~Database() { sqlite3_close(db_); }
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // A prepared statement, null with `error` set when SQLite refuses it.
+  sqlite3_stmt* Prepare(const std::string& sql, std::string& error) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+      error = sqlite3_errmsg(db_);
+      sqlite3_finalize(statement);
+      return nullptr;
+    }
+    return statement;
+  }
+  const char* Message() const { return sqlite3_errmsg(db_); }
+  int Code() const { return sqlite3_errcode(db_); }
 
  private:
-  CPLErrorHandlerPusher pusher_;
+  std::string path_;
+  sqlite3* db_ = nullptr;
 };
 
-std::string LastGdalMessage() {
-  const char* message = CPLGetLastErrorMsg();
-  return message != nullptr && *message != '\0' ? std::string(": ") + message : std::string();
+struct Statement {
+  sqlite3_stmt* s = nullptr;
+  ~Statement() { sqlite3_finalize(s); }
+};
+
+std::string Quoted(const std::string& identifier) {
+  std::string q = "\"";
+  for (char c : identifier) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return q + '"';
 }
 
-// The outer ring of the largest polygon of a geometry.
-const OGRLinearRing* OuterRing(const OGRGeometry* g) {
-  if (g == nullptr) return nullptr;
-  const OGRwkbGeometryType type = wkbFlatten(g->getGeometryType());
-  if (type == wkbPolygon) return g->toPolygon()->getExteriorRing();
-  if (type == wkbMultiPolygon) {
-    const OGRLinearRing* best = nullptr;
-    double bestArea = -1;
-    for (const OGRPolygon* p : *g->toMultiPolygon()) {
-      const OGRLinearRing* ring = p->getExteriorRing();
-      if (ring != nullptr && ring->get_Area() > bestArea) {
-        best = ring;
-        bestArea = ring->get_Area();
-      }
-    }
-    return best;
-  }
-  return nullptr;
+std::string_view Text(sqlite3_stmt* s, int column) {
+  const unsigned char* t = sqlite3_column_text(s, column);
+  if (t == nullptr) return {};
+  return {reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(s, column))};
 }
 
-// Reads one feature into a cell; false with the reason when it is none.
-bool ReadCell(const OGRFeature& f, int labelField, int areaField, int kindField,
-              SurveyedCell& cell, std::string& why) {
-  if (!f.IsFieldSetAndNotNull(labelField) || !f.IsFieldSetAndNotNull(areaField) ||
-      !f.IsFieldSetAndNotNull(kindField)) {
+// Reads one row (label, area, kind, geometry) into a cell; false with the
+// reason when it is none.
+bool ReadCell(sqlite3_stmt* row, BlobGeometry& geometry, SurveyedCell& cell, std::string& why) {
+  if (sqlite3_column_type(row, 0) == SQLITE_NULL || sqlite3_column_type(row, 1) == SQLITE_NULL ||
+      sqlite3_column_type(row, 2) == SQLITE_NULL) {
     why = "a label, area or kind is missing";
     return false;
   }
-  cell.label = f.GetFieldAsString(labelField);
-  const char* area = f.GetFieldAsString(areaField);
-  const char* kind = f.GetFieldAsString(kindField);
+  cell.label = Text(row, 0);
+  const std::string_view area = Text(row, 1), kind = Text(row, 2);
   if (!ReadSurveyedArea(area, cell.area)) {
-    why = std::string("unknown area '") + area + "' of " + cell.label;
+    why = "unknown area '" + std::string(area) + "' of " + cell.label;
     return false;
   }
   if (!ReadSurveyedKind(kind, cell.kind)) {
-    why = std::string("unknown kind '") + kind + "' of " + cell.label;
+    why = "unknown kind '" + std::string(kind) + "' of " + cell.label;
     return false;
   }
-  const OGRGeometry* g = f.GetGeometryRef();
-  if (g == nullptr || g->IsEmpty()) {
+  const void* blob = sqlite3_column_blob(row, 3);
+  const int bytes = sqlite3_column_bytes(row, 3);
+  if (blob == nullptr || bytes <= 0) {
     why = "no geometry for " + cell.label;
     return false;
   }
+  if (!ReadGeoPackageGeometry(static_cast<const std::uint8_t*>(blob), static_cast<std::size_t>(bytes),
+                              geometry, why)) {
+    why = "the geometry of " + cell.label + ": " + why;
+    return false;
+  }
   if (cell.kind == SurveyedKind::kCentre) {
-    if (wkbFlatten(g->getGeometryType()) != wkbPoint) {
+    if (geometry.shape != BlobShape::kPoint) {
       why = "the centre of " + cell.label + " is not a point";
       return false;
     }
-    const OGRPoint* p = g->toPoint();
-    cell.centre = {p->getY(), p->getX()};
+    cell.centre = geometry.point;
     return true;
   }
-  const OGRLinearRing* ring = OuterRing(g);
-  if (ring == nullptr) {
+  if (geometry.shape != BlobShape::kPolygon) {
     why = "the " + std::string(kind) + " of " + cell.label + " is not a polygon";
     return false;
   }
-  const int n = ring->getNumPoints();
-  cell.ring.resize(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) cell.ring[i] = {ring->getY(i), ring->getX(i)};
+  cell.ring.assign(geometry.ring.begin(), geometry.ring.end());
   return true;
 }
 
@@ -156,55 +175,98 @@ struct Skips {
 
 std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path,
                                                          SurveyLayerSummary* summary) {
-  static std::once_flag registered;
-  std::call_once(registered, [] { GDALAllRegister(); });
-  QuietErrors quiet;
   const std::string name = std::filesystem::path(path).filename().string();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     throw Error("survey layer '" + path + "' is not a file");
-  static const char* const kDrivers[] = {"GPKG", nullptr};
-  GDALDatasetUniquePtr dataset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
-                                                 kDrivers, nullptr, nullptr));
-  if (!dataset)
-    throw Error("cannot open survey layer '" + path + "' as a GeoPackage" + LastGdalMessage());
+  {
+    // SQLite opens anything lazily: a file that is no database at all is
+    // told apart here, by its first bytes.
+    char magic[16] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(magic, sizeof magic);
+    if (!in || std::memcmp(magic, "SQLite format 3", 16) != 0)
+      throw Error("cannot open survey layer '" + path +
+                  "' as a GeoPackage: it is not an SQLite database");
+  }
+  Database db(path);
+  const std::string damaged = "survey layer '" + path + "' is damaged: ";
   const std::string notOurs = "'" + path + "' is not a surveyed layer made by 'ostrel survey import'";
+  std::string error;
+  // Whether a table is there at all, to tell a missing table from a damaged one.
+  const auto hasTable = [&](const char* table) {
+    Statement q;
+    q.s = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", error);
+    if (q.s == nullptr) throw Error(damaged + error);
+    sqlite3_bind_text(q.s, 1, table, -1, SQLITE_STATIC);
+    const int rc = sqlite3_step(q.s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Error(damaged + db.Message());
+    return rc == SQLITE_ROW;
+  };
+
   // The mark of the layout.
-  OGRLayer* info = dataset->GetLayerByName(survey::kInfoTable);
-  if (info == nullptr) throw Error(notOurs + " (it has no " + survey::kInfoTable + " table)");
-  const int keyField = info->GetLayerDefn()->GetFieldIndex(survey::kInfoKeyField);
-  const int valueField = info->GetLayerDefn()->GetFieldIndex(survey::kInfoValueField);
-  if (keyField < 0 || valueField < 0)
-    throw Error(notOurs + " (its " + survey::kInfoTable + " table has no key and value fields)");
+  if (!hasTable(survey::kInfoTable))
+    throw Error(notOurs + " (it has no " + survey::kInfoTable + " table)");
   std::string format;
-  for (const auto& f : *info)
-    if (f->IsFieldSetAndNotNull(keyField) &&
-        std::string(f->GetFieldAsString(keyField)) == survey::kFormatKey)
-      format = f->GetFieldAsString(valueField);
-  if (CPLGetLastErrorType() == CE_Failure)
-    throw Error("survey layer '" + path + "' is damaged" + LastGdalMessage());
+  {
+    Statement q;
+    q.s = db.Prepare(std::string("SELECT ") + Quoted(survey::kInfoValueField) + " FROM " +
+                         Quoted(survey::kInfoTable) + " WHERE " + Quoted(survey::kInfoKeyField) +
+                         " = ?",
+                     error);
+    if (q.s == nullptr)
+      throw Error(notOurs + " (its " + survey::kInfoTable + " table has no key and value fields)");
+    sqlite3_bind_text(q.s, 1, survey::kFormatKey, -1, SQLITE_STATIC);
+    int rc;
+    while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) format = std::string(Text(q.s, 0));
+    if (rc != SQLITE_DONE) throw Error(damaged + db.Message());
+  }
   if (format != survey::kFormatValue)
     throw Error(notOurs + " (its format is '" + format + "', not " + survey::kFormatValue + ")");
 
-  OGRLayer* layer = dataset->GetLayerByName(survey::kCellTable);
-  if (layer == nullptr) throw Error(notOurs + " (it has no " + survey::kCellTable + " table)");
-  OGRFeatureDefn* definition = layer->GetLayerDefn();
-  const int labelField = definition->GetFieldIndex(survey::kLabelField);
-  const int areaField = definition->GetFieldIndex(survey::kAreaField);
-  const int kindField = definition->GetFieldIndex(survey::kKindField);
-  if (labelField < 0 || areaField < 0 || kindField < 0)
-    throw Error(notOurs + " (its " + survey::kCellTable + " table lacks the label, area or kind field)");
-  // Only what a lookup reads.
-  char* ignored[] = {const_cast<char*>(survey::kSourceField), nullptr};
-  layer->SetIgnoredFields(const_cast<const char**>(ignored));
+  if (!hasTable(survey::kCellTable))
+    throw Error(notOurs + " (it has no " + survey::kCellTable + " table)");
+  // The geometry column, as the GeoPackage names it.
+  std::string geometryColumn;
+  if (hasTable("gpkg_geometry_columns")) {
+    Statement q;
+    q.s = db.Prepare("SELECT column_name FROM gpkg_geometry_columns WHERE table_name = ?", error);
+    if (q.s == nullptr) throw Error(damaged + error);
+    sqlite3_bind_text(q.s, 1, survey::kCellTable, -1, SQLITE_STATIC);
+    const int rc = sqlite3_step(q.s);
+    if (rc == SQLITE_ROW) geometryColumn = std::string(Text(q.s, 0));
+    else if (rc != SQLITE_DONE) throw Error(damaged + db.Message());
+  }
+  if (geometryColumn.empty())
+    throw Error(notOurs + " (its " + survey::kCellTable + " table has no geometry column)");
 
   auto table = std::make_shared<SurveyedCellTable>(name);
-  const GIntBig count = layer->GetFeatureCount(FALSE);
-  if (count > 0) table->Reserve(static_cast<std::size_t>(count));
-  // This thread reads the features; another adds them to the table (their
+  {
+    // Room for the cells: the highest row id bounds their number.
+    Statement q;
+    q.s = db.Prepare("SELECT max(rowid) FROM " + Quoted(survey::kCellTable), error);
+    if (q.s != nullptr && sqlite3_step(q.s) == SQLITE_ROW) {
+      const sqlite3_int64 highest = sqlite3_column_int64(q.s, 0);
+      if (highest > 0) table->Reserve(static_cast<std::size_t>(std::min<sqlite3_int64>(highest, 1 << 26)));
+    }
+  }
+  Statement rows;
+  rows.s = db.Prepare("SELECT " + Quoted(survey::kLabelField) + ", " + Quoted(survey::kAreaField) +
+                          ", " + Quoted(survey::kKindField) + ", " + Quoted(geometryColumn) +
+                          " FROM " + Quoted(survey::kCellTable),
+                      error);
+  if (rows.s == nullptr) {
+    if (db.Code() == SQLITE_ERROR)
+      throw Error(notOurs + " (its " + survey::kCellTable +
+                  " table lacks the label, area or kind field: " + error + ")");
+    throw Error(damaged + error);
+  }
+
+  // This thread reads the rows; another adds them to the table (their
   // corners, centres, index), so that the two overlap.
   Skips readSkips, addSkips;
   std::size_t added = 0;
+  int rc = SQLITE_DONE;
   {
     CellQueue queue;
     std::thread builder([&] {
@@ -228,18 +290,20 @@ std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path
       }
     } join{queue, builder};
     Batch batch;
+    batch.cells.reserve(kBatchSize);
+    batch.numbers.reserve(kBatchSize);
     std::string why;
-    layer->ResetReading();
-    for (std::uint64_t number = 0;; ++number) {
-      OGRFeatureUniquePtr f(layer->GetNextFeature());
-      if (!f) break;
+    BlobGeometry geometry;
+    for (std::uint64_t number = 0; (rc = sqlite3_step(rows.s)) == SQLITE_ROW; ++number) {
       SurveyedCell cell;
-      if (ReadCell(*f, labelField, areaField, kindField, cell, why)) {
+      if (ReadCell(rows.s, geometry, cell, why)) {
         batch.cells.push_back(std::move(cell));
         batch.numbers.push_back(number);
         if (batch.cells.size() == kBatchSize) {
           queue.Push(std::move(batch));
           batch = Batch{};
+          batch.cells.reserve(kBatchSize);
+          batch.numbers.reserve(kBatchSize);
         }
       } else {
         readSkips.Note(number, why);
@@ -247,12 +311,11 @@ std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path
     }
     if (!batch.cells.empty()) queue.Push(std::move(batch));
   }
+  if (rc != SQLITE_DONE) throw Error(damaged + db.Message());
   SurveyLayerSummary s;
   s.cells = added;
   s.skipped = readSkips.count + addSkips.count;
   s.firstSkip = readSkips.first < addSkips.first ? readSkips.why : addSkips.why;
-  if (CPLGetLastErrorType() == CE_Failure)
-    throw Error("survey layer '" + path + "' is damaged" + LastGdalMessage());
   table->Index();
   if (summary) *summary = std::move(s);
   return table;

@@ -1,0 +1,32 @@
+// The geometry blob of a GeoPackage row: its 'GP' header (version, flags,
+// SRS id, optional envelope) then the geometry as WKB, either byte order.
+// Read straight from the bytes, without GDAL, for loading a large layer
+// quickly. Only what a surveyed cell can be is read: a point, a polygon
+// (its outer ring) or a multipolygon (the outer ring of its largest
+// polygon); Z and M values are passed over.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "grids/cell_outline.h"
+
+namespace ostrel::gis {
+
+enum class BlobShape : std::uint8_t { kPoint, kPolygon };
+
+struct BlobGeometry {
+  BlobShape shape = BlobShape::kPoint;
+  GeoVertex point;  // a point's position
+  GeoRing ring;     // a polygon's outer ring, as stored (closed when it was)
+};
+
+// Reads a blob into `out` (its ring reused, so a caller reading many rows
+// allocates rarely). False, with the reason, when the bytes are no
+// GeoPackage geometry, are cut short, hold an empty geometry or a kind of
+// geometry other than those above. Never reads past `size`.
+bool ReadGeoPackageGeometry(const std::uint8_t* data, std::size_t size, BlobGeometry& out,
+                            std::string& why);
+
+}  // namespace ostrel::gis
