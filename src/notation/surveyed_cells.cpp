@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace ostrel {
 
 namespace {
@@ -30,6 +34,23 @@ float Below(double v) {
 float Above(double v) {
   const float f = static_cast<float>(v);
   return f >= v ? f : std::nextafter(f, INFINITY);
+}
+
+// Asks for large pages behind a big array not yet written: a table of a
+// million cells otherwise takes a page fault every 4 KiB as it fills, which
+// costs as much as filling it. Only the whole large pages inside the array
+// are asked for; elsewhere, or where the kernel says no, nothing changes.
+template <typename T>
+void LargePages(const std::vector<T>& v) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kPage = std::uintptr_t{2} << 20;
+  const auto at = reinterpret_cast<std::uintptr_t>(v.data());
+  const std::uintptr_t begin = (at + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t end = (at + v.capacity() * sizeof(T)) & ~(kPage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)v;
+#endif
 }
 
 bool Finite(const GeoVertex& v) { return std::isfinite(v.latitude) && std::isfinite(v.longitude); }
@@ -198,7 +219,10 @@ bool SurveyedCellTable::Add(SurveyedCell cell, std::string& why) {
 }
 
 void SurveyedCellTable::Reserve(std::size_t count) {
-  cells_.reserve(count);
+  if (count > cells_.capacity()) {
+    cells_.reserve(count);
+    LargePages(cells_);
+  }
   while (2 * count > slots_.size()) Grow();
 }
 
@@ -214,7 +238,10 @@ std::size_t SurveyedCellTable::Slot(std::string_view label, std::uint64_t hash) 
 
 void SurveyedCellTable::Grow() {
   std::vector<std::uint64_t> old = std::move(slots_);
-  slots_.assign(std::max<std::size_t>(64, old.size() * 2), 0);
+  const std::size_t size = std::max<std::size_t>(64, old.size() * 2);
+  slots_.reserve(size);
+  LargePages(slots_);
+  slots_.assign(size, 0);
   const std::size_t mask = slots_.size() - 1;
   for (std::uint64_t s : old) {
     if (s == 0) continue;
@@ -259,10 +286,14 @@ void SurveyedCellTable::Index() {
       return std::clamp(static_cast<int>((lon - b.west) / b.size), 0, b.columns - 1);
     };
     const std::size_t count = static_cast<std::size_t>(b.rows) * b.columns;
+    b.start.reserve(count + 1);
+    LargePages(b.start);
     b.start.assign(count + 1, 0);
     for (int pass = 0; pass < 2; ++pass) {
       if (pass == 1) {
         for (std::size_t k = 0; k < count; ++k) b.start[k + 1] += b.start[k];
+        b.items.reserve(b.start[count]);
+        LargePages(b.items);
         b.items.resize(b.start[count]);
       }
       std::vector<std::uint32_t> fill;
