@@ -190,6 +190,14 @@ std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path
                   "' as a GeoPackage: it is not an SQLite database");
   }
   Database db(path);
+  {
+    // The file mapped rather than read page by page: a layer of a million
+    // cells is a quarter of a gigabyte, copied once more otherwise.
+    std::string ignored;
+    Statement q;
+    q.s = db.Prepare("PRAGMA mmap_size = 17179869184", ignored);
+    if (q.s != nullptr) sqlite3_step(q.s);
+  }
   const std::string damaged = "survey layer '" + path + "' is damaged: ";
   const std::string notOurs = "'" + path + "' is not a surveyed layer made by 'ostrel survey import'";
   std::string error;
