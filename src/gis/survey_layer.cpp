@@ -73,57 +73,81 @@ std::string_view Text(sqlite3_stmt* s, int column) {
   return {reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(s, column))};
 }
 
-// Reads one row (label, area, kind, geometry) into a cell; false with the
-// reason when it is none.
-bool ReadCell(sqlite3_stmt* row, BlobGeometry& geometry, SurveyedCell& cell, std::string& why) {
+// Cells read and not yet added, held flat: a batch costs a few
+// allocations, not two for each cell.
+struct Batch {
+  struct Row {
+    std::uint32_t labelAt, vertexAt, vertexCount;
+    std::uint16_t labelSize;
+    SurveyedArea area;
+    SurveyedKind kind;
+    GeoVertex centre;
+    std::uint64_t number;  // of the row in the table
+  };
+  std::vector<Row> rows;
+  std::string labels;
+  std::vector<GeoVertex> vertices;
+};
+constexpr std::size_t kBatchSize = 4096;
+
+// Reads one row (label, area, kind, geometry) into the batch; false with
+// the reason when it is no cell.
+bool ReadCell(sqlite3_stmt* row, std::uint64_t number, BlobGeometry& geometry, Batch& batch,
+              std::string& why) {
   if (sqlite3_column_type(row, 0) == SQLITE_NULL || sqlite3_column_type(row, 1) == SQLITE_NULL ||
       sqlite3_column_type(row, 2) == SQLITE_NULL) {
     why = "a label, area or kind is missing";
     return false;
   }
-  cell.label = Text(row, 0);
+  Batch::Row r{};
+  r.number = number;
+  const std::string_view label = Text(row, 0);
   const std::string_view area = Text(row, 1), kind = Text(row, 2);
-  if (!ReadSurveyedArea(area, cell.area)) {
-    why = "unknown area '" + std::string(area) + "' of " + cell.label;
+  if (label.size() > 0xFFFF) {
+    why = "a label is too long";
     return false;
   }
-  if (!ReadSurveyedKind(kind, cell.kind)) {
-    why = "unknown kind '" + std::string(kind) + "' of " + cell.label;
+  if (!ReadSurveyedArea(area, r.area)) {
+    why = "unknown area '" + std::string(area) + "' of " + std::string(label);
+    return false;
+  }
+  if (!ReadSurveyedKind(kind, r.kind)) {
+    why = "unknown kind '" + std::string(kind) + "' of " + std::string(label);
     return false;
   }
   const void* blob = sqlite3_column_blob(row, 3);
   const int bytes = sqlite3_column_bytes(row, 3);
   if (blob == nullptr || bytes <= 0) {
-    why = "no geometry for " + cell.label;
+    why = "no geometry for " + std::string(label);
     return false;
   }
   if (!ReadGeoPackageGeometry(static_cast<const std::uint8_t*>(blob), static_cast<std::size_t>(bytes),
                               geometry, why)) {
-    why = "the geometry of " + cell.label + ": " + why;
+    why = "the geometry of " + std::string(label) + ": " + why;
     return false;
   }
-  if (cell.kind == SurveyedKind::kCentre) {
+  if (r.kind == SurveyedKind::kCentre) {
     if (geometry.shape != BlobShape::kPoint) {
-      why = "the centre of " + cell.label + " is not a point";
+      why = "the centre of " + std::string(label) + " is not a point";
       return false;
     }
-    cell.centre = geometry.point;
-    return true;
+    r.centre = geometry.point;
+  } else {
+    if (geometry.shape != BlobShape::kPolygon) {
+      why = "the " + std::string(kind) + " of " + std::string(label) + " is not a polygon";
+      return false;
+    }
+    r.vertexAt = static_cast<std::uint32_t>(batch.vertices.size());
+    r.vertexCount = static_cast<std::uint32_t>(geometry.ring.size());
+    batch.vertices.insert(batch.vertices.end(), geometry.ring.begin(), geometry.ring.end());
   }
-  if (geometry.shape != BlobShape::kPolygon) {
-    why = "the " + std::string(kind) + " of " + cell.label + " is not a polygon";
-    return false;
-  }
-  cell.ring.assign(geometry.ring.begin(), geometry.ring.end());
+  r.labelAt = static_cast<std::uint32_t>(batch.labels.size());
+  r.labelSize = static_cast<std::uint16_t>(label.size());
+  batch.labels.append(label);
+  batch.rows.push_back(r);
   return true;
 }
 
-// Cells read and not yet added, with the numbers of their features.
-struct Batch {
-  std::vector<SurveyedCell> cells;
-  std::vector<std::uint64_t> numbers;
-};
-constexpr std::size_t kBatchSize = 4096;
 
 // Batches from the reading thread to the adding one, a few at most waiting.
 class CellQueue {
@@ -281,11 +305,13 @@ std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path
       Batch batch;
       std::string why;
       while (queue.Pop(batch))
-        for (std::size_t i = 0; i < batch.cells.size(); ++i) {
-          if (table->Add(std::move(batch.cells[i]), why))
+        for (const Batch::Row& r : batch.rows) {
+          const std::string_view label(batch.labels.data() + r.labelAt, r.labelSize);
+          const GeoRingView ring(batch.vertices.data() + r.vertexAt, r.vertexCount);
+          if (table->Add(label, r.area, r.kind, ring, r.centre, why))
             ++added;
           else
-            addSkips.Note(batch.numbers[i], why);
+            addSkips.Note(r.number, why);
         }
     });
     // Closes the queue and waits for the builder, however the reading ends.
@@ -297,27 +323,25 @@ std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path
         thread.join();
       }
     } join{queue, builder};
-    Batch batch;
-    batch.cells.reserve(kBatchSize);
-    batch.numbers.reserve(kBatchSize);
+    const auto fresh = [] {
+      Batch b;
+      b.rows.reserve(kBatchSize);
+      b.labels.reserve(16 * kBatchSize);
+      b.vertices.reserve(6 * kBatchSize);
+      return b;
+    };
+    Batch batch = fresh();
     std::string why;
     BlobGeometry geometry;
     for (std::uint64_t number = 0; (rc = sqlite3_step(rows.s)) == SQLITE_ROW; ++number) {
-      SurveyedCell cell;
-      if (ReadCell(rows.s, geometry, cell, why)) {
-        batch.cells.push_back(std::move(cell));
-        batch.numbers.push_back(number);
-        if (batch.cells.size() == kBatchSize) {
-          queue.Push(std::move(batch));
-          batch = Batch{};
-          batch.cells.reserve(kBatchSize);
-          batch.numbers.reserve(kBatchSize);
-        }
-      } else {
+      if (!ReadCell(rows.s, number, geometry, batch, why)) {
         readSkips.Note(number, why);
+      } else if (batch.rows.size() == kBatchSize || batch.vertices.size() > (std::size_t{1} << 24)) {
+        queue.Push(std::move(batch));
+        batch = fresh();
       }
     }
-    if (!batch.cells.empty()) queue.Push(std::move(batch));
+    if (!batch.rows.empty()) queue.Push(std::move(batch));
   }
   if (rc != SQLITE_DONE) throw Error(damaged + db.Message());
   SurveyLayerSummary s;

@@ -15,7 +15,7 @@
 
 namespace ostrel {
 
-double RingSignedArea(const GeoRing& ring) {
+double RingSignedArea(std::span<const GeoVertex> ring) {
   double twice = 0.0;
   const std::size_t n = ring.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -26,7 +26,7 @@ double RingSignedArea(const GeoRing& ring) {
   return twice / 2.0;
 }
 
-bool RingContains(const GeoRing& ring, double latitude, double longitude) {
+bool RingContains(std::span<const GeoVertex> ring, double latitude, double longitude) {
   bool inside = false;
   const std::size_t n = ring.size();
   for (std::size_t i = 0, j = n - 1; i < n; j = i++) {

@@ -13,6 +13,7 @@
 // cut; cells wholly past it are not given.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,10 @@ using GeoRing = std::vector<GeoVertex>;
 
 // The planar signed area of a ring in square degrees, positive when the
 // ring runs counter-clockwise (east to the right, north up).
-double RingSignedArea(const GeoRing& ring);
+double RingSignedArea(std::span<const GeoVertex> ring);
 
 // True when the point lies inside the ring (or on its boundary).
-bool RingContains(const GeoRing& ring, double latitude, double longitude);
+bool RingContains(std::span<const GeoVertex> ring, double latitude, double longitude);
 
 // ---------------------------------------------------------------------------
 // Township grid

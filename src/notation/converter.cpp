@@ -885,7 +885,7 @@ bool SurveyedDestination(const SurveyedCells& survey, const std::string& options
     if (!ReadPlainTownship(own->label, l, error)) return false;
     corner = own->corner;
     centre = own->centre;
-    if (outline) ring = own->ring;
+    if (outline) ring.assign(own->ring.begin(), own->ring.end());
   } else if (coarser) {
     TownshipLocation c;
     std::array<GeoVertex, 4> gridCorner;
@@ -1092,7 +1092,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         if (o.outline && l.section != 0 && !l.half) {
           std::array<GeoVertex, 4> corner;
           if (!sp.divided && sp.from->kind != SurveyedKind::kCentre)
-            surveyedCell = sp.from->ring;
+            surveyedCell.assign(sp.from->ring.begin(), sp.from->ring.end());
           else if (sp.from->kind != SurveyedKind::kCentre &&
                    DividedCorners(*o.survey, sourceOptionText_, target, corner))
             surveyedCell.assign(corner.begin(), corner.end());

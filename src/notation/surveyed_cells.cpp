@@ -57,7 +57,7 @@ bool Finite(const GeoVertex& v) { return std::isfinite(v.latitude) && std::isfin
 
 }  // namespace
 
-void RingCorners(const GeoRing& ring, std::array<GeoVertex, 4>& corner) {
+void RingCorners(GeoRingView ring, std::array<GeoVertex, 4>& corner) {
   const double k = std::cos(ring[0].latitude * kRadiansPerDegree);
   static constexpr double kSense[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};  // SW SE NE NW
   for (int c = 0; c < 4; ++c) {
@@ -77,7 +77,7 @@ namespace {
 // The centroid of a ring's area, in degrees (planar), measured from its
 // first vertex to keep the digits; the mean of the vertices when the ring
 // has no area.
-GeoVertex Centroid(const GeoRing& ring) {
+GeoVertex Centroid(GeoRingView ring) {
   const GeoVertex& o = ring[0];
   double area2 = 0, cx = 0, cy = 0;
   for (std::size_t i = 0; i < ring.size(); ++i) {
@@ -160,40 +160,73 @@ bool BilinearFractions(const std::array<GeoVertex, 4>& c, const GeoVertex& p, do
   return false;
 }
 
-bool SurveyedCellTable::Add(SurveyedCell cell, std::string& why) {
-  if (cell.kind == SurveyedKind::kCentre) {
-    if (!Finite(cell.centre)) {
+// Room for `count` vertices that will not move.
+GeoVertex* SurveyedCellTable::Store(std::size_t count) {
+  constexpr std::size_t kBlock = std::size_t{1} << 18;  // 4 MiB of vertices
+  if (vertices_.empty() || vertices_.back().capacity() - vertices_.back().size() < count) {
+    vertices_.emplace_back();
+    vertices_.back().reserve(std::max(kBlock, count));
+    LargePages(vertices_.back());
+  }
+  std::vector<GeoVertex>& block = vertices_.back();
+  const std::size_t at = block.size();
+  block.resize(at + count);
+  return block.data() + at;
+}
+
+bool SurveyedCellTable::Add(std::string_view label, SurveyedArea area, SurveyedKind kind,
+                            GeoRingView ring, GeoVertex centre, std::string& why) {
+  SurveyedCell cell;
+  cell.area = area;
+  cell.kind = kind;
+  if (kind == SurveyedKind::kCentre) {
+    if (!Finite(centre)) {
       why = "the centre is not a finite position";
       return false;
     }
-    cell.ring.clear();
-    cell.south = cell.north = cell.centre.latitude;
-    cell.west = cell.east = cell.centre.longitude;
+    cell.centre = centre;
+    cell.south = cell.north = centre.latitude;
+    cell.west = cell.east = centre.longitude;
   } else {
-    if (!cell.ring.empty() && cell.ring.front().latitude == cell.ring.back().latitude &&
-        cell.ring.front().longitude == cell.ring.back().longitude)
-      cell.ring.pop_back();
-    for (const GeoVertex& v : cell.ring)
+    if (!ring.empty() && ring.front().latitude == ring.back().latitude &&
+        ring.front().longitude == ring.back().longitude)
+      ring = ring.first(ring.size() - 1);
+    for (const GeoVertex& v : ring)
       if (!Finite(v)) {
         why = "a vertex is not a finite position";
         return false;
       }
-    if (cell.kind == SurveyedKind::kCorners) {
-      if (cell.ring.size() != 4) {
-        why = "corners need exactly four vertices, got " + std::to_string(cell.ring.size());
-        return false;
-      }
+    if (kind == SurveyedKind::kCorners && ring.size() != 4) {
+      why = "corners need exactly four vertices, got " + std::to_string(ring.size());
+      return false;
+    }
+    if (kind == SurveyedKind::kOutline && ring.size() < 3) {
+      why = "an outline needs at least three vertices";
+      return false;
+    }
+  }
+  if (2 * (cells_.size() + 1) > slots_.size()) Grow();
+  const std::uint64_t hash = LabelHash(label);
+  const std::size_t slot = Slot(label, hash);
+  if (slots_[slot] != 0) {
+    why = "the cell " + std::string(label) + " is given twice";
+    return false;
+  }
+  cell.label = label;
+  if (kind != SurveyedKind::kCentre) {
+    GeoVertex* stored = Store(ring.size());
+    if (kind == SurveyedKind::kOutline && RingSignedArea(ring) < 0)
+      std::reverse_copy(ring.begin(), ring.end(), stored);
+    else
+      std::copy(ring.begin(), ring.end(), stored);
+    cell.ring = GeoRingView(stored, ring.size());
+    if (kind == SurveyedKind::kCorners) {
       std::copy(cell.ring.begin(), cell.ring.end(), cell.corner.begin());
       cell.centre = {(cell.corner[0].latitude + cell.corner[1].latitude +
                       cell.corner[2].latitude + cell.corner[3].latitude) / 4,
                      (cell.corner[0].longitude + cell.corner[1].longitude +
                       cell.corner[2].longitude + cell.corner[3].longitude) / 4};
     } else {
-      if (cell.ring.size() < 3) {
-        why = "an outline needs at least three vertices";
-        return false;
-      }
-      if (RingSignedArea(cell.ring) < 0) std::reverse(cell.ring.begin(), cell.ring.end());
       RingCorners(cell.ring, cell.corner);
       cell.centre = Centroid(cell.ring);
     }
@@ -205,13 +238,6 @@ bool SurveyedCellTable::Add(SurveyedCell cell, std::string& why) {
       cell.west = std::min(cell.west, v.longitude);
       cell.east = std::max(cell.east, v.longitude);
     }
-  }
-  if (2 * (cells_.size() + 1) > slots_.size()) Grow();
-  const std::uint64_t hash = LabelHash(cell.label);
-  const std::size_t slot = Slot(cell.label, hash);
-  if (slots_[slot] != 0) {
-    why = "the cell " + cell.label + " is given twice";
-    return false;
   }
   cells_.push_back(std::move(cell));
   slots_[slot] = (hash & 0xFFFFFFFF00000000ULL) | cells_.size();

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,10 @@ const char* SurveyedKindName(SurveyedKind kind);
 bool ReadSurveyedArea(std::string_view text, SurveyedArea& area);
 bool ReadSurveyedKind(std::string_view text, SurveyedKind& kind);
 
-// One surveyed cell. The corners are those of the outline (the vertices
+// A ring's vertices as a table holds them (or any GeoRing, seen as one).
+using GeoRingView = std::span<const GeoVertex>;
+
+// One surveyed cell as a table holds it. The corners are those of the outline (the vertices
 // furthest south-west, south-east, north-east and north-west, a degree of
 // longitude counted at its length on the ground) or the four given; the
 // centre is the outline's centroid, the point given, or the mean of the
@@ -48,11 +52,21 @@ struct SurveyedCell {
   std::string label;  // canonical: 07-22-050-09W5, SW-22-050-09W5, 22-050-09W5, 050-09W5
   SurveyedArea area = SurveyedArea::kLsd;
   SurveyedKind kind = SurveyedKind::kOutline;
-  GeoRing ring;                   // outline or corners, counter-clockwise, not closed
+  GeoRingView ring;               // outline or corners, counter-clockwise, not closed;
+                                  // the table's own storage, for the table's life
   GeoVertex centre;
   std::array<GeoVertex, 4> corner{};  // SW, SE, NE, NW
   // Box of the ring, for the position index.
   double south = 0, north = 0, west = 0, east = 0;
+};
+
+// A cell to add to a table: its label, area, kind and ring or centre.
+struct SurveyedCellData {
+  std::string label;
+  SurveyedArea area = SurveyedArea::kLsd;
+  SurveyedKind kind = SurveyedKind::kOutline;
+  GeoRing ring;     // outline or corners (closed or not, either way round)
+  GeoVertex centre; // for kind centre
 };
 
 using SurveyedHits = std::array<const SurveyedCell*, kSurveyedAreaCount>;
@@ -75,12 +89,23 @@ class SurveyedCells {
 class SurveyedCellTable : public SurveyedCells {
  public:
   explicit SurveyedCellTable(std::string name = {}) : name_(std::move(name)) {}
+  // The cells' rings point into the table's own storage: moved, never copied.
+  SurveyedCellTable(const SurveyedCellTable&) = delete;
+  SurveyedCellTable& operator=(const SurveyedCellTable&) = delete;
+  SurveyedCellTable(SurveyedCellTable&&) = default;
+  SurveyedCellTable& operator=(SurveyedCellTable&&) = default;
 
-  // Adds a cell (its label, area, kind and ring or centre set); its
+  // Adds a cell: its label, area, kind and ring (outline or corners) or
+  // centre (kind centre; the ring is not read). The ring is copied into the
+  // table (without a closing vertex, made counter-clockwise) and the
   // corners, centre and box are derived here. False, with the reason, when
-  // its geometry does not fit its kind (too few vertices, not four corners,
+  // the geometry does not fit its kind (too few vertices, not four corners,
   // a value that is not finite). A label given twice keeps the first.
-  bool Add(SurveyedCell cell, std::string& why);
+  bool Add(std::string_view label, SurveyedArea area, SurveyedKind kind, GeoRingView ring,
+           GeoVertex centre, std::string& why);
+  bool Add(const SurveyedCellData& cell, std::string& why) {
+    return Add(cell.label, cell.area, cell.kind, cell.ring, cell.centre, why);
+  }
   // Room for this many cells, before adding them.
   void Reserve(std::size_t count);
   // Builds the position index; call once after the last Add.
@@ -109,6 +134,10 @@ class SurveyedCellTable : public SurveyedCells {
   };
   std::string name_;
   std::vector<SurveyedCell> cells_;
+  // The rings' vertices, in blocks that never move once made (a block is
+  // reserved whole and only appended to), so that a cell's ring stays put.
+  std::vector<std::vector<GeoVertex>> vertices_;
+  GeoVertex* Store(std::size_t count);
   // Open addressing by label: each slot the label's hash in its high half
   // and the cell's index + 1 in its low half (0: empty).
   std::vector<std::uint64_t> slots_;
@@ -120,7 +149,7 @@ class SurveyedCellTable : public SurveyedCells {
 // The corners of an outline: its vertices furthest south-west, south-east,
 // north-east and north-west (a degree of longitude counted at its length on
 // the ground).
-void RingCorners(const GeoRing& ring, std::array<GeoVertex, 4>& corner);
+void RingCorners(GeoRingView ring, std::array<GeoVertex, 4>& corner);
 
 // A point of the quadrilateral of four corners (SW, SE, NE, NW) by
 // bilinear division: u from 0 on the west side to 1 on the east side, v

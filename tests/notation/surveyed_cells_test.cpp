@@ -10,9 +10,9 @@
 namespace ostrel {
 namespace {
 
-SurveyedCell Cell(const std::string& label, SurveyedArea area, SurveyedKind kind, GeoRing ring,
-                  GeoVertex centre = {}) {
-  SurveyedCell c;
+SurveyedCellData Cell(const std::string& label, SurveyedArea area, SurveyedKind kind, GeoRing ring,
+                      GeoVertex centre = {}) {
+  SurveyedCellData c;
   c.label = label;
   c.area = area;
   c.kind = kind;
@@ -80,7 +80,7 @@ TEST(SurveyedCells, BadCellsAreRefused) {
   SurveyedCellTable table;
   std::string why;
   const struct {
-    SurveyedCell cell;
+    SurveyedCellData cell;
     const char* why;
   } cases[] = {
       {Cell("a", SurveyedArea::kLsd, SurveyedKind::kOutline, {{53, -115}, {53.1, -115}}),
