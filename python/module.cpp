@@ -432,7 +432,7 @@ py::tuple Grid(const std::string& system, const std::string& area, const std::st
     py::gil_scoped_release release;
     gis::EmitGrid(plan, [&](const gis::GridCell& c) {
       for (std::size_t i = 0; i < names.size(); ++i) columns[i].push_back(c.values[i]);
-      shapes.push_back(RingText(GeoRing(c.ring.begin(), c.ring.end())));
+      shapes.push_back(RingText(c.ring));
     });
   }
   return py::make_tuple(names, columns, shapes);
