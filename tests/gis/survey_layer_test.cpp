@@ -385,5 +385,40 @@ TEST(SurveyLayer, DamagedOrForeignFilesAreClearErrors) {
   EXPECT_EQ(gis::LoadSurveyLayer(scratch.File("good.gpkg"))->size(), 36u);
 }
 
+// Rows that are no cell are counted and passed over, whatever is wrong
+// with them; the first one's reason is kept.
+TEST(SurveyLayer, RowsThatAreNoCellAreSkippedAndCounted) {
+  Scratch scratch;
+  const std::vector<FixtureCell> cells =
+      MovedTownship("W5", 50, 9, TownshipArea::kSection, Shift(), "outline");
+  const std::string path = scratch.File("spoilt.gpkg");
+  WriteSurveyLayer(path, cells);
+  {
+    GDALDatasetUniquePtr ds(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE));
+    ASSERT_TRUE(ds);
+    for (const char* sql : {
+             "UPDATE survey_cells SET area = 'acre' WHERE fid = 3",
+             "UPDATE survey_cells SET geom = X'4750000100000000' WHERE fid = 5",  // header only
+             "UPDATE survey_cells SET kind = 'centre' WHERE fid = 7",  // a polygon for a point
+             "UPDATE survey_cells SET label = NULL WHERE fid = 9",
+             "UPDATE survey_cells SET label = 'x' WHERE fid = 11",  // no geometry fits 'x'...
+             "UPDATE survey_cells SET label = (SELECT label FROM survey_cells WHERE fid = 1) "
+             "WHERE fid = 12",  // ... but a label given twice is passed over
+         })
+      ds->ExecuteSQL(sql, nullptr, nullptr);
+  }
+  gis::SurveyLayerSummary summary;
+  const auto table = gis::LoadSurveyLayer(path, &summary);
+  EXPECT_EQ(summary.cells, cells.size() - 5);
+  EXPECT_EQ(table->size(), cells.size() - 5);
+  EXPECT_EQ(summary.skipped, 5u);
+  EXPECT_EQ(summary.firstSkip, "unknown area 'acre' of " + cells[2].label);
+  EXPECT_EQ(table->Find(cells[2].label), nullptr);
+  EXPECT_EQ(table->Find(cells[4].label), nullptr);
+  EXPECT_EQ(table->Find(cells[6].label), nullptr);
+  ASSERT_NE(table->Find("x"), nullptr);  // any text is a label to the table
+  EXPECT_EQ(table->Find(cells[0].label)->ring.size(), cells[0].ring.size());
+}
+
 }  // namespace
 }  // namespace ostrel
