@@ -15,7 +15,7 @@ namespace quorvel {
 namespace {
 
 using ostrel::SurveyedArea;
-using ostrel::SurveyedCell;
+using ostrel::SurveyedCellData;
 using ostrel::SurveyedCellTable;
 using ostrel::SurveyedKind;
 
@@ -25,13 +25,13 @@ const SurveyedCellTable& Layer() {
   static const SurveyedCellTable table = [] {
     SurveyedCellTable t("layer.gpkg");
     std::string why;
-    SurveyedCell section;
+    SurveyedCellData section;
     section.label = "12-024-01W5";
     section.area = SurveyedArea::kSection;
     section.kind = SurveyedKind::kCorners;
     section.ring = {{51.02, -114.03}, {51.02, -114.01}, {51.04, -114.01}, {51.04, -114.03}};
     EXPECT_TRUE(t.Add(section, why)) << why;
-    SurveyedCell lsd;
+    SurveyedCellData lsd;
     lsd.label = "05-12-024-01W5";
     lsd.area = SurveyedArea::kLsd;
     lsd.kind = SurveyedKind::kCentre;
