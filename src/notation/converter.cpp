@@ -174,13 +174,17 @@ struct GeoPoint {
 
 // A UTM answer between -80 and 84 degrees and within the series' half width
 // of its zone's meridian always converts back: it needs no check by the
-// inverse.
+// inverse. Next to the edges of what the inverse accepts (80 S, 84 N and
+// 180 degrees of longitude) the printed answer may read back just past
+// them, so there the check stays.
 bool UtmSeriesHold(const std::string& zone, const GeoPoint& at) {
+  constexpr double kEdge = 1e-3;  // degrees, far above the printing's rounding
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   if (zone.size() < 3 || !digit(zone[0]) || !digit(zone[1]) || zone[2] < 'A' || zone[2] > 'Z')
     return false;
   const int number = (zone[0] - '0') * 10 + (zone[1] - '0');
-  return number >= 1 && number <= 60 && at.latitude >= -80.0 && at.latitude <= 84.0 &&
+  return number >= 1 && number <= 60 && at.latitude > -80.0 + kEdge &&
+         at.latitude < 84.0 - kEdge && std::fabs(at.longitude) < 180.0 - kEdge &&
          std::fabs(at.longitude - (6.0 * number - 183.0)) <= kUtmSeriesHalfWidth;
 }
 

@@ -165,6 +165,11 @@ TEST(ConverterReadBack, ValuesWithNoAnswerThatReadsBackAreRefused) {
       {Options(System::LatLon, System::Military, 0, "11"), {"51 -107.9"},
        "zone 11 is too far from the point: its central meridian -117 is 9.1 degrees away (at "
        "most 9); the point's own zone is 13U"},
+      // On the antimeridian, an answer whose printed easting reads back just
+      // past 180 degrees.
+      {Options(System::LatLon, System::Utm), {"-76.639970 -180.000000"},
+       "the point is too far from the projection's centre: utm coordinates would not convert "
+       "back to it"},
       // A projection's series far from its centre, and a grid square whose
       // corner lies beyond its zone at the antimeridian.
       [] {
