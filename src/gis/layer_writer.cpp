@@ -17,6 +17,8 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include "gis/deferred_rtree.h"
+
 namespace ostrel::gis {
 
 namespace {
@@ -135,6 +137,10 @@ struct LayerWriter::State {
   bool transactions = false;
   bool inTransaction = false;
   bool finished = false;
+  // GeoPackage: the spatial index is packed from these boxes at the end.
+  bool deferredIndex = false;
+  DeferredRtree index;
+  std::vector<IndexBox> boxes;
 
   void Begin() {
     if (transactions && !inTransaction) {
@@ -183,6 +189,12 @@ struct LayerWriter::State {
     }
     if (layer->CreateFeature(feature.get()) != OGRERR_NONE)
       ErrorGuard::Raise("cannot write feature " + std::to_string(count + 1));
+    const OGRGeometry* written = feature->GetGeometryRef();
+    if (deferredIndex && written != nullptr && !written->IsEmpty()) {
+      OGREnvelope extent;
+      written->getEnvelope(&extent);
+      boxes.push_back(RoundedBox(feature->GetFID(), extent.MinX, extent.MaxX, extent.MinY, extent.MaxY));
+    }
     ++count;
   }
 };
@@ -213,6 +225,10 @@ LayerWriter::LayerWriter(const std::string& path, const std::string& driver, Dat
   if (!s.dataset) ErrorGuard::Raise("cannot write '" + path + "'");
 
   CPLStringList layerOptions;
+  // A GeoPackage's spatial index is made empty with the layer and filled
+  // in one pass at the end, not row by row.
+  s.deferredIndex = driver == "GPKG";
+  if (s.deferredIndex) layerOptions.SetNameValue("SPATIAL_INDEX", "NO");
   const OGRwkbGeometryType type = kind == GeometryKind::kPoint ? wkbPoint : wkbPolygon;
   const bool csv = driver == "CSV";
   if (csv) {
@@ -238,6 +254,13 @@ LayerWriter::LayerWriter(const std::string& path, const std::string& driver, Dat
     if (s.layer->CreateField(&field, /*bApproxOK=*/FALSE) != OGRERR_NONE) {
       s.Discard();
       ErrorGuard::Raise("cannot create the field '" + name + "' in '" + path + "'");
+    }
+  }
+  if (s.deferredIndex) {
+    std::string error;
+    if (!DeferRtree(*s.dataset, s.layer->GetName(), s.layer->GetGeometryColumn(), s.index, error)) {
+      s.Discard();
+      throw Error(error + " of '" + path + "'");
     }
   }
   s.transactions = s.dataset->TestCapability(ODsCTransactions) != 0;
@@ -290,6 +313,23 @@ void LayerWriter::Finish() {
     const std::string message = CPLGetLastErrorMsg();
     s.Discard();
     throw Error("cannot write '" + s.output.string() + "': " + message);
+  }
+  if (s.deferredIndex) {
+    // Reopened: the writing connection is closed with everything written.
+    s.dataset.reset(GDALDataset::Open(s.temporary.string().c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE,
+                                      nullptr, nullptr, nullptr));
+    std::string error;
+    if (!s.dataset) error = "cannot reopen";
+    else if (FinishRtree(*s.dataset, s.index, s.boxes, error)) {
+      CPLErrorReset();
+      s.dataset.reset();
+      if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal)
+        error = CPLGetLastErrorMsg();
+    }
+    if (!error.empty()) {
+      s.Discard();
+      throw Error("cannot write '" + s.output.string() + "': " + error);
+    }
   }
   std::error_code ec;
   if (s.driverName == "ESRI Shapefile") {

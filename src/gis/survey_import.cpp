@@ -24,6 +24,7 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include "gis/deferred_rtree.h"
 #include "gis/packed_rtree.h"
 #include "gis/survey_format.h"
 
@@ -109,13 +110,8 @@ class CellWriter {
     // The spatial index is made while the table is empty, with its
     // triggers, and the one that fills it on every insert is set aside:
     // the index is packed in one pass at the end.
-    Execute("SELECT CreateSpatialIndex('" + std::string(kCellTable) + "', 'geom')");
-    insertTrigger_ = Query("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = '" +
-                           RtreeName() + "_insert'");
-    const std::string size = Query("SELECT length(data) FROM \"" + RtreeName() + "_node\" WHERE nodeno = 1");
-    nodeSize_ = std::atoi(size.c_str());
-    if (insertTrigger_.empty() || nodeSize_ < 52) Fail("cannot make the spatial index of '" + output + "'");
-    Execute("DROP TRIGGER \"" + RtreeName() + "_insert\"");
+    std::string error;
+    if (!DeferRtree(*dataset_, kCellTable, "geom", index_, error)) Fail(error + " of '" + output + "'");
     feature_.reset(OGRFeature::CreateFeature(cells_->GetLayerDefn()));
   }
 
@@ -168,45 +164,14 @@ class CellWriter {
   }
 
  private:
-  std::string RtreeName() const { return std::string("rtree_") + kCellTable + "_geom"; }
-
-  // A statement whose failure fails the import.
-  void Execute(const std::string& sql) {
-    CPLErrorReset();
-    OGRLayer* result = dataset_->ExecuteSQL(sql.c_str(), nullptr, nullptr);
-    if (result != nullptr) dataset_->ReleaseResultSet(result);
-    if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal)
-      Fail("cannot write '" + output_ + "'");
-  }
-  // The first field of the first row of a query, as text ("" when none).
-  std::string Query(const std::string& sql) {
-    std::string value;
-    OGRLayer* result = dataset_->ExecuteSQL(sql.c_str(), nullptr, nullptr);
-    if (result != nullptr) {
-      OGRFeatureUniquePtr row(result->GetNextFeature());
-      if (row && row->IsFieldSetAndNotNull(0)) value = row->GetFieldAsString(0);
-      dataset_->ReleaseResultSet(result);
-    }
-    return value;
-  }
-
   // Reopens the closed file and writes the packed spatial index of every
   // cell into the index's tables, then puts the insert trigger back.
   void WriteIndex() {
     dataset_.reset(GDALDataset::Open(temporary_.string().c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE,
                                      nullptr, nullptr, nullptr));
     if (!dataset_) Fail("cannot write '" + output_ + "'");
-    PackedRtree tree = PackRtree(boxes_, nodeSize_);
-    std::vector<IndexBox>().swap(boxes_);
-    if (dataset_->StartTransaction() != OGRERR_NONE) Fail("cannot write '" + output_ + "'");
-    inTransaction_ = true;
-    void* connection = dataset_->GetInternalHandle("SQLITE_HANDLE");
     std::string error;
-    if (connection == nullptr) Fail("cannot write the spatial index of '" + output_ + "'");
-    if (!WritePackedRtree(connection, RtreeName(), tree, error))
-      Fail("cannot write the spatial index of '" + output_ + "': " + error);
-    Execute(insertTrigger_);
-    Commit();
+    if (!FinishRtree(*dataset_, index_, boxes_, error)) Fail(error + " of '" + output_ + "'");
     CPLErrorReset();
     dataset_.reset();
     if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal)
@@ -248,8 +213,7 @@ class CellWriter {
   fs::path temporary_;
   std::uint64_t count_ = 0;
   std::vector<IndexBox> boxes_;  // of every cell written, for the index
-  std::string insertTrigger_;
-  int nodeSize_ = 0;
+  DeferredRtree index_;  // set aside until Finish()
   bool inTransaction_ = false;
   bool finished_ = false;
 };

@@ -141,6 +141,103 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"t.kml", "KML", 4326, "LIBKML"},
                       FormatCase{"t.csv", "CSV", 0, "CSV"}));
 
+// The first field of the first row of an SQL statement, as text.
+std::string Scalar(GDALDataset& ds, const std::string& sql) {
+  std::string value;
+  OGRLayer* result = ds.ExecuteSQL(sql.c_str(), nullptr, nullptr);
+  if (result != nullptr) {
+    OGRFeatureUniquePtr row(result->GetNextFeature());
+    if (row) value = row->GetFieldAsString(0);
+    ds.ReleaseResultSet(result);
+  }
+  return value;
+}
+
+// Features whose box meets the window, found without the index.
+std::int64_t ScanCount(OGRLayer& layer, const OGREnvelope& window) {
+  layer.SetSpatialFilter(nullptr);
+  std::int64_t n = 0;
+  for (auto& f : layer) {
+    const OGRGeometry* g = f->GetGeometryRef();
+    if (g == nullptr || g->IsEmpty()) continue;
+    OGREnvelope e;
+    g->getEnvelope(&e);
+    if (e.Intersects(window)) ++n;
+  }
+  return n;
+}
+
+TEST(LayerWriterTest, GeoPackageSpatialIndexAnswersAsAFullScan) {
+  TempDir dir;
+  const std::string path = dir.File("lsds.gpkg");
+  ASSERT_EQ(WriteTownshipLayer(path, "GPKG"), 576u);
+  GDALDatasetUniquePtr ds = Open(path, "GPKG");
+  ASSERT_TRUE(ds);
+  OGRLayer* layer = ds->GetLayer(0);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_TRUE(layer->TestCapability(OLCFastSpatialFilter));
+  EXPECT_EQ(Scalar(*ds, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(Scalar(*ds, "SELECT rtreecheck('rtree_lsds_geom')"), "ok");
+  EXPECT_EQ(Scalar(*ds, "SELECT COUNT(*) FROM rtree_lsds_geom"), "576");
+  // The insert trigger is back: GDAL keeps the index of a row added later.
+  EXPECT_EQ(Scalar(*ds, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                        "name = 'rtree_lsds_geom_insert'"),
+            "1");
+
+  OGREnvelope all;
+  ASSERT_EQ(layer->GetExtent(&all), OGRERR_NONE);
+  const double w = all.MaxX - all.MinX, h = all.MaxY - all.MinY;
+  struct Window {
+    double x0, y0, x1, y1;  // fractions of the layer's extent
+    std::int64_t atLeast;
+  };
+  // The whole layer, a corner, the middle, a thin strip, a window outside.
+  for (const Window& f : {Window{-0.1, -0.1, 1.1, 1.1, 576}, Window{0, 0, 0.2, 0.2, 4},
+                          Window{0.4, 0.4, 0.6, 0.6, 4}, Window{0.30, -0.1, 0.35, 1.1, 24},
+                          Window{2, 2, 3, 3, 0}}) {
+    OGREnvelope window;
+    window.MinX = all.MinX + f.x0 * w;
+    window.MaxX = all.MinX + f.x1 * w;
+    window.MinY = all.MinY + f.y0 * h;
+    window.MaxY = all.MinY + f.y1 * h;
+    const std::int64_t scanned = ScanCount(*layer, window);
+    layer->SetSpatialFilterRect(window.MinX, window.MinY, window.MaxX, window.MaxY);
+    EXPECT_EQ(layer->GetFeatureCount(), scanned) << f.x0 << " " << f.y0;
+    EXPECT_GE(scanned, f.atLeast) << f.x0 << " " << f.y0;
+    if (f.atLeast == 0) {
+      EXPECT_EQ(scanned, 0);
+    }
+    layer->SetSpatialFilter(nullptr);
+  }
+}
+
+TEST(LayerWriterTest, GeoPackageIndexLeavesOutRowsWithoutGeometry) {
+  TempDir dir;
+  const std::string path = dir.File("points.gpkg");
+  {
+    LayerWriter writer(path, "GPKG", Datum::kNad83, GeometryKind::kPoint, {"label"}, "label");
+    for (int i = 0; i < 300; ++i) {
+      if (i % 3 == 0)
+        writer.AddEmpty({"none"});
+      else
+        writer.AddPoint({"p" + std::to_string(i)}, 50 + i * 0.01, -110 - i * 0.01);
+    }
+    writer.Finish();
+  }
+  GDALDatasetUniquePtr ds = Open(path, "GPKG");
+  ASSERT_TRUE(ds);
+  EXPECT_EQ(ds->GetLayer(0)->GetFeatureCount(), 300);
+  EXPECT_EQ(Scalar(*ds, "SELECT COUNT(*) FROM rtree_points_geom"), "200");
+  EXPECT_EQ(Scalar(*ds, "SELECT rtreecheck('rtree_points_geom')"), "ok");
+  // Point 10 (of latitude 50.1, longitude -110.1) and its neighbours 8 and 11.
+  OGRLayer* layer = ds->GetLayer(0);
+  layer->SetSpatialFilterRect(-110.115, 50.075, -110.075, 50.115);
+  std::vector<std::string> labels;
+  for (auto& f : *layer) labels.push_back(f->GetFieldAsString(0));
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(labels, (std::vector<std::string>{"p10", "p11", "p8"}));
+}
+
 TEST(LayerWriterTest, DriversByExtensionAndName) {
   EXPECT_EQ(DriverForPath("a/b.GPKG"), "GPKG");
   EXPECT_EQ(DriverForPath("x.json"), "GeoJSON");

@@ -1,0 +1,104 @@
+#include "gis/deferred_rtree.h"
+
+#include <cstdlib>
+
+#include <cpl_error.h>
+#include <gdal_priv.h>
+#include <ogrsf_frmts.h>
+
+namespace ostrel::gis {
+
+namespace {
+
+std::string Quoted(const std::string& text, char quote) {
+  std::string out(1, quote);
+  for (char c : text) {
+    out += c;
+    if (c == quote) out += c;
+  }
+  return out + quote;
+}
+
+bool Failed() { return CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal; }
+
+std::string LastMessage(const std::string& what) {
+  const char* message = CPLGetLastErrorMsg();
+  return message != nullptr && *message != '\0' ? what + ": " + message : what;
+}
+
+bool Execute(GDALDataset& dataset, const std::string& sql) {
+  CPLErrorReset();
+  OGRLayer* result = dataset.ExecuteSQL(sql.c_str(), nullptr, nullptr);
+  if (result != nullptr) dataset.ReleaseResultSet(result);
+  return !Failed();
+}
+
+// The first field of the first row of a query, as text ("" when none).
+std::string Query(GDALDataset& dataset, const std::string& sql) {
+  std::string value;
+  OGRLayer* result = dataset.ExecuteSQL(sql.c_str(), nullptr, nullptr);
+  if (result != nullptr) {
+    OGRFeatureUniquePtr row(result->GetNextFeature());
+    if (row && row->IsFieldSetAndNotNull(0)) value = row->GetFieldAsString(0);
+    dataset.ReleaseResultSet(result);
+  }
+  return value;
+}
+
+}  // namespace
+
+bool DeferRtree(GDALDataset& dataset, const std::string& table, const std::string& column,
+                DeferredRtree& index, std::string& error) {
+  index.name = "rtree_" + table + "_" + column;
+  if (!Execute(dataset, "SELECT CreateSpatialIndex(" + Quoted(table, '\'') + ", " +
+                            Quoted(column, '\'') + ")")) {
+    error = LastMessage("cannot make the spatial index");
+    return false;
+  }
+  index.insertTrigger = Query(dataset, "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = " +
+                                           Quoted(index.name + "_insert", '\''));
+  const std::string size =
+      Query(dataset, "SELECT length(data) FROM " + Quoted(index.name + "_node", '"') + " WHERE nodeno = 1");
+  index.nodeSize = std::atoi(size.c_str());
+  if (index.insertTrigger.empty() || index.nodeSize < 52) {
+    error = "cannot make the spatial index";
+    return false;
+  }
+  if (!Execute(dataset, "DROP TRIGGER " + Quoted(index.name + "_insert", '"'))) {
+    error = LastMessage("cannot make the spatial index");
+    return false;
+  }
+  return true;
+}
+
+bool FinishRtree(GDALDataset& dataset, const DeferredRtree& index, std::vector<IndexBox>& boxes,
+                 std::string& error) {
+  PackedRtree tree = PackRtree(boxes, index.nodeSize);
+  std::vector<IndexBox>().swap(boxes);
+  void* connection = dataset.GetInternalHandle("SQLITE_HANDLE");
+  if (connection == nullptr) {
+    error = "cannot write the spatial index";
+    return false;
+  }
+  if (dataset.StartTransaction() != OGRERR_NONE) {
+    error = LastMessage("cannot write the spatial index");
+    return false;
+  }
+  if (!WritePackedRtree(connection, index.name, tree, error)) {
+    dataset.RollbackTransaction();
+    error = "cannot write the spatial index: " + error;
+    return false;
+  }
+  if (!Execute(dataset, index.insertTrigger)) {
+    error = LastMessage("cannot write the spatial index");
+    dataset.RollbackTransaction();
+    return false;
+  }
+  if (dataset.CommitTransaction() != OGRERR_NONE) {
+    error = LastMessage("cannot write the spatial index");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ostrel::gis
