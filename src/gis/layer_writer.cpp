@@ -128,6 +128,7 @@ struct LayerWriter::State {
   OGRSpatialReference srs;
   GDALDatasetUniquePtr dataset;
   OGRLayer* layer = nullptr;
+  OGRFeatureUniquePtr feature;  // reused row by row; before the dataset is closed
   std::string driverName;
   std::filesystem::path output;
   std::filesystem::path temporary;
@@ -156,6 +157,7 @@ struct LayerWriter::State {
   // Removes the temporary file (and a Shapefile's sidecars).
   void Discard() {
     ErrorGuard guard;
+    feature.reset();
     dataset.reset();
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
     std::error_code ec;
@@ -171,21 +173,31 @@ struct LayerWriter::State {
       Commit();
       Begin();
     }
-    OGRFeatureUniquePtr feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+    // One feature serves every row: its fields are set or cleared each time.
+    if (!feature) feature.reset(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+    feature->SetFID(OGRNullFID);
     const std::size_t n = std::min(values.size(), fields.size());
     const int first = wktColumn ? 1 : 0;
-    for (std::size_t i = 0; i < n; ++i)
-      feature->SetField(static_cast<int>(i) + first, values[i].c_str());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i < n)
+        feature->SetField(static_cast<int>(i) + first, values[i].c_str());
+      else
+        feature->UnsetField(static_cast<int>(i) + first);
+    }
     if (wktColumn) {
       if (geometry) {
         char* wkt = nullptr;
         geometry->exportToWkt(&wkt);
         feature->SetField(0, wkt);
         CPLFree(wkt);
+      } else {
+        feature->UnsetField(0);
       }
     } else if (geometry) {
       geometry->assignSpatialReference(&srs);
       feature->SetGeometryDirectly(geometry.release());
+    } else {
+      feature->SetGeometryDirectly(nullptr);
     }
     if (layer->CreateFeature(feature.get()) != OGRERR_NONE)
       ErrorGuard::Raise("cannot write feature " + std::to_string(count + 1));
@@ -307,6 +319,7 @@ void LayerWriter::Finish() {
   if (s.layer->SyncToDisk() != OGRERR_NONE) ErrorGuard::Raise("cannot write '" + s.output.string() + "'");
   // Closing writes what is left; GDAL 3.6 reports close errors only through
   // the error state.
+  s.feature.reset();
   CPLErrorReset();
   s.dataset.reset();
   if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal) {
