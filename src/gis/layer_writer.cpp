@@ -18,6 +18,7 @@
 #include <ogrsf_frmts.h>
 
 #include "gis/deferred_rtree.h"
+#include "gis/gdal_support.h"
 
 namespace ostrel::gis {
 
@@ -41,24 +42,6 @@ constexpr DriverEntry kDrivers[] = {
     {"CSV", {"csv", nullptr}},
 };
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// Collects GDAL's messages instead of printing them, for one call chain.
-class ErrorGuard {
- public:
-  ErrorGuard() : pusher_(CPLQuietErrorHandler) { CPLErrorReset(); }
-  [[noreturn]] static void Raise(const std::string& what) {
-    const char* message = CPLGetLastErrorMsg();
-    if (message != nullptr && *message != '\0') throw Error(what + ": " + message);
-    throw Error(what);
-  }
-
- private:
-  CPLErrorHandlerPusher pusher_;
-};
 
 }  // namespace
 
@@ -102,28 +85,8 @@ std::vector<std::string> LaunderFieldNames(const std::vector<std::string>& names
   return out;
 }
 
-// A temporary file that becomes the output only when complete needs
-// neither a journal nor a flush to disk after every transaction; GDAL reads
-// these at several points while writing, so they hold for the writer's life
-// (on the thread that writes).
-class SqliteSettings {
- public:
-  SqliteSettings() {
-    CPLSetThreadLocalConfigOption("OGR_SQLITE_SYNCHRONOUS", "OFF");
-    CPLSetThreadLocalConfigOption("OGR_SQLITE_JOURNAL", "OFF");
-    CPLSetThreadLocalConfigOption("OGR_SQLITE_CACHE", "256");
-  }
-  ~SqliteSettings() {
-    CPLSetThreadLocalConfigOption("OGR_SQLITE_SYNCHRONOUS", nullptr);
-    CPLSetThreadLocalConfigOption("OGR_SQLITE_JOURNAL", nullptr);
-    CPLSetThreadLocalConfigOption("OGR_SQLITE_CACHE", nullptr);
-  }
-  SqliteSettings(const SqliteSettings&) = delete;
-  SqliteSettings& operator=(const SqliteSettings&) = delete;
-};
-
 struct LayerWriter::State {
-  SqliteSettings settings;  // first: outlives the dataset
+  TemporarySqliteSettings settings;  // first: outlives the dataset
   // The SRS is declared before the dataset so that it outlives it.
   OGRSpatialReference srs;
   GDALDatasetUniquePtr dataset;
@@ -151,12 +114,13 @@ struct LayerWriter::State {
   void Commit() {
     if (inTransaction) {
       inTransaction = false;
-      if (dataset->CommitTransaction() != OGRERR_NONE) ErrorGuard::Raise("cannot write the layer");
+      if (dataset->CommitTransaction() != OGRERR_NONE)
+        QuietGdalErrors::Raise("cannot write the layer");
     }
   }
   // Removes the temporary file (and a Shapefile's sidecars).
   void Discard() {
-    ErrorGuard guard;
+    QuietGdalErrors guard;
     feature.reset();
     dataset.reset();
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
@@ -168,7 +132,7 @@ struct LayerWriter::State {
   }
 
   void Write(const std::vector<std::string>& values, std::unique_ptr<OGRGeometry> geometry) {
-    ErrorGuard guard;
+    QuietGdalErrors guard;
     if (count % kTransactionSize == 0) {
       Commit();
       Begin();
@@ -200,7 +164,7 @@ struct LayerWriter::State {
       feature->SetGeometryDirectly(nullptr);
     }
     if (layer->CreateFeature(feature.get()) != OGRERR_NONE)
-      ErrorGuard::Raise("cannot write feature " + std::to_string(count + 1));
+      QuietGdalErrors::Raise("cannot write feature " + std::to_string(count + 1));
     const OGRGeometry* written = feature->GetGeometryRef();
     if (deferredIndex && written != nullptr && !written->IsEmpty()) {
       OGREnvelope extent;
@@ -216,7 +180,7 @@ LayerWriter::LayerWriter(const std::string& path, const std::string& driver, Dat
                          const std::string& nameField)
     : state_(std::make_unique<State>()) {
   GDALAllRegister();
-  ErrorGuard guard;
+  QuietGdalErrors guard;
   State& s = *state_;
   s.driverName = driver;
   s.output = path;
@@ -234,7 +198,7 @@ LayerWriter::LayerWriter(const std::string& path, const std::string& driver, Dat
   if (driver == "KML" && !nameField.empty()) datasetOptions.SetNameValue("NameField", nameField.c_str());
   s.dataset.reset(gdalDriver->Create(s.temporary.string().c_str(), 0, 0, 0, GDT_Unknown,
                                      datasetOptions.List()));
-  if (!s.dataset) ErrorGuard::Raise("cannot write '" + path + "'");
+  if (!s.dataset) QuietGdalErrors::Raise("cannot write '" + path + "'");
 
   CPLStringList layerOptions;
   // A GeoPackage's spatial index is made empty with the layer and filled
@@ -258,14 +222,14 @@ LayerWriter::LayerWriter(const std::string& path, const std::string& driver, Dat
   }
   if (s.layer == nullptr) {
     s.Discard();
-    ErrorGuard::Raise("cannot create a layer in '" + path + "'");
+    QuietGdalErrors::Raise("cannot create a layer in '" + path + "'");
   }
   s.fields = LaunderFieldNames(fieldNames, driver);
   for (const std::string& name : s.fields) {
     OGRFieldDefn field(name.c_str(), OFTString);
     if (s.layer->CreateField(&field, /*bApproxOK=*/FALSE) != OGRERR_NONE) {
       s.Discard();
-      ErrorGuard::Raise("cannot create the field '" + name + "' in '" + path + "'");
+      QuietGdalErrors::Raise("cannot create the field '" + name + "' in '" + path + "'");
     }
   }
   if (s.deferredIndex) {
@@ -314,9 +278,10 @@ void LayerWriter::AddEmpty(const std::vector<std::string>& values) {
 
 void LayerWriter::Finish() {
   State& s = *state_;
-  ErrorGuard guard;
+  QuietGdalErrors guard;
   s.Commit();
-  if (s.layer->SyncToDisk() != OGRERR_NONE) ErrorGuard::Raise("cannot write '" + s.output.string() + "'");
+  if (s.layer->SyncToDisk() != OGRERR_NONE)
+    QuietGdalErrors::Raise("cannot write '" + s.output.string() + "'");
   // Closing writes what is left; GDAL 3.6 reports close errors only through
   // the error state.
   s.feature.reset();

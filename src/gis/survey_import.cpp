@@ -3,10 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <exception>
-#include <mutex>
 #include <thread>
 #include <cctype>
 #include <cstdlib>
@@ -24,7 +21,9 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include "gis/batch_queue.h"
 #include "gis/deferred_rtree.h"
+#include "gis/gdal_support.h"
 #include "gis/packed_rtree.h"
 #include "gis/survey_format.h"
 
@@ -36,43 +35,6 @@ namespace fs = std::filesystem;
 
 constexpr std::uint64_t kTransactionSize = 100000;
 constexpr std::uint64_t kProgressEvery = 8192;
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// GDAL's messages are collected, not printed, for the whole import.
-class QuietErrors {
- public:
-  QuietErrors() : pusher_(CPLQuietErrorHandler) { CPLErrorReset(); }
-  [[noreturn]] static void Raise(const std::string& what) {
-    const char* message = CPLGetLastErrorMsg();
-    if (message != nullptr && *message != '\0') throw Error(what + ": " + message);
-    throw Error(what);
-  }
-
- private:
-  CPLErrorHandlerPusher pusher_;
-};
-
-// A temporary GeoPackage needs neither a journal nor a flush to disk after
-// every transaction (it becomes the output only when complete).
-class TemporarySqlite {
- public:
-  TemporarySqlite() {
-    CPLSetThreadLocalConfigOption("OGR_SQLITE_SYNCHRONOUS", "OFF");
-    CPLSetThreadLocalConfigOption("OGR_SQLITE_JOURNAL", "OFF");
-    CPLSetThreadLocalConfigOption("OGR_SQLITE_CACHE", "256");
-  }
-  ~TemporarySqlite() {
-    CPLSetThreadLocalConfigOption("OGR_SQLITE_SYNCHRONOUS", nullptr);
-    CPLSetThreadLocalConfigOption("OGR_SQLITE_JOURNAL", nullptr);
-    CPLSetThreadLocalConfigOption("OGR_SQLITE_CACHE", nullptr);
-  }
-  TemporarySqlite(const TemporarySqlite&) = delete;
-  TemporarySqlite& operator=(const TemporarySqlite&) = delete;
-};
 
 // The GeoPackage being written: cells and the format row, under a
 // temporary name until Finish(), which packs the spatial index of every
@@ -88,7 +50,7 @@ class CellWriter {
     srs_.importFromEPSG(kEpsg);
     srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     dataset_.reset(driver->Create(temporary_.string().c_str(), 0, 0, 0, GDT_Unknown, nullptr));
-    if (!dataset_) QuietErrors::Raise("cannot write '" + output + "'");
+    if (!dataset_) QuietGdalErrors::Raise("cannot write '" + output + "'");
     CPLStringList infoOptions;
     infoOptions.SetNameValue("ASPATIAL_VARIANT", "GPKG_ATTRIBUTES");
     info_ = dataset_->CreateLayer(kInfoTable, nullptr, wkbNone, infoOptions.List());
@@ -138,7 +100,7 @@ class CellWriter {
     feature_->SetField(3, source.c_str());
     feature_->SetGeometryDirectly(geometry.release());
     if (cells_->CreateFeature(feature_.get()) != OGRERR_NONE)
-      QuietErrors::Raise("cannot write cell " + label);
+      QuietGdalErrors::Raise("cannot write cell " + label);
     boxes_.push_back(RoundedBox(feature_->GetFID(), extent.MinX, extent.MaxX, extent.MinY, extent.MaxY));
     ++count_;
   }
@@ -181,7 +143,8 @@ class CellWriter {
   void Commit() {
     if (!inTransaction_) return;
     inTransaction_ = false;
-    if (dataset_->CommitTransaction() != OGRERR_NONE) QuietErrors::Raise("cannot write '" + output_ + "'");
+    if (dataset_->CommitTransaction() != OGRERR_NONE)
+      QuietGdalErrors::Raise("cannot write '" + output_ + "'");
   }
   [[noreturn]] void Fail(const std::string& what) {
     const std::string message = CPLGetLastErrorMsg();
@@ -203,7 +166,7 @@ class CellWriter {
       if (e.path().filename().string().rfind(prefix, 0) == 0) fs::remove(e.path(), ec);
   }
 
-  TemporarySqlite settings_;  // first: outlives the dataset
+  TemporarySqliteSettings settings_;  // first: outlives the dataset
   OGRSpatialReference srs_;   // before the dataset: outlives it
   GDALDatasetUniquePtr dataset_;
   OGRLayer* cells_ = nullptr;
@@ -260,7 +223,7 @@ TransformPtr ToNad83(OGRSpatialReference& from, const std::string& what) {
   nad83.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
   if (from.IsSame(&nad83)) return nullptr;
   TransformPtr t(OGRCreateCoordinateTransformation(&from, &nad83));
-  if (!t) QuietErrors::Raise("cannot reproject " + what + " to NAD83 (EPSG:4269)");
+  if (!t) QuietGdalErrors::Raise("cannot reproject " + what + " to NAD83 (EPSG:4269)");
   return t;
 }
 
@@ -280,7 +243,7 @@ void OpenInput(const ImportOptions& options, Input& in) {
   CPLErrorReset();
   in.dataset.reset(GDALDataset::Open(in.path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr,
                                      openOptions.List(), nullptr));
-  if (!in.dataset) QuietErrors::Raise("cannot open '" + in.path + "' as a GIS layer");
+  if (!in.dataset) QuietGdalErrors::Raise("cannot open '" + in.path + "' as a GIS layer");
   in.source = fs::path(in.path).filename().string();
   if (!options.layer.empty()) {
     in.layer = in.dataset->GetLayerByName(options.layer.c_str());
@@ -443,55 +406,12 @@ struct Pending {
 using Batch = std::vector<Pending>;
 constexpr std::size_t kBatchSize = 4096;
 
-// Batches from the reading thread to the writing one, a few at most
-// waiting, so memory stays flat.
-class BatchQueue {
- public:
-  // False when the writer gave up: the reader stops.
-  bool Push(Batch batch) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return waiting_.size() < kDepth || aborted_; });
-    if (aborted_) return false;
-    waiting_.push_back(std::move(batch));
-    changed_.notify_all();
-    return true;
-  }
-  // False when the reader is done and nothing waits.
-  bool Pop(Batch& batch) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !waiting_.empty() || closed_; });
-    if (waiting_.empty()) return false;
-    batch = std::move(waiting_.front());
-    waiting_.pop_front();
-    changed_.notify_all();
-    return true;
-  }
-  void Close() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    closed_ = true;
-    changed_.notify_all();
-  }
-  void Abort() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    aborted_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  static constexpr std::size_t kDepth = 4;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Batch> waiting_;
-  bool closed_ = false;
-  bool aborted_ = false;
-};
-
 // Reads, names, checks and reprojects the features of the inputs (on a
 // thread of its own) and hands the cells on in batches.
 struct Importer {
   const ImportOptions& options;
   ImportSummary& summary;
-  BatchQueue& queue;
+  BatchQueue<Batch>& queue;
   GridCheck grid;
   std::unordered_set<std::uint64_t> seen;
   Batch batch;
@@ -668,7 +588,7 @@ struct Importer {
 
 ImportSummary ImportSurvey(const ImportOptions& options, const std::function<void(double)>& progress) {
   GDALAllRegister();
-  QuietErrors quiet;
+  QuietGdalErrors quiet;
   if (options.inputs.empty()) throw Error("no input file");
   if (options.output.empty()) throw Error("no output file");
   // Every input is opened and checked before anything is written.
@@ -684,11 +604,11 @@ ImportSummary ImportSurvey(const ImportOptions& options, const std::function<voi
   ImportSummary summary;
   CellWriter writer(options.output);
   // One thread reads and prepares the cells while this one writes them.
-  BatchQueue queue;
+  BatchQueue<Batch> queue;
   Importer importer{options, summary, queue, {}, {}, {}};
   std::exception_ptr readError;
   std::thread reader([&] {
-    QuietErrors readerQuiet;
+    QuietGdalErrors readerQuiet;
     try {
       std::uint64_t done = 0;
       bool going = true;

@@ -1,18 +1,16 @@
 #include "gis/survey_layer.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include <sqlite3.h>
 
+#include "gis/batch_queue.h"
 #include "gis/gpkg_geometry.h"
 #include "gis/layer_writer.h"
 #include "gis/survey_format.h"
@@ -149,39 +147,6 @@ bool ReadCell(sqlite3_stmt* row, std::uint64_t number, BlobGeometry& geometry, B
 }
 
 
-// Batches from the reading thread to the adding one, a few at most waiting.
-class CellQueue {
- public:
-  void Push(Batch batch) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return waiting_.size() < kDepth; });
-    waiting_.push_back(std::move(batch));
-    changed_.notify_all();
-  }
-  // False when the queue is closed and empty.
-  bool Pop(Batch& batch) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !waiting_.empty() || closed_; });
-    if (waiting_.empty()) return false;
-    batch = std::move(waiting_.front());
-    waiting_.pop_front();
-    changed_.notify_all();
-    return true;
-  }
-  void Close() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    closed_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  static constexpr std::size_t kDepth = 4;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Batch> waiting_;
-  bool closed_ = false;
-};
-
 // Features that are no cell: how many, and why the first of them was not.
 struct Skips {
   std::size_t count = 0;
@@ -300,7 +265,7 @@ std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path
   std::size_t added = 0;
   int rc = SQLITE_DONE;
   {
-    CellQueue queue;
+    BatchQueue<Batch> queue;
     std::thread builder([&] {
       Batch batch;
       std::string why;
@@ -316,7 +281,7 @@ std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path
     });
     // Closes the queue and waits for the builder, however the reading ends.
     struct Join {
-      CellQueue& queue;
+      BatchQueue<Batch>& queue;
       std::thread& thread;
       ~Join() {
         queue.Close();

@@ -1,0 +1,56 @@
+// What the GIS writers and the import share in their use of GDAL: its
+// messages collected rather than printed, the settings of a temporary
+// GeoPackage, and the lower-case form of a name.
+#pragma once
+
+#include <cctype>
+#include <string>
+
+#include <cpl_conv.h>
+#include <cpl_error.h>
+
+#include "gis/layer_writer.h"
+
+namespace ostrel::gis {
+
+inline std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Collects GDAL's messages instead of printing them, while it lives; Raise
+// throws Error with the last of them.
+class QuietGdalErrors {
+ public:
+  QuietGdalErrors() : pusher_(CPLQuietErrorHandler) { CPLErrorReset(); }
+  [[noreturn]] static void Raise(const std::string& what) {
+    const char* message = CPLGetLastErrorMsg();
+    if (message != nullptr && *message != '\0') throw Error(what + ": " + message);
+    throw Error(what);
+  }
+
+ private:
+  CPLErrorHandlerPusher pusher_;
+};
+
+// A temporary file that becomes the output only when complete needs
+// neither a journal nor a flush to disk after every transaction; GDAL reads
+// these at several points while writing, so they hold for the writer's life
+// (on the thread that writes).
+class TemporarySqliteSettings {
+ public:
+  TemporarySqliteSettings() {
+    CPLSetThreadLocalConfigOption("OGR_SQLITE_SYNCHRONOUS", "OFF");
+    CPLSetThreadLocalConfigOption("OGR_SQLITE_JOURNAL", "OFF");
+    CPLSetThreadLocalConfigOption("OGR_SQLITE_CACHE", "256");
+  }
+  ~TemporarySqliteSettings() {
+    CPLSetThreadLocalConfigOption("OGR_SQLITE_SYNCHRONOUS", nullptr);
+    CPLSetThreadLocalConfigOption("OGR_SQLITE_JOURNAL", nullptr);
+    CPLSetThreadLocalConfigOption("OGR_SQLITE_CACHE", nullptr);
+  }
+  TemporarySqliteSettings(const TemporarySqliteSettings&) = delete;
+  TemporarySqliteSettings& operator=(const TemporarySqliteSettings&) = delete;
+};
+
+}  // namespace ostrel::gis
