@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <sqlite3.h>
+
 #include <cpl_error.h>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
@@ -96,6 +98,22 @@ bool FinishRtree(GDALDataset& dataset, const DeferredRtree& index, std::vector<I
   }
   if (dataset.CommitTransaction() != OGRERR_NONE) {
     error = LastMessage("cannot write the spatial index");
+    return false;
+  }
+  return true;
+}
+
+bool FinishRtree(void* connection, const DeferredRtree& index, std::vector<IndexBox>& boxes,
+                 std::string& error) {
+  PackedRtree tree = PackRtree(boxes, index.nodeSize);
+  std::vector<IndexBox>().swap(boxes);
+  if (!WritePackedRtree(connection, index.name, tree, error)) {
+    error = "cannot write the spatial index: " + error;
+    return false;
+  }
+  auto* db = static_cast<sqlite3*>(connection);
+  if (sqlite3_exec(db, index.insertTrigger.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    error = std::string("cannot write the spatial index: ") + sqlite3_errmsg(db);
     return false;
   }
   return true;

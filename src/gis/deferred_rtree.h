@@ -32,4 +32,9 @@ bool DeferRtree(GDALDataset& dataset, const std::string& table, const std::strin
 bool FinishRtree(GDALDataset& dataset, const DeferredRtree& index, std::vector<IndexBox>& boxes,
                  std::string& error);
 
+// The same on an SQLite connection (an sqlite3*) to the file, within the
+// caller's transaction.
+bool FinishRtree(void* connection, const DeferredRtree& index, std::vector<IndexBox>& boxes,
+                 std::string& error);
+
 }  // namespace ostrel::gis

@@ -1,5 +1,6 @@
 #include "gis/gpkg_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -113,7 +114,78 @@ bool ReadPolygonRings(Bytes& b, bool little, int dims, GeoRing& ring, std::strin
   return true;
 }
 
+// Appends little-endian values at a cursor into storage already sized.
+class Writer {
+ public:
+  explicit Writer(std::uint8_t* at) : at_(at) {}
+  void Byte(std::uint8_t v) { *at_++ = v; }
+  void U32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) *at_++ = static_cast<std::uint8_t>(v >> (8 * i));
+  }
+  void F64(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int i = 0; i < 8; ++i) *at_++ = static_cast<std::uint8_t>(bits >> (8 * i));
+  }
+  // 'GP', version 0, flags (little-endian; the envelope's code), SRS id.
+  void Header(int envelope, std::int32_t srsId) {
+    Byte('G');
+    Byte('P');
+    Byte(0);
+    Byte(static_cast<std::uint8_t>((envelope << 1) | 1));
+    U32(static_cast<std::uint32_t>(srsId));
+  }
+
+ private:
+  std::uint8_t* at_;
+};
+
+constexpr std::size_t kHeaderSize = 8;
+constexpr std::uint32_t kWkbPoint = 1;
+constexpr std::uint32_t kWkbPolygon = 3;
+
 }  // namespace
+
+void WriteGeoPackagePoint(std::int32_t srsId, double longitude, double latitude,
+                          std::vector<std::uint8_t>& out) {
+  out.resize(kHeaderSize + 1 + 4 + 16);
+  Writer w(out.data());
+  w.Header(0, srsId);
+  w.Byte(1);
+  w.U32(kWkbPoint);
+  w.F64(longitude);
+  w.F64(latitude);
+}
+
+void WriteGeoPackagePolygon(std::int32_t srsId, const GeoRing& ring,
+                            std::vector<std::uint8_t>& out, BlobExtent& extent) {
+  extent.minX = extent.maxX = ring[0].longitude;
+  extent.minY = extent.maxY = ring[0].latitude;
+  for (const GeoVertex& v : ring) {
+    extent.minX = std::min(extent.minX, v.longitude);
+    extent.maxX = std::max(extent.maxX, v.longitude);
+    extent.minY = std::min(extent.minY, v.latitude);
+    extent.maxY = std::max(extent.maxY, v.latitude);
+  }
+  const std::size_t points = ring.size() + 1;
+  out.resize(kHeaderSize + 32 + 1 + 4 + 4 + 4 + 16 * points);
+  Writer w(out.data());
+  w.Header(1, srsId);
+  w.F64(extent.minX);
+  w.F64(extent.maxX);
+  w.F64(extent.minY);
+  w.F64(extent.maxY);
+  w.Byte(1);
+  w.U32(kWkbPolygon);
+  w.U32(1);
+  w.U32(static_cast<std::uint32_t>(points));
+  for (const GeoVertex& v : ring) {
+    w.F64(v.longitude);
+    w.F64(v.latitude);
+  }
+  w.F64(ring[0].longitude);
+  w.F64(ring[0].latitude);
+}
 
 bool ReadGeoPackageGeometry(const std::uint8_t* data, std::size_t size, BlobGeometry& out,
                             std::string& why) {

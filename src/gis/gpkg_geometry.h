@@ -1,7 +1,7 @@
 // The geometry blob of a GeoPackage row: its 'GP' header (version, flags,
 // SRS id, optional envelope) then the geometry as WKB, either byte order.
 // Read straight from the bytes, without GDAL, for loading a large layer
-// quickly. Only what a surveyed cell can be is read: a point, a polygon
+// quickly, and written the same way for writing one. Only what a surveyed cell can be is read: a point, a polygon
 // (its outer ring) or a multipolygon (the outer ring of its largest
 // polygon); Z and M values are passed over.
 #pragma once
@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "grids/cell_outline.h"
 
@@ -28,5 +29,20 @@ struct BlobGeometry {
 // geometry other than those above. Never reads past `size`.
 bool ReadGeoPackageGeometry(const std::uint8_t* data, std::size_t size, BlobGeometry& out,
                             std::string& why);
+
+// The extent of a written polygon, as its envelope holds it.
+struct BlobExtent {
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
+
+// Writes the blob of a point or of a polygon of one ring, byte for byte as
+// GDAL writes them: little-endian, a point without an envelope, a polygon
+// with its envelope of x and y and its ring closed (the first vertex
+// repeated at the end). `out` is replaced (its storage reused). The ring
+// has at least one vertex.
+void WriteGeoPackagePoint(std::int32_t srsId, double longitude, double latitude,
+                          std::vector<std::uint8_t>& out);
+void WriteGeoPackagePolygon(std::int32_t srsId, const GeoRing& ring,
+                            std::vector<std::uint8_t>& out, BlobExtent& extent);
 
 }  // namespace ostrel::gis

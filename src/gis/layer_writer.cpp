@@ -19,6 +19,7 @@
 
 #include "gis/deferred_rtree.h"
 #include "gis/gdal_support.h"
+#include "gis/gpkg_rows.h"
 
 namespace ostrel::gis {
 
@@ -104,7 +105,8 @@ struct LayerWriter::State {
   // GeoPackage: the spatial index is packed from these boxes at the end.
   bool deferredIndex = false;
   DeferredRtree index;
-  std::vector<IndexBox> boxes;
+  // GeoPackage: the rows go straight into the table made through GDAL.
+  std::unique_ptr<GeoPackageRows> rows;
 
   void Begin() {
     if (transactions && !inTransaction) {
@@ -121,6 +123,7 @@ struct LayerWriter::State {
   // Removes the temporary file (and a Shapefile's sidecars).
   void Discard() {
     QuietGdalErrors guard;
+    rows.reset();
     feature.reset();
     dataset.reset();
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
@@ -129,6 +132,40 @@ struct LayerWriter::State {
       if (driver->Delete(temporary.string().c_str()) != CE_None)
         std::filesystem::remove(temporary, ec);
     }
+  }
+
+  // Moves the finished file (and a Shapefile's sidecars) to the output.
+  void Rename() {
+    std::error_code ec;
+    if (driverName == "ESRI Shapefile") {
+      // The sidecars move with the .shp; the .shp goes last, so a reader never
+      // finds it without them.
+      for (const char* ext : {".shx", ".dbf", ".prj", ".cpg", ".shp"}) {
+        fs::path from = temporary;
+        fs::path to = output;
+        from.replace_extension(ext);
+        to.replace_extension(ext);
+        if (!fs::exists(from, ec)) {
+          fs::remove(to, ec);
+          continue;
+        }
+        fs::rename(from, to, ec);
+        if (ec) {
+          Discard();
+          throw Error("cannot rename to '" + to.string() + "': " + ec.message());
+        }
+      }
+    } else {
+      std::filesystem::rename(temporary, output, ec);
+      if (ec) {
+        Discard();
+        throw Error("cannot rename to '" + output.string() + "': " + ec.message());
+      }
+    }
+  }
+
+  [[noreturn]] void Fail(const std::string& why) {
+    throw Error("cannot write feature " + std::to_string(rows->Count() + 1) + ": " + why);
   }
 
   void Write(const std::vector<std::string>& values, std::unique_ptr<OGRGeometry> geometry) {
@@ -165,12 +202,6 @@ struct LayerWriter::State {
     }
     if (layer->CreateFeature(feature.get()) != OGRERR_NONE)
       QuietGdalErrors::Raise("cannot write feature " + std::to_string(count + 1));
-    const OGRGeometry* written = feature->GetGeometryRef();
-    if (deferredIndex && written != nullptr && !written->IsEmpty()) {
-      OGREnvelope extent;
-      written->getEnvelope(&extent);
-      boxes.push_back(RoundedBox(feature->GetFID(), extent.MinX, extent.MaxX, extent.MinY, extent.MaxY));
-    }
     ++count;
   }
 };
@@ -238,6 +269,29 @@ LayerWriter::LayerWriter(const std::string& path, const std::string& driver, Dat
       s.Discard();
       throw Error(error + " of '" + path + "'");
     }
+    // GDAL's connection closed with the empty table made, the rows go in
+    // through one of our own.
+    std::vector<std::string> columns;
+    OGRFeatureDefn* definition = s.layer->GetLayerDefn();
+    for (int i = 0; i < definition->GetFieldCount(); ++i)
+      columns.emplace_back(definition->GetFieldDefn(i)->GetNameRef());
+    const std::string table = s.layer->GetName();
+    const std::string geometryColumn = s.layer->GetGeometryColumn();
+    s.layer = nullptr;
+    CPLErrorReset();
+    s.dataset.reset();
+    if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal) {
+      const std::string message = CPLGetLastErrorMsg();
+      s.Discard();
+      throw Error("cannot write '" + path + "': " + message);
+    }
+    s.rows = std::make_unique<GeoPackageRows>();
+    if (!s.rows->Open(s.temporary.string(), table, geometryColumn, columns, GeographicEpsg(datum),
+                      s.index, error)) {
+      s.Discard();
+      throw Error("cannot write '" + path + "': " + error);
+    }
+    return;
   }
   s.transactions = s.dataset->TestCapability(ODsCTransactions) != 0;
 }
@@ -254,10 +308,20 @@ LayerWriter::~LayerWriter() {
 
 void LayerWriter::AddPoint(const std::vector<std::string>& values, double latitude,
                            double longitude) {
+  if (state_->rows) {
+    std::string error;
+    if (!state_->rows->AddPoint(values, latitude, longitude, error)) state_->Fail(error);
+    return;
+  }
   state_->Write(values, std::make_unique<OGRPoint>(longitude, latitude));
 }
 
 void LayerWriter::AddPolygon(const std::vector<std::string>& values, const GeoRing& ring) {
+  if (state_->rows) {
+    std::string error;
+    if (!state_->rows->AddPolygon(values, ring, error)) state_->Fail(error);
+    return;
+  }
   if (ring.size() < 3) {
     AddEmpty(values);
     return;
@@ -273,12 +337,29 @@ void LayerWriter::AddPolygon(const std::vector<std::string>& values, const GeoRi
 }
 
 void LayerWriter::AddEmpty(const std::vector<std::string>& values) {
+  if (state_->rows) {
+    std::string error;
+    if (!state_->rows->AddEmpty(values, error)) state_->Fail(error);
+    return;
+  }
   state_->Write(values, nullptr);
 }
 
 void LayerWriter::Finish() {
   State& s = *state_;
   QuietGdalErrors guard;
+  if (s.rows) {
+    std::string error;
+    if (!s.rows->Finish(error)) {
+      s.Discard();
+      throw Error("cannot write '" + s.output.string() + "': " + error);
+    }
+    s.count = s.rows->Count();
+    s.rows.reset();
+    s.Rename();
+    s.finished = true;
+    return;
+  }
   s.Commit();
   if (s.layer->SyncToDisk() != OGRERR_NONE)
     QuietGdalErrors::Raise("cannot write '" + s.output.string() + "'");
@@ -292,54 +373,14 @@ void LayerWriter::Finish() {
     s.Discard();
     throw Error("cannot write '" + s.output.string() + "': " + message);
   }
-  if (s.deferredIndex) {
-    // Reopened: the writing connection is closed with everything written.
-    s.dataset.reset(GDALDataset::Open(s.temporary.string().c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE,
-                                      nullptr, nullptr, nullptr));
-    std::string error;
-    if (!s.dataset) error = "cannot reopen";
-    else if (FinishRtree(*s.dataset, s.index, s.boxes, error)) {
-      CPLErrorReset();
-      s.dataset.reset();
-      if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal)
-        error = CPLGetLastErrorMsg();
-    }
-    if (!error.empty()) {
-      s.Discard();
-      throw Error("cannot write '" + s.output.string() + "': " + error);
-    }
-  }
-  std::error_code ec;
-  if (s.driverName == "ESRI Shapefile") {
-    // The sidecars move with the .shp; the .shp goes last, so a reader never
-    // finds it without them.
-    for (const char* ext : {".shx", ".dbf", ".prj", ".cpg", ".shp"}) {
-      fs::path from = s.temporary;
-      fs::path to = s.output;
-      from.replace_extension(ext);
-      to.replace_extension(ext);
-      if (!fs::exists(from, ec)) {
-        fs::remove(to, ec);
-        continue;
-      }
-      fs::rename(from, to, ec);
-      if (ec) {
-        s.Discard();
-        throw Error("cannot rename to '" + to.string() + "': " + ec.message());
-      }
-    }
-  } else {
-    std::filesystem::rename(s.temporary, s.output, ec);
-    if (ec) {
-      s.Discard();
-      throw Error("cannot rename to '" + s.output.string() + "': " + ec.message());
-    }
-  }
+  s.Rename();
   s.finished = true;
 }
 
 const std::vector<std::string>& LayerWriter::FieldNames() const { return state_->fields; }
 
-std::uint64_t LayerWriter::Count() const { return state_->count; }
+std::uint64_t LayerWriter::Count() const {
+  return state_->rows ? state_->rows->Count() : state_->count;
+}
 
 }  // namespace ostrel::gis

@@ -1,6 +1,7 @@
 // Writing a layer of features to the files GIS programs open: GeoPackage,
 // Shapefile, GeoJSON, KML and CSV with a WKT geometry column, through
-// GDAL/OGR. Features stream to a temporary file beside the output in
+// GDAL/OGR (a GeoPackage's rows, once GDAL has made its table, go straight
+// in through SQLite: gpkg_rows.h). Features stream to a temporary file beside the output in
 // transactions of 100 000, in constant memory (but for a GeoPackage's 20
 // bytes a feature, the boxes its spatial index is packed from in one pass
 // at the end); Finish() closes it and renames it to the output, and a writer dropped without Finish() leaves no

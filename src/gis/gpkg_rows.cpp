@@ -1,0 +1,205 @@
+#include "gis/gpkg_rows.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "gis/gpkg_geometry.h"
+
+namespace ostrel::gis {
+
+namespace {
+
+constexpr std::uint64_t kTransactionSize = 100000;
+
+std::string Quoted(const std::string& text, char quote) {
+  std::string out(1, quote);
+  for (char c : text) {
+    out += c;
+    if (c == quote) out += c;
+  }
+  return out + quote;
+}
+
+}  // namespace
+
+GeoPackageRows::~GeoPackageRows() { Close(); }
+
+void GeoPackageRows::Close() {
+  sqlite3_finalize(insert_);
+  insert_ = nullptr;
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+bool GeoPackageRows::Execute(const std::string& sql, std::string& error) {
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  error = sqlite3_errmsg(db_);
+  return false;
+}
+
+bool GeoPackageRows::Open(const std::string& path, const std::string& table,
+                          const std::string& geometryColumn, const std::vector<std::string>& columns,
+                          std::int32_t srsId, const DeferredRtree& index, std::string& error) {
+  table_ = table;
+  columns_ = columns.size();
+  srsId_ = srsId;
+  index_ = index;
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    error = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+    Close();
+    return false;
+  }
+  // A temporary file that becomes the output only when complete needs
+  // neither a journal nor a flush to disk.
+  if (!Execute("PRAGMA synchronous = OFF; PRAGMA journal_mode = OFF; PRAGMA cache_size = -65536",
+               error))
+    return false;
+
+  // The table's triggers (the feature count's) would run an UPDATE for
+  // every row: they are set aside and put back at the end.
+  sqlite3_stmt* list = nullptr;
+  if (sqlite3_prepare_v2(db_,
+                         "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND "
+                         "lower(tbl_name) = lower(?) ORDER BY rowid",
+                         -1, &list, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db_);
+    return false;
+  }
+  sqlite3_bind_text(list, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  std::vector<std::string> names;
+  int step;
+  while ((step = sqlite3_step(list)) == SQLITE_ROW) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(list, 0));
+    const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(list, 1));
+    if (name == nullptr || sql == nullptr) continue;
+    names.emplace_back(name);
+    triggers_.emplace_back(sql);
+  }
+  sqlite3_finalize(list);
+  if (step != SQLITE_DONE) {
+    error = sqlite3_errmsg(db_);
+    return false;
+  }
+  for (const std::string& name : names)
+    if (!Execute("DROP TRIGGER " + Quoted(name, '"'), error)) return false;
+
+  std::string sql = "INSERT INTO " + Quoted(table, '"') + " (" + Quoted(geometryColumn, '"');
+  for (const std::string& c : columns) sql += ", " + Quoted(c, '"');
+  sql += ") VALUES (?";
+  for (std::size_t i = 0; i < columns.size(); ++i) sql += ", ?";
+  sql += ")";
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &insert_, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db_);
+    return false;
+  }
+  return true;
+}
+
+bool GeoPackageRows::Insert(const std::vector<std::string>& values, bool withGeometry,
+                            std::string& error) {
+  if (count_ % kTransactionSize == 0) {
+    if (inTransaction_ && !Execute("COMMIT", error)) return false;
+    inTransaction_ = false;
+    if (!Execute("BEGIN", error)) return false;
+    inTransaction_ = true;
+  }
+  if (withGeometry)
+    sqlite3_bind_blob(insert_, 1, blob_.data(), static_cast<int>(blob_.size()), SQLITE_STATIC);
+  else
+    sqlite3_bind_null(insert_, 1);
+  const std::size_t n = std::min(values.size(), columns_);
+  for (std::size_t i = 0; i < columns_; ++i) {
+    const int at = static_cast<int>(i) + 2;
+    // As far as the first NUL, as a C string is written.
+    if (i < n) sqlite3_bind_text(insert_, at, values[i].c_str(), -1, SQLITE_STATIC);
+    else sqlite3_bind_null(insert_, at);
+  }
+  const int step = sqlite3_step(insert_);
+  sqlite3_reset(insert_);
+  if (step != SQLITE_DONE) {
+    error = sqlite3_errmsg(db_);
+    return false;
+  }
+  ++count_;
+  return true;
+}
+
+void GeoPackageRows::Extend(const BlobExtent& e) {
+  if (!hasExtent_) {
+    extent_ = e;
+    hasExtent_ = true;
+  }
+  extent_.minX = std::min(extent_.minX, e.minX);
+  extent_.maxX = std::max(extent_.maxX, e.maxX);
+  extent_.minY = std::min(extent_.minY, e.minY);
+  extent_.maxY = std::max(extent_.maxY, e.maxY);
+  boxes_.push_back(RoundedBox(sqlite3_last_insert_rowid(db_), e.minX, e.maxX, e.minY, e.maxY));
+}
+
+bool GeoPackageRows::AddPoint(const std::vector<std::string>& values, double latitude,
+                              double longitude, std::string& error) {
+  WriteGeoPackagePoint(srsId_, longitude, latitude, blob_);
+  if (!Insert(values, true, error)) return false;
+  Extend(BlobExtent{longitude, longitude, latitude, latitude});
+  return true;
+}
+
+bool GeoPackageRows::AddPolygon(const std::vector<std::string>& values, const GeoRing& ring,
+                                std::string& error) {
+  if (ring.size() < 3) return AddEmpty(values, error);
+  BlobExtent extent;
+  WriteGeoPackagePolygon(srsId_, ring, blob_, extent);
+  if (!Insert(values, true, error)) return false;
+  Extend(extent);
+  return true;
+}
+
+bool GeoPackageRows::AddEmpty(const std::vector<std::string>& values, std::string& error) {
+  return Insert(values, false, error);
+}
+
+bool GeoPackageRows::Finish(std::string& error) {
+  sqlite3_finalize(insert_);
+  insert_ = nullptr;
+  if (!inTransaction_ && !Execute("BEGIN", error)) return false;
+  inTransaction_ = true;
+  if (!FinishRtree(db_, index_, boxes_, error)) return false;
+  for (const std::string& sql : triggers_)
+    if (!Execute(sql, error)) return false;
+
+  // The count and the extent as GDAL writes them: the numbers in SQLite's
+  // own formatting of %.18g (16 significant digits). With no rows GDAL
+  // leaves the count unknown (NULL) and the contents as they were made.
+  if (count_ > 0) {
+    char* sql = sqlite3_mprintf(
+        "UPDATE gpkg_ogr_contents SET feature_count = %lld WHERE lower(table_name) = lower('%q')",
+        static_cast<long long>(count_), table_.c_str());
+    if (hasExtent_) {
+      char* more = sqlite3_mprintf(
+          "%z; UPDATE gpkg_contents SET min_x = %.18g, min_y = %.18g, max_x = %.18g, "
+          "max_y = %.18g, last_change = strftime('%%Y-%%m-%%dT%%H:%%M:%%fZ', 'now') "
+          "WHERE lower(table_name) = lower('%q')",
+          sql, extent_.minX, extent_.minY, extent_.maxX, extent_.maxY, table_.c_str());
+      sql = more;
+    }
+    if (sql == nullptr) {
+      error = "out of memory";
+      return false;
+    }
+    const bool updated = Execute(sql, error);
+    sqlite3_free(sql);
+    if (!updated) return false;
+  }
+  if (!Execute("COMMIT", error)) return false;
+  inTransaction_ = false;
+  if (sqlite3_close(db_) != SQLITE_OK) {
+    error = sqlite3_errmsg(db_);
+    return false;
+  }
+  db_ = nullptr;
+  return true;
+}
+
+}  // namespace ostrel::gis
