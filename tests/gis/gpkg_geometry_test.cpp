@@ -146,5 +146,85 @@ TEST(GeoPackageGeometry, DamagedOrForeignBlobsAreRefused) {
   }
 }
 
+std::string Hex(const Blob& b) {
+  static const char* const kDigits = "0123456789ABCDEF";
+  std::string s;
+  for (std::uint8_t v : b) {
+    s += kDigits[v >> 4];
+    s += kDigits[v & 15];
+  }
+  return s;
+}
+
+TEST(GeoPackageGeometry, WritesAPointWithoutEnvelope) {
+  Blob blob;
+  WriteGeoPackagePoint(4269, -114.5, 51.25, blob);
+  // 'GP', version 0, flags 1 (little-endian, no envelope), SRS 4269; WKB
+  // little-endian point; -114.5 is 0xC05CA00000000000, 51.25 is
+  // 0x4049A00000000000.
+  EXPECT_EQ(Hex(blob), std::string("47500001AD100000") + "0101000000" + "0000000000A05CC0" +
+                           "0000000000A04940");
+  BlobGeometry read;
+  std::string why;
+  ASSERT_TRUE(ReadGeoPackageGeometry(blob.data(), blob.size(), read, why)) << why;
+  EXPECT_EQ(read.shape, BlobShape::kPoint);
+  EXPECT_EQ(read.point.longitude, -114.5);
+  EXPECT_EQ(read.point.latitude, 51.25);
+}
+
+TEST(GeoPackageGeometry, WritesAPolygonAsOgrDoes) {
+  struct Case {
+    GeoRing ring;   // as given: not closed
+    const char* wkt;  // the same polygon, closed
+  };
+  const Case cases[] = {
+      {{{49, -110}, {49, -109}, {50, -109}}, "POLYGON ((-110 49,-109 49,-109 50,-110 49))"},
+      {{{53.5, -115.25}, {53.5, -115.0}, {53.625, -115.0}, {53.625, -115.25}},
+       "POLYGON ((-115.25 53.5,-115.0 53.5,-115.0 53.625,-115.25 53.625,-115.25 53.5))"},
+      {{{0.1, 0.2}, {0.3, -0.7}, {-0.2, 0.9}, {0.05, 0.0}, {0.4, 0.4}},
+       "POLYGON ((0.2 0.1,-0.7 0.3,0.9 -0.2,0.0 0.05,0.4 0.4,0.2 0.1))"},
+  };
+  for (const Case& c : cases) {
+    Blob blob;
+    BlobExtent extent;
+    WriteGeoPackagePolygon(4267, c.ring, blob, extent);
+    // The header with an envelope of x and y (flags 3), then OGR's own WKB.
+    OGRGeometry* g = nullptr;
+    ASSERT_EQ(OGRGeometryFactory::createFromWkt(c.wkt, nullptr, &g), OGRERR_NONE);
+    OGREnvelope e;
+    g->getEnvelope(&e);
+    OGRGeometryFactory::destroyGeometry(g);
+    EXPECT_EQ(extent.minX, e.MinX) << c.wkt;
+    EXPECT_EQ(extent.maxX, e.MaxX) << c.wkt;
+    EXPECT_EQ(extent.minY, e.MinY) << c.wkt;
+    EXPECT_EQ(extent.maxY, e.MaxY) << c.wkt;
+    Blob expected = {'G', 'P', 0, 3, 0xAB, 0x10, 0, 0};
+    for (double v : {e.MinX, e.MaxX, e.MinY, e.MaxY}) {
+      std::uint64_t bits;
+      std::memcpy(&bits, &v, sizeof bits);
+      for (int i = 0; i < 8; ++i) expected.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+    }
+    EXPECT_EQ(Hex(blob), Hex(Join(expected, Wkb(c.wkt, true)))) << c.wkt;
+
+    BlobGeometry read;
+    std::string why;
+    ASSERT_TRUE(ReadGeoPackageGeometry(blob.data(), blob.size(), read, why)) << why;
+    ASSERT_EQ(read.ring.size(), c.ring.size() + 1);
+    for (std::size_t i = 0; i < read.ring.size(); ++i) {
+      EXPECT_EQ(read.ring[i].latitude, c.ring[i % c.ring.size()].latitude);
+      EXPECT_EQ(read.ring[i].longitude, c.ring[i % c.ring.size()].longitude);
+    }
+  }
+}
+
+TEST(GeoPackageGeometry, AWrittenBlobReusesItsBuffer) {
+  Blob blob;
+  BlobExtent extent;
+  WriteGeoPackagePolygon(4269, {{49, -110}, {49, -109}, {50, -109}, {50, -110}}, blob, extent);
+  EXPECT_EQ(blob.size(), 8u + 32 + 9 + 4 + 5 * 16);
+  WriteGeoPackagePoint(4269, -110, 49, blob);
+  EXPECT_EQ(blob.size(), 8u + 21);
+}
+
 }  // namespace
 }  // namespace ostrel::gis

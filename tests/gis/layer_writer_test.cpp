@@ -211,6 +211,112 @@ TEST(LayerWriterTest, GeoPackageSpatialIndexAnswersAsAFullScan) {
   }
 }
 
+// Every row of a query, its fields joined, one row a line.
+std::string Rows(GDALDataset& ds, const std::string& sql) {
+  std::string text;
+  OGRLayer* result = ds.ExecuteSQL(sql.c_str(), nullptr, nullptr);
+  EXPECT_NE(result, nullptr) << sql;
+  if (result == nullptr) return text;
+  for (auto& row : *result) {
+    for (int i = 0; i < row->GetFieldCount(); ++i)
+      text += (row->IsFieldNull(i) ? std::string("NULL") : row->GetFieldAsString(i)) + "|";
+    text += "\n";
+  }
+  ds.ReleaseResultSet(result);
+  return text;
+}
+
+// The same rows written by the layer writer and by GDAL itself, feature by
+// feature with its own spatial index: the files hold the same bytes in
+// every row, the same index, count, extent and triggers.
+TEST(LayerWriterTest, GeoPackageRowsAreThoseGdalWrites) {
+  struct Row {
+    std::vector<std::string> values;
+    bool polygon;
+    GeoRing ring;  // a polygon's ring, or the point as one vertex; empty: none
+  };
+  const GeoRing lsd = {{53.5, -115.25}, {53.5, -115.0}, {53.625, -115.0}, {53.625, -115.25}};
+  const std::vector<Row> rows = {
+      {{"a", "1"}, true, lsd},
+      {{"b"}, true, {}},  // a failed row: no geometry, a missing value
+      {{"c", ""}, true, {{49.1, -110.3}, {49.0, -110.1}, {49.2, -110.2}}},
+      {{"d", "x", "dropped"}, true, {{49.1, -110.3}, {49.2, -110.2}}},  // too short: none
+      {{"e", "2"}, false, {{50.25, -114.5}}},
+      {{"f", "3"}, false, {}},
+  };
+  TempDir dir;
+  fs::create_directories(dir.File("ours"));
+  fs::create_directories(dir.File("gdal"));
+  const std::string ours = dir.File("ours/cells.gpkg");
+  const std::string gdal = dir.File("gdal/cells.gpkg");
+  for (const bool points : {false, true}) {
+    fs::remove(ours);
+    fs::remove(gdal);
+    {
+      LayerWriter writer(ours, "GPKG", Datum::kNad83,
+                         points ? GeometryKind::kPoint : GeometryKind::kPolygon, {"label", "n"});
+      for (const Row& r : rows) {
+        if (r.polygon == points) continue;
+        if (r.ring.empty()) writer.AddEmpty(r.values);
+        else if (points) writer.AddPoint(r.values, r.ring[0].latitude, r.ring[0].longitude);
+        else writer.AddPolygon(r.values, r.ring);
+      }
+      writer.Finish();
+      EXPECT_EQ(writer.Count(), points ? 2u : 4u);
+    }
+    {
+      GDALAllRegister();
+      GDALDatasetUniquePtr ds(GetGDALDriverManager()->GetDriverByName("GPKG")->Create(
+          gdal.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+      ASSERT_TRUE(ds);
+      OGRSpatialReference srs;
+      srs.importFromEPSG(4269);
+      srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+      OGRLayer* layer = ds->CreateLayer("cells", &srs, points ? wkbPoint : wkbPolygon, nullptr);
+      ASSERT_NE(layer, nullptr);
+      for (const char* name : {"label", "n"}) {
+        OGRFieldDefn field(name, OFTString);
+        ASSERT_EQ(layer->CreateField(&field), OGRERR_NONE);
+      }
+      for (const Row& r : rows) {
+        if (r.polygon == points) continue;
+        OGRFeatureUniquePtr f(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+        for (std::size_t i = 0; i < r.values.size() && i < 2; ++i)
+          f->SetField(static_cast<int>(i), r.values[i].c_str());
+        if (points && !r.ring.empty()) {
+          f->SetGeometryDirectly(new OGRPoint(r.ring[0].longitude, r.ring[0].latitude));
+        } else if (r.ring.size() >= 3) {
+          auto* ring = new OGRLinearRing;
+          for (const GeoVertex& v : r.ring) ring->addPoint(v.longitude, v.latitude);
+          ring->closeRings();
+          auto* polygon = new OGRPolygon;
+          polygon->addRingDirectly(ring);
+          f->SetGeometryDirectly(polygon);
+        }
+        ASSERT_EQ(layer->CreateFeature(f.get()), OGRERR_NONE);
+      }
+    }
+    GDALDatasetUniquePtr a = Open(ours, "GPKG");
+    GDALDatasetUniquePtr b = Open(gdal, "GPKG");
+    ASSERT_TRUE(a && b);
+    for (const char* sql :
+         {"SELECT fid, hex(geom), label, n FROM cells ORDER BY fid",
+          "SELECT id, minx, maxx, miny, maxy FROM rtree_cells_geom ORDER BY id",
+          "SELECT feature_count FROM gpkg_ogr_contents",
+          "SELECT printf('%!.20g %!.20g %!.20g %!.20g', min_x, min_y, max_x, max_y), srs_id "
+          "FROM gpkg_contents",
+          "SELECT * FROM gpkg_geometry_columns", "SELECT * FROM gpkg_extensions",
+          "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name"}) {
+      const std::string written = Rows(*a, sql);
+      EXPECT_FALSE(written.empty()) << sql;
+      EXPECT_EQ(written, Rows(*b, sql)) << sql;
+    }
+    EXPECT_EQ(Scalar(*a, "SELECT COUNT(*) FROM cells WHERE geom IS NULL"), points ? "1" : "2");
+    EXPECT_EQ(Scalar(*a, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(Scalar(*a, "SELECT rtreecheck('rtree_cells_geom')"), "ok");
+  }
+}
+
 TEST(LayerWriterTest, GeoPackageIndexLeavesOutRowsWithoutGeometry) {
   TempDir dir;
   const std::string path = dir.File("points.gpkg");
