@@ -162,9 +162,7 @@ int GridCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   try {
     gis::LayerWriter writer(output, driver, gisDatum, gis::GeometryKind::kPolygon,
                             gis::GridFieldNames(request.system), "label");
-    gis::EmitGrid(
-        plan, [&writer](const gis::GridCell& c) { writer.AddPolygon(c.values, c.ring); },
-        [&bar](double share) { bar.Show(share); });
+    gis::WriteGrid(plan, writer, [&bar](double share) { bar.Show(share); });
     writer.Finish();
     bar.Clear();
     err << "ostrel grid: " << writer.Count() << " cells written to " << output << "\n";

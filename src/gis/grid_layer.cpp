@@ -5,9 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <regex>
+#include <exception>
 #include <set>
+#include <thread>
 #include <tuple>
 
+#include "gis/batch_queue.h"
+#include "gis/layer_writer.h"
 #include "grids/geographic_to_township.h"
 #include "notation/frontier_notation.h"
 #include "notation/nts_notation.h"
@@ -336,7 +340,7 @@ bool PlanGrid(const GridRequest& request, GridPlan& plan, std::string& error) {
   return true;
 }
 
-void EmitGrid(const GridPlan& plan, const std::function<void(const GridCell&)>& emit,
+void EmitGrid(const GridPlan& plan, const std::function<void(GridCell&)>& emit,
               const std::function<void(double)>& done) {
   const GridRequest& r = plan.request;
   GridCell out;
@@ -458,6 +462,88 @@ void EmitGrid(const GridPlan& plan, const std::function<void(const GridCell&)>& 
     }
     if (done) done(static_cast<double>(index) / plan.gridAreas.size());
   }
+}
+
+namespace {
+
+// Cells handed from the thread that makes them to the one that writes
+// them; the same batches go back and forth, so the cells' strings and
+// vectors are reused rather than made anew.
+struct CellBatch {
+  std::vector<GridCell> cells;  // the first `used` hold cells
+  std::size_t used = 0;
+  double share = -1.0;  // the share of the work done with these, if known
+};
+
+constexpr std::size_t kBatchCells = 2048;
+constexpr int kBatches = 4;
+
+// Thrown inside EmitGrid to leave it when the writer has given up.
+struct Stopped {};
+
+}  // namespace
+
+void WriteGrid(const GridPlan& plan, LayerWriter& writer,
+               const std::function<void(double)>& progress) {
+  BatchQueue<CellBatch> full;   // made, to be written
+  BatchQueue<CellBatch> empty;  // written, to be filled again
+  for (int i = 0; i < kBatches; ++i) {
+    CellBatch batch;
+    batch.cells.resize(kBatchCells);
+    empty.Push(std::move(batch));
+  }
+  std::exception_ptr madeError;
+  std::thread maker([&] {
+    try {
+      CellBatch batch;
+      bool holding = false;
+      auto take = [&] {
+        if (!holding) {
+          if (!empty.Pop(batch)) throw Stopped{};
+          batch.used = 0;
+          batch.share = -1.0;
+          holding = true;
+        }
+      };
+      auto hand = [&] {
+        holding = false;
+        if (!full.Push(std::move(batch))) throw Stopped{};
+      };
+      EmitGrid(
+          plan,
+          [&](GridCell& cell) {
+            take();
+            std::swap(batch.cells[batch.used++], cell);
+            if (batch.used == batch.cells.size()) hand();
+          },
+          [&](double share) {
+            take();
+            batch.share = share;
+          });
+      if (holding) hand();
+    } catch (const Stopped&) {
+    } catch (...) {
+      madeError = std::current_exception();
+    }
+    full.Close();
+  });
+  try {
+    CellBatch batch;
+    while (full.Pop(batch)) {
+      for (std::size_t i = 0; i < batch.used; ++i)
+        writer.AddPolygon(batch.cells[i].values, batch.cells[i].ring);
+      if (progress && batch.share >= 0.0) progress(batch.share);
+      empty.Push(std::move(batch));
+    }
+  } catch (...) {
+    // The maker stops at its next hand-over, or finds no batch to fill.
+    full.Abort();
+    empty.Close();
+    maker.join();
+    throw;
+  }
+  maker.join();
+  if (madeError) std::rethrow_exception(madeError);
 }
 
 }  // namespace ostrel::gis

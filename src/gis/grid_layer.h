@@ -58,9 +58,20 @@ struct GridPlan {
 bool PlanGrid(const GridRequest& request, GridPlan& plan, std::string& error);
 
 // Calls emit for every cell of the plan, in order; within a box only the
-// cells that reach into the box. done is called after each township or
-// parent cell with the share of the work done (0..1).
-void EmitGrid(const GridPlan& plan, const std::function<void(const GridCell&)>& emit,
+// cells that reach into the box. emit may take the cell's contents (swap
+// them for others): the next cell replaces them all. done is called after
+// each township or parent cell with the share of the work done (0..1).
+void EmitGrid(const GridPlan& plan, const std::function<void(GridCell&)>& emit,
               const std::function<void(double)>& done = {});
+
+class LayerWriter;
+
+// Writes every cell of the plan as a polygon, in EmitGrid's order, to the
+// writer: the cells are made on a second thread in batches while the
+// writer writes those before them, a few batches at most in memory.
+// progress is called on the calling thread, as EmitGrid's done. What the
+// writer throws is thrown here, once the second thread has stopped.
+void WriteGrid(const GridPlan& plan, LayerWriter& writer,
+               const std::function<void(double)>& progress = {});
 
 }  // namespace ostrel::gis

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -315,6 +316,88 @@ TEST(LayerWriterTest, GeoPackageRowsAreThoseGdalWrites) {
     EXPECT_EQ(Scalar(*a, "PRAGMA integrity_check"), "ok");
     EXPECT_EQ(Scalar(*a, "SELECT rtreecheck('rtree_cells_geom')"), "ok");
   }
+}
+
+// The cells made on a second thread are written in the same order, with
+// the same contents, as cells written one by one as they are made, across
+// many batches, in each grid system; the progress rises to 1.
+TEST(LayerWriterTest, AGridWrittenInBatchesIsTheGridWrittenCellByCell) {
+  struct Case {
+    GridSystem system;
+    const char* area;
+    const char* within;
+    std::uint64_t cells;
+  };
+  const Case cases[] = {
+      {GridSystem::kDls, "lsd", "046-09W5..048-10W5", 6 * 576},
+      {GridSystem::kNts, "unit", "094-B-16", 1200},
+      {GridSystem::kDls, "section", "050-09W5", 36},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    GridRequest request;
+    request.system = c.system;
+    request.area = c.area;
+    request.within = c.within;
+    GridPlan plan;
+    std::string error;
+    ASSERT_TRUE(PlanGrid(request, plan, error)) << error;
+    fs::create_directories(dir.File("one"));
+    fs::create_directories(dir.File("batches"));
+    const std::string one = dir.File("one/grid.gpkg");
+    const std::string batches = dir.File("batches/grid.gpkg");
+    fs::remove(one);
+    fs::remove(batches);
+    {
+      LayerWriter writer(one, "GPKG", Datum::kNad83, GeometryKind::kPolygon,
+                         GridFieldNames(c.system));
+      EmitGrid(plan, [&](const GridCell& cell) { writer.AddPolygon(cell.values, cell.ring); });
+      writer.Finish();
+    }
+    std::vector<double> shares;
+    {
+      LayerWriter writer(batches, "GPKG", Datum::kNad83, GeometryKind::kPolygon,
+                         GridFieldNames(c.system));
+      WriteGrid(plan, writer, [&](double share) { shares.push_back(share); });
+      writer.Finish();
+      EXPECT_EQ(writer.Count(), c.cells) << c.within;
+    }
+    ASSERT_FALSE(shares.empty());
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end())) << c.within;
+    EXPECT_EQ(shares.back(), 1.0) << c.within;
+    GDALDatasetUniquePtr a = Open(batches, "GPKG");
+    GDALDatasetUniquePtr b = Open(one, "GPKG");
+    ASSERT_TRUE(a && b);
+    const std::string sql = "SELECT fid, hex(geom), * FROM grid ORDER BY fid";
+    const std::string written = Rows(*a, sql);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), static_cast<long>(c.cells));
+    EXPECT_EQ(written, Rows(*b, sql)) << c.within;
+  }
+}
+
+// What stops the writing side (here the progress) stops the side making
+// the cells too, and leaves WriteGrid with the error.
+TEST(LayerWriterTest, AGridWriteStoppedPartWayThrowsWhatStoppedIt) {
+  GridRequest request;
+  request.area = "lsd";
+  request.within = "001-01W5..010-10W5";
+  GridPlan plan;
+  std::string error;
+  ASSERT_TRUE(PlanGrid(request, plan, error)) << error;
+  TempDir dir;
+  for (const int stopAt : {1, 3}) {
+    LayerWriter writer(dir.File("stopped.gpkg"), "GPKG", Datum::kNad83, GeometryKind::kPolygon,
+                       GridFieldNames(GridSystem::kDls));
+    int calls = 0;
+    EXPECT_THROW(WriteGrid(plan, writer,
+                           [&](double) {
+                             if (++calls == stopAt) throw Error("stopped");
+                           }),
+                 Error);
+    EXPECT_EQ(calls, stopAt);
+    EXPECT_LT(writer.Count(), 100u * 576u);
+  }
+  EXPECT_TRUE(dir.Names().empty());
 }
 
 TEST(LayerWriterTest, GeoPackageIndexLeavesOutRowsWithoutGeometry) {
