@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "gis/gpkg_geometry.h"
 
@@ -11,6 +12,9 @@ namespace ostrel::gis {
 namespace {
 
 constexpr std::uint64_t kTransactionSize = 100000;
+// Rows a statement: one statement's own work (and the table's AUTOINCREMENT
+// counter's) shared by many rows.
+constexpr std::size_t kRowsPerInsert = 64;
 
 std::string Quoted(const std::string& text, char quote) {
   std::string out(1, quote);
@@ -39,8 +43,9 @@ bool GeoPackageRows::Execute(const std::string& sql, std::string& error) {
 }
 
 bool GeoPackageRows::Open(const std::string& path, const std::string& table,
-                          const std::string& geometryColumn, const std::vector<std::string>& columns,
-                          std::int32_t srsId, const DeferredRtree& index, std::string& error) {
+                          const std::string& fidColumn, const std::string& geometryColumn,
+                          const std::vector<std::string>& columns, std::int32_t srsId,
+                          const DeferredRtree& index, std::string& error) {
   table_ = table;
   columns_ = columns.size();
   srsId_ = srsId;
@@ -85,45 +90,96 @@ bool GeoPackageRows::Open(const std::string& path, const std::string& table,
   for (const std::string& name : names)
     if (!Execute("DROP TRIGGER " + Quoted(name, '"'), error)) return false;
 
-  std::string sql = "INSERT INTO " + Quoted(table, '"') + " (" + Quoted(geometryColumn, '"');
-  for (const std::string& c : columns) sql += ", " + Quoted(c, '"');
-  sql += ") VALUES (?";
-  for (std::size_t i = 0; i < columns.size(); ++i) sql += ", ?";
-  sql += ")";
-  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &insert_, nullptr) != SQLITE_OK) {
+  head_ = "INSERT INTO " + Quoted(table, '"') + " (" + Quoted(fidColumn, '"') + ", " +
+          Quoted(geometryColumn, '"');
+  for (const std::string& c : columns) head_ += ", " + Quoted(c, '"');
+  head_ += ") VALUES ";
+  // As many rows a statement as SQLite takes values, up to kRowsPerInsert.
+  const std::size_t perRow = columns.size() + 2;
+  const auto most = static_cast<std::size_t>(sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1));
+  rowsPerInsert_ = std::clamp<std::size_t>(most / perRow, 1, kRowsPerInsert);
+  insert_ = Prepare(rowsPerInsert_, error);
+  return insert_ != nullptr;
+}
+
+sqlite3_stmt* GeoPackageRows::Prepare(std::size_t rows, std::string& error) {
+  std::string sql = head_;
+  std::string row = "(?";
+  for (std::size_t i = 0; i <= columns_; ++i) row += ", ?";
+  row += ")";
+  for (std::size_t r = 0; r < rows; ++r) sql += (r == 0 ? "" : ", ") + row;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db_);
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  return statement;
+}
+
+bool GeoPackageRows::Flush(std::string& error) {
+  if (waitingRows_ == 0) return true;
+  if (inTransactionRows_ == 0 && !Execute("BEGIN", error)) return false;
+  inTransaction_ = true;
+  sqlite3_stmt* statement = waitingRows_ == rowsPerInsert_ ? insert_ : Prepare(waitingRows_, error);
+  if (statement == nullptr) return false;
+  const std::uint64_t first = count_ - waitingRows_ + 1;
+  int at = 1;
+  const Span* span = spans_.data();
+  for (std::size_t r = 0; r < waitingRows_; ++r) {
+    sqlite3_bind_int64(statement, at++, static_cast<sqlite3_int64>(first + r));
+    // The geometry, then the columns.
+    if (span->size < 0) sqlite3_bind_null(statement, at);
+    else sqlite3_bind_blob(statement, at, waiting_.data() + span->at, span->size, SQLITE_STATIC);
+    ++at;
+    ++span;
+    for (std::size_t i = 0; i < columns_; ++i, ++at, ++span) {
+      if (span->size < 0) sqlite3_bind_null(statement, at);
+      else sqlite3_bind_text(statement, at, waiting_.data() + span->at, span->size, SQLITE_STATIC);
+    }
+  }
+  const int step = sqlite3_step(statement);
+  if (statement == insert_) sqlite3_reset(statement);
+  else sqlite3_finalize(statement);
+  if (step != SQLITE_DONE) {
     error = sqlite3_errmsg(db_);
     return false;
+  }
+  inTransactionRows_ += waitingRows_;
+  waitingRows_ = 0;
+  waiting_.clear();
+  spans_.clear();
+  if (inTransactionRows_ >= kTransactionSize) {
+    if (!Execute("COMMIT", error)) return false;
+    inTransaction_ = false;
+    inTransactionRows_ = 0;
   }
   return true;
 }
 
 bool GeoPackageRows::Insert(const std::vector<std::string>& values, bool withGeometry,
                             std::string& error) {
-  if (count_ % kTransactionSize == 0) {
-    if (inTransaction_ && !Execute("COMMIT", error)) return false;
-    inTransaction_ = false;
-    if (!Execute("BEGIN", error)) return false;
-    inTransaction_ = true;
+  if (withGeometry) {
+    spans_.push_back(Span{waiting_.size(), static_cast<int>(blob_.size())});
+    waiting_.append(reinterpret_cast<const char*>(blob_.data()), blob_.size());
+  } else {
+    spans_.push_back(Span{0, -1});
   }
-  if (withGeometry)
-    sqlite3_bind_blob(insert_, 1, blob_.data(), static_cast<int>(blob_.size()), SQLITE_STATIC);
-  else
-    sqlite3_bind_null(insert_, 1);
   const std::size_t n = std::min(values.size(), columns_);
   for (std::size_t i = 0; i < columns_; ++i) {
-    const int at = static_cast<int>(i) + 2;
-    // As far as the first NUL, as a C string is written.
-    if (i < n) sqlite3_bind_text(insert_, at, values[i].c_str(), -1, SQLITE_STATIC);
-    else sqlite3_bind_null(insert_, at);
-  }
-  const int step = sqlite3_step(insert_);
-  sqlite3_reset(insert_);
-  if (step != SQLITE_DONE) {
-    error = sqlite3_errmsg(db_);
-    return false;
+    if (i < n) {
+      // As far as the first NUL, as a C string is written.
+      const char* text = values[i].c_str();
+      const std::size_t size = std::strlen(text);
+      spans_.push_back(Span{waiting_.size(), static_cast<int>(size)});
+      waiting_.append(text, size);
+    } else {
+      spans_.push_back(Span{0, -1});
+    }
   }
   ++count_;
-  return true;
+  ++waitingRows_;
+  return waitingRows_ < rowsPerInsert_ || Flush(error);
 }
 
 void GeoPackageRows::Extend(const BlobExtent& e) {
@@ -135,7 +191,7 @@ void GeoPackageRows::Extend(const BlobExtent& e) {
   extent_.maxX = std::max(extent_.maxX, e.maxX);
   extent_.minY = std::min(extent_.minY, e.minY);
   extent_.maxY = std::max(extent_.maxY, e.maxY);
-  boxes_.push_back(RoundedBox(sqlite3_last_insert_rowid(db_), e.minX, e.maxX, e.minY, e.maxY));
+  boxes_.push_back(RoundedBox(static_cast<std::int64_t>(count_), e.minX, e.maxX, e.minY, e.maxY));
 }
 
 bool GeoPackageRows::AddPoint(const std::vector<std::string>& values, double latitude,
@@ -161,6 +217,7 @@ bool GeoPackageRows::AddEmpty(const std::vector<std::string>& values, std::strin
 }
 
 bool GeoPackageRows::Finish(std::string& error) {
+  if (!Flush(error)) return false;
   sqlite3_finalize(insert_);
   insert_ = nullptr;
   if (!inTransaction_ && !Execute("BEGIN", error)) return false;

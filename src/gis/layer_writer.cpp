@@ -277,6 +277,7 @@ LayerWriter::LayerWriter(const std::string& path, const std::string& driver, Dat
       columns.emplace_back(definition->GetFieldDefn(i)->GetNameRef());
     const std::string table = s.layer->GetName();
     const std::string geometryColumn = s.layer->GetGeometryColumn();
+    const std::string fidColumn = s.layer->GetFIDColumn();
     s.layer = nullptr;
     CPLErrorReset();
     s.dataset.reset();
@@ -286,8 +287,8 @@ LayerWriter::LayerWriter(const std::string& path, const std::string& driver, Dat
       throw Error("cannot write '" + path + "': " + message);
     }
     s.rows = std::make_unique<GeoPackageRows>();
-    if (!s.rows->Open(s.temporary.string(), table, geometryColumn, columns, GeographicEpsg(datum),
-                      s.index, error)) {
+    if (!s.rows->Open(s.temporary.string(), table, fidColumn, geometryColumn, columns,
+                      GeographicEpsg(datum), s.index, error)) {
       s.Discard();
       throw Error("cannot write '" + path + "': " + error);
     }
