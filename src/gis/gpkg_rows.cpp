@@ -58,7 +58,7 @@ bool GeoPackageRows::Open(const std::string& path, const std::string& table,
   }
   // A temporary file that becomes the output only when complete needs
   // neither a journal nor a flush to disk.
-  if (!Execute("PRAGMA synchronous = OFF; PRAGMA journal_mode = OFF; PRAGMA cache_size = -65536",
+  if (!Execute("PRAGMA synchronous = OFF; PRAGMA journal_mode = OFF; PRAGMA cache_size = -4096",
                error))
     return false;
 
