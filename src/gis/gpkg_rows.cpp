@@ -119,7 +119,7 @@ sqlite3_stmt* GeoPackageRows::Prepare(std::size_t rows, std::string& error) {
 
 bool GeoPackageRows::Flush(std::string& error) {
   if (waitingRows_ == 0) return true;
-  if (inTransactionRows_ == 0 && !Execute("BEGIN", error)) return false;
+  if (!inTransaction_ && !Execute("BEGIN", error)) return false;
   inTransaction_ = true;
   sqlite3_stmt* statement = waitingRows_ == rowsPerInsert_ ? insert_ : Prepare(waitingRows_, error);
   if (statement == nullptr) return false;

@@ -400,6 +400,34 @@ TEST(LayerWriterTest, AGridWriteStoppedPartWayThrowsWhatStoppedIt) {
   EXPECT_TRUE(dir.Names().empty());
 }
 
+// A row of many columns: fewer rows go into each statement, and every
+// value still lands in its row and column.
+TEST(LayerWriterTest, GeoPackageRowsOfAThousandColumns) {
+  TempDir dir;
+  const std::string path = dir.File("wide.gpkg");
+  std::vector<std::string> names;
+  for (int i = 0; i < 1000; ++i) names.push_back("c" + std::to_string(i));
+  {
+    LayerWriter writer(path, "GPKG", Datum::kNad83, GeometryKind::kPoint, names);
+    for (int row = 0; row < 101; ++row) {
+      std::vector<std::string> values;
+      for (int i = 0; i < 1000; ++i) values.push_back(std::to_string(row * 1000 + i));
+      if (row % 10 == 0) values.resize(500);  // the rest NULL
+      writer.AddPoint(values, 50.0 + row * 0.001, -110.0);
+    }
+    writer.Finish();
+  }
+  GDALDatasetUniquePtr ds = Open(path, "GPKG");
+  ASSERT_TRUE(ds);
+  EXPECT_EQ(ds->GetLayer(0)->GetFeatureCount(), 101);
+  EXPECT_EQ(Scalar(*ds, "SELECT COUNT(*) FROM wide WHERE c999 IS NULL"), "11");
+  EXPECT_EQ(Scalar(*ds, "SELECT c0 || ' ' || c499 || ' ' || c999 FROM wide WHERE fid = 100"),
+            "99000 99499 99999");
+  EXPECT_EQ(Scalar(*ds, "SELECT COUNT(*) FROM wide WHERE CAST(c7 AS INTEGER) = (fid - 1) * 1000 + 7"),
+            "101");
+  EXPECT_EQ(Scalar(*ds, "SELECT COUNT(*) FROM rtree_wide_geom"), "101");
+}
+
 TEST(LayerWriterTest, GeoPackageIndexLeavesOutRowsWithoutGeometry) {
   TempDir dir;
   const std::string path = dir.File("points.gpkg");
