@@ -15,6 +15,9 @@ constexpr std::uint64_t kTransactionSize = 100000;
 // Rows a statement: one statement's own work (and the table's AUTOINCREMENT
 // counter's) shared by many rows.
 constexpr std::size_t kRowsPerInsert = 64;
+// Statements a chunk, and chunks in all (gathered, waiting, inserted).
+constexpr std::size_t kStatementsPerChunk = 16;
+constexpr int kChunks = 4;
 
 std::string Quoted(const std::string& text, char quote) {
   std::string out(1, quote);
@@ -27,7 +30,11 @@ std::string Quoted(const std::string& text, char quote) {
 
 }  // namespace
 
-GeoPackageRows::~GeoPackageRows() { Close(); }
+GeoPackageRows::~GeoPackageRows() {
+  std::string ignored;
+  Stop(ignored);
+  Close();
+}
 
 void GeoPackageRows::Close() {
   sqlite3_finalize(insert_);
@@ -99,7 +106,13 @@ bool GeoPackageRows::Open(const std::string& path, const std::string& table,
   const auto most = static_cast<std::size_t>(sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1));
   rowsPerInsert_ = std::clamp<std::size_t>(most / perRow, 1, kRowsPerInsert);
   insert_ = Prepare(rowsPerInsert_, error);
-  return insert_ != nullptr;
+  if (insert_ == nullptr) return false;
+
+  chunkRows_ = rowsPerInsert_ * kStatementsPerChunk;
+  chunk_.firstFid = 1;
+  for (int i = 1; i < kChunks; ++i) spent_.Push(Chunk{});
+  inserter_ = std::thread(&GeoPackageRows::InsertChunks, this);
+  return true;
 }
 
 sqlite3_stmt* GeoPackageRows::Prepare(std::size_t rows, std::string& error) {
@@ -117,25 +130,24 @@ sqlite3_stmt* GeoPackageRows::Prepare(std::size_t rows, std::string& error) {
   return statement;
 }
 
-bool GeoPackageRows::Flush(std::string& error) {
-  if (waitingRows_ == 0) return true;
+bool GeoPackageRows::InsertRows(const Chunk& chunk, std::size_t first, std::size_t rows,
+                                std::string& error) {
   if (!inTransaction_ && !Execute("BEGIN", error)) return false;
   inTransaction_ = true;
-  sqlite3_stmt* statement = waitingRows_ == rowsPerInsert_ ? insert_ : Prepare(waitingRows_, error);
+  sqlite3_stmt* statement = rows == rowsPerInsert_ ? insert_ : Prepare(rows, error);
   if (statement == nullptr) return false;
-  const std::uint64_t first = count_ - waitingRows_ + 1;
   int at = 1;
-  const Span* span = spans_.data();
-  for (std::size_t r = 0; r < waitingRows_; ++r) {
-    sqlite3_bind_int64(statement, at++, static_cast<sqlite3_int64>(first + r));
+  const Span* span = chunk.spans.data() + first * (columns_ + 1);
+  for (std::size_t r = 0; r < rows; ++r) {
+    sqlite3_bind_int64(statement, at++, static_cast<sqlite3_int64>(chunk.firstFid + first + r));
     // The geometry, then the columns.
     if (span->size < 0) sqlite3_bind_null(statement, at);
-    else sqlite3_bind_blob(statement, at, waiting_.data() + span->at, span->size, SQLITE_STATIC);
+    else sqlite3_bind_blob(statement, at, chunk.bytes.data() + span->at, span->size, SQLITE_STATIC);
     ++at;
     ++span;
     for (std::size_t i = 0; i < columns_; ++i, ++at, ++span) {
       if (span->size < 0) sqlite3_bind_null(statement, at);
-      else sqlite3_bind_text(statement, at, waiting_.data() + span->at, span->size, SQLITE_STATIC);
+      else sqlite3_bind_text(statement, at, chunk.bytes.data() + span->at, span->size, SQLITE_STATIC);
     }
   }
   const int step = sqlite3_step(statement);
@@ -145,10 +157,7 @@ bool GeoPackageRows::Flush(std::string& error) {
     error = sqlite3_errmsg(db_);
     return false;
   }
-  inTransactionRows_ += waitingRows_;
-  waitingRows_ = 0;
-  waiting_.clear();
-  spans_.clear();
+  inTransactionRows_ += rows;
   if (inTransactionRows_ >= kTransactionSize) {
     if (!Execute("COMMIT", error)) return false;
     inTransaction_ = false;
@@ -157,13 +166,56 @@ bool GeoPackageRows::Flush(std::string& error) {
   return true;
 }
 
+void GeoPackageRows::InsertChunks() {
+  Chunk chunk;
+  while (full_.Pop(chunk)) {
+    for (std::size_t r = 0; r < chunk.rows; r += rowsPerInsert_) {
+      if (!InsertRows(chunk, r, std::min(rowsPerInsert_, chunk.rows - r), insertError_)) {
+        if (insertError_.empty()) insertError_ = "cannot insert the rows";
+        // The gatherer finds no room to hand more, nor a chunk to fill.
+        full_.Abort();
+        spent_.Close();
+        return;
+      }
+    }
+    chunk.bytes.clear();
+    chunk.spans.clear();
+    chunk.rows = 0;
+    spent_.Push(std::move(chunk));
+  }
+}
+
+bool GeoPackageRows::Hand(std::string& error) {
+  if (full_.Push(std::move(chunk_)) && spent_.Pop(chunk_)) {
+    chunk_.firstFid = count_ + 1;
+    return true;
+  }
+  Stop(error);
+  if (error.empty()) error = "cannot insert the rows";
+  return false;
+}
+
+bool GeoPackageRows::Stop(std::string& error) {
+  if (inserter_.joinable()) {
+    full_.Close();
+    inserter_.join();
+  }
+  if (!insertError_.empty()) {
+    error = insertError_;
+    return false;
+  }
+  return true;
+}
+
 bool GeoPackageRows::Insert(const std::vector<std::string>& values, bool withGeometry,
                             std::string& error) {
+  std::string& bytes = chunk_.bytes;
+  std::vector<Span>& spans = chunk_.spans;
   if (withGeometry) {
-    spans_.push_back(Span{waiting_.size(), static_cast<int>(blob_.size())});
-    waiting_.append(reinterpret_cast<const char*>(blob_.data()), blob_.size());
+    spans.push_back(Span{bytes.size(), static_cast<int>(blob_.size())});
+    bytes.append(reinterpret_cast<const char*>(blob_.data()), blob_.size());
   } else {
-    spans_.push_back(Span{0, -1});
+    spans.push_back(Span{0, -1});
   }
   const std::size_t n = std::min(values.size(), columns_);
   for (std::size_t i = 0; i < columns_; ++i) {
@@ -171,15 +223,15 @@ bool GeoPackageRows::Insert(const std::vector<std::string>& values, bool withGeo
       // As far as the first NUL, as a C string is written.
       const char* text = values[i].c_str();
       const std::size_t size = std::strlen(text);
-      spans_.push_back(Span{waiting_.size(), static_cast<int>(size)});
-      waiting_.append(text, size);
+      spans.push_back(Span{bytes.size(), static_cast<int>(size)});
+      bytes.append(text, size);
     } else {
-      spans_.push_back(Span{0, -1});
+      spans.push_back(Span{0, -1});
     }
   }
   ++count_;
-  ++waitingRows_;
-  return waitingRows_ < rowsPerInsert_ || Flush(error);
+  ++chunk_.rows;
+  return chunk_.rows < chunkRows_ || Hand(error);
 }
 
 void GeoPackageRows::Extend(const BlobExtent& e) {
@@ -217,7 +269,9 @@ bool GeoPackageRows::AddEmpty(const std::vector<std::string>& values, std::strin
 }
 
 bool GeoPackageRows::Finish(std::string& error) {
-  if (!Flush(error)) return false;
+  // A failed hand-over shows in Stop.
+  if (chunk_.rows > 0) full_.Push(std::move(chunk_));
+  if (!Stop(error)) return false;
   sqlite3_finalize(insert_);
   insert_ = nullptr;
   if (!inTransaction_ && !Execute("BEGIN", error)) return false;

@@ -1,6 +1,8 @@
 // Rows appended to the feature table of a GeoPackage straight through
 // SQLite: prepared INSERTs of many rows each, the geometry blobs built in
-// reused buffers, no feature or geometry object per row. The file, its table and fields
+// reused buffers, no feature or geometry object per row. The rows are
+// gathered on the calling thread and inserted on a second one, a chunk of
+// them at a time, a few chunks at most waiting. The file, its table and fields
 // and its (empty, deferred) spatial index are made through GDAL first and
 // GDAL's connection closed; this opens the file on its own connection.
 // Finish() leaves what GDAL would: the spatial index packed from the boxes
@@ -10,7 +12,10 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "gis/batch_queue.h"
 
 #include "gis/deferred_rtree.h"
 #include "gis/gpkg_geometry.h"
@@ -37,8 +42,8 @@ class GeoPackageRows {
 
   // One row: the values by column (missing ones NULL, extra ones dropped)
   // and a point, a polygon (its ring closed when written; fewer than three
-  // vertices: no geometry) or no geometry. Rows wait to be inserted a batch
-  // at a time: False with SQLite's message when a batch fails.
+  // vertices: no geometry) or no geometry. Rows are inserted a chunk at a
+  // time, later: false with SQLite's message once a chunk has failed.
   bool AddPoint(const std::vector<std::string>& values, double latitude, double longitude,
                 std::string& error);
   bool AddPolygon(const std::vector<std::string>& values, const GeoRing& ring, std::string& error);
@@ -51,40 +56,62 @@ class GeoPackageRows {
   std::uint64_t Count() const { return count_; }
 
  private:
+  // Where a value lies in a chunk's bytes (a size of -1: NULL).
+  struct Span {
+    std::size_t at;
+    int size;
+  };
+  // Rows on their way to the table: their blobs and values end to end, and
+  // for each row the span of its geometry and of each column.
+  struct Chunk {
+    std::string bytes;
+    std::vector<Span> spans;
+    std::size_t rows = 0;
+    std::uint64_t firstFid = 0;
+  };
+
   bool Insert(const std::vector<std::string>& values, bool withGeometry, std::string& error);
-  // Inserts the waiting rows in one statement.
-  bool Flush(std::string& error);
+  // Hands the gathered chunk to the inserting thread and takes an empty one.
+  bool Hand(std::string& error);
+  // Lets the inserting thread finish what it was handed and end; false
+  // with its message when it failed.
+  bool Stop(std::string& error);
+  // The inserting thread.
+  void InsertChunks();
+  bool InsertRows(const Chunk& chunk, std::size_t first, std::size_t rows, std::string& error);
   sqlite3_stmt* Prepare(std::size_t rows, std::string& error);
   bool Execute(const std::string& sql, std::string& error);
   // Widens the layer's extent and keeps the row's box for the index.
   void Extend(const BlobExtent& extent);
   void Close();
 
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* insert_ = nullptr;  // of rowsPerInsert_ rows
-  std::size_t rowsPerInsert_ = 1;
+  sqlite3* db_ = nullptr;  // used by one thread at a time
   std::string table_;
   std::string head_;  // INSERT INTO table (columns) VALUES
   std::size_t columns_ = 0;
-  // The waiting rows: their blobs and values end to end, and where each
-  // of them lies (a size of -1: NULL), the geometry then the columns.
-  struct Span {
-    std::size_t at;
-    int size;
-  };
-  std::string waiting_;
-  std::vector<Span> spans_;
-  std::size_t waitingRows_ = 0;
-  std::uint64_t inTransactionRows_ = 0;
   std::int32_t srsId_ = 0;
   DeferredRtree index_;
   std::vector<std::string> triggers_;  // the table's own, to put back
+
+  // The calling thread's.
+  Chunk chunk_;
+  std::size_t chunkRows_ = 1;
   std::vector<IndexBox> boxes_;
   std::vector<std::uint8_t> blob_;
   bool hasExtent_ = false;
   BlobExtent extent_;
   std::uint64_t count_ = 0;
+
+  BatchQueue<Chunk> full_;   // to be inserted
+  BatchQueue<Chunk> spent_;  // inserted, to be filled again
+  std::thread inserter_;
+
+  // The inserting thread's (the calling thread's once it has ended).
+  sqlite3_stmt* insert_ = nullptr;  // of rowsPerInsert_ rows
+  std::size_t rowsPerInsert_ = 1;
+  std::uint64_t inTransactionRows_ = 0;
   bool inTransaction_ = false;
+  std::string insertError_;
 };
 
 }  // namespace ostrel::gis

@@ -1,6 +1,8 @@
 #include "gis/layer_writer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -426,6 +428,44 @@ TEST(LayerWriterTest, GeoPackageRowsOfAThousandColumns) {
   EXPECT_EQ(Scalar(*ds, "SELECT COUNT(*) FROM wide WHERE CAST(c7 AS INTEGER) = (fid - 1) * 1000 + 7"),
             "101");
   EXPECT_EQ(Scalar(*ds, "SELECT COUNT(*) FROM rtree_wide_geom"), "101");
+}
+
+// A file that cannot grow past 1 MB part way through its rows (as on a
+// full disk): the write throws, whether the rows or the close find it out,
+// and no file is left behind.
+TEST(LayerWriterTest, AGeoPackageThatCannotGrowThrowsAndLeavesNothing) {
+  TempDir dir;
+  GridRequest request;
+  request.area = "lsd";
+  request.within = "001-01W5..020-10W5";  // 115 200 rows, 25 MB
+  GridPlan plan;
+  std::string error;
+  ASSERT_TRUE(PlanGrid(request, plan, error)) << error;
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &before), 0);
+  rlimit limit{}, was{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+  limit = was;
+  limit.rlim_cur = 1 << 20;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  std::string message;
+  std::uint64_t written = 0;
+  try {
+    LayerWriter writer(dir.File("full.gpkg"), "GPKG", Datum::kNad83, GeometryKind::kPolygon,
+                       GridFieldNames(GridSystem::kDls));
+    WriteGrid(plan, writer);
+    written = writer.Count();
+    writer.Finish();
+  } catch (const Error& e) {
+    message = e.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &was);
+  sigaction(SIGXFSZ, &before, nullptr);
+  EXPECT_NE(message, "") << written;
+  EXPECT_NE(message.find("cannot write"), std::string::npos) << message;
+  EXPECT_EQ(written, 0u) << "the rows stopped part way";
+  EXPECT_TRUE(dir.Names().empty());
 }
 
 TEST(LayerWriterTest, GeoPackageIndexLeavesOutRowsWithoutGeometry) {
