@@ -278,19 +278,19 @@ char* WriteScaledDigits(Unsigned n, int decimals, char* end) {
   }
 }
 
-// "%.<decimals>f" of a value whose scaled magnitude is below 2^52, written
-// without the general formatter: the scaled value is split exactly into its
-// double and the rounding error of the product, which decides the rounding
-// as the exact decimal value would (a true tie goes to the even digit, as the
-// general formatter does). The text ends just before end; answers where it
-// begins, or null when the value is outside the quick range.
-char* WriteFixedQuick(double value, int decimals, char* end) {
+// The digits of "%.<decimals>f" of a value whose scaled magnitude is below
+// 2^52, as one whole number (the magnitude times ten to the decimals,
+// rounded): the scaled value is split exactly into its double and the
+// rounding error of the product, which decides the rounding as the exact
+// decimal value would (a true tie goes to the even digit, as the general
+// formatter does). False when the value is outside the quick range.
+bool ScaledDigits(double value, int decimals, unsigned long long& n) {
   static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  if (decimals < 0 || decimals > 9) return nullptr;
+  if (decimals < 0 || decimals > 9) return false;
   const double magnitude = std::fabs(value);
   const double scale = kPowers[decimals];
   const double product = magnitude * scale;
-  if (!(product < 4503599627370496.0)) return nullptr;  // 2^52; also not a number
+  if (!(product < 4503599627370496.0)) return false;  // 2^52; also not a number
   // The whole part: truncation is the floor of a non-negative value, and
   // both conversions are exact below 2^52.
   const unsigned long long truncated = static_cast<unsigned long long>(product);
@@ -312,7 +312,16 @@ char* WriteFixedQuick(double value, int decimals, char* end) {
         up = std::fmod(whole, 2.0) != 0.0;  // a true tie: to the even digit
     }
   }
-  const unsigned long long n = truncated + (up ? 1 : 0);
+  n = truncated + (up ? 1 : 0);
+  return true;
+}
+
+// "%.<decimals>f" of a value in the quick range of ScaledDigits, written
+// without the general formatter. The text ends just before end; answers
+// where it begins, or null when the value is outside the quick range.
+char* WriteFixedQuick(double value, int decimals, char* end) {
+  unsigned long long n = 0;
+  if (!ScaledDigits(value, decimals, n)) return nullptr;
   char* p = n <= 0xFFFFFFFFULL  // 32-bit arithmetic is quicker, and the usual case
                 ? WriteScaledDigits(static_cast<std::uint32_t>(n), decimals, end)
                 : WriteScaledDigits(n, decimals, end);
@@ -348,6 +357,20 @@ void WriteFixedTo(std::string& out, double value, int decimals, int width) {
     out.assign(buffer, result.ec == std::errc() ? result.ptr : buffer);
     if (out.size() < static_cast<std::size_t>(width)) out.insert(0, width - out.size(), ' ');
   }
+}
+
+double RoundedAsWritten(double value, int decimals) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  unsigned long long n = 0;
+  // Up to 15 digits the reader divides the digits by the exact power of
+  // ten, one correctly rounded division; so does this.
+  if (ScaledDigits(value, decimals, n) && n < 1000000000000000ULL) {
+    const double v = static_cast<double>(n) / kPowers[decimals];
+    return std::signbit(value) ? -v : v;
+  }
+  double v = std::numeric_limits<double>::quiet_NaN();
+  TryReadReal(WriteFixed(value, decimals), v);
+  return v;
 }
 
 std::string WriteFixed(double value, int decimals, int width) {

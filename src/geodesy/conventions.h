@@ -41,6 +41,10 @@ bool TryReadWhole(std::string_view text, int& value);
 std::string WriteFixed(double value, int decimals, int width = 12);
 // The same, written over out (no new string where out has the room).
 void WriteFixedTo(std::string& out, double value, int decimals, int width = 12);
+// The number WriteFixed's text of the value reads back as (ReadReal of
+// WriteFixed(value, decimals)), without writing the text; not a number
+// when the text would not read.
+double RoundedAsWritten(double value, int decimals);
 inline std::string WriteDegrees(double value) { return WriteFixed(value, 6); }   // "%12.6f"
 inline std::string WriteDistance(double value) { return WriteFixed(value, 3); }  // "%12.3f"
 inline std::string WritePackedDms(double value) { return WriteFixed(value, 2); }  // "%12.2f"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "geodesy/conventions.h"
 
@@ -78,6 +79,48 @@ TEST(WriteFixedQuick, WritesOverWhatTheTextHeld) {
   EXPECT_EQ(text, std::string(596, ' ') + "2.25");
   WriteAngleTo(text, 49.5, -1.0, false);
   EXPECT_EQ(text, "  -49.500000");
+}
+
+// A number rounded as its text reads back: the same double as reading the
+// written text, for the worked cases and for random values of every size,
+// including those past the quick writer and the quick reader.
+TEST(RoundedAsWritten, SameNumberAsTheTextReadBack) {
+  struct Case {
+    double value;
+    int decimals;
+    double expected;
+  };
+  for (const Case& c : std::vector<Case>{
+           {53.2921334, 6, 53.292133},
+           {-111.3206906, 6, -111.320691},
+           {-111.3206905, 6, -111.32069},  // the double lies just below the half
+           {0.0004999, 3, 0.0},
+           {0.0005001, 3, 0.001},
+           {12.3455, 3, 12.345},  // the double lies just below the half
+           {-0.0001, 3, -0.0},
+           {1234567.8916, 3, 1234567.892},
+           {0.125, 2, 0.12},  // a true half: to the even digit
+       }) {
+    const double got = RoundedAsWritten(c.value, c.decimals);
+    EXPECT_EQ(got, c.expected) << c.value;
+    EXPECT_EQ(std::signbit(got), std::signbit(c.expected)) << c.value;
+  }
+  EXPECT_TRUE(std::isnan(RoundedAsWritten(std::nan(""), 3)));
+
+  std::mt19937_64 random(20261216);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-8, 18);
+  for (int i = 0; i < 200000; ++i) {
+    const int decimals = static_cast<int>(random() % 10);
+    double value = unit(random) * std::pow(10.0, exponent(random));
+    if (random() % 3 == 0)
+      value = (std::floor(value * std::pow(10.0, decimals)) + 0.5) / std::pow(10.0, decimals);
+    if (random() % 2) value = -value;
+    const double expected = ReadReal(WriteFixed(value, decimals));
+    const double got = RoundedAsWritten(value, decimals);
+    ASSERT_EQ(got, expected) << value << " to " << decimals;
+    ASSERT_EQ(std::signbit(got), std::signbit(expected)) << value << " to " << decimals;
+  }
 }
 
 }  // namespace
