@@ -31,6 +31,28 @@ std::string Probe(const MeridianLabel& label, int township, int range,
   return CorrectionProbe(label, township, range, "0000" + sectionPoint, system, 'R');
 }
 
+// The correction fields of a pass, as read with its probe code; the code
+// is written only when its reference point is not two letters (the
+// correction routines then reject it).
+bool PassCorrections(const MeridianLabel& label, int township, int range,
+                     const std::string& sectionPoint, int system, double own[5], double other[5],
+                     LongitudeCorrectionFields& line) {
+  if (sectionPoint.size() != 2) {
+    const std::string probe = Probe(label, township, range, sectionPoint, system);
+    return ReadLatitudeCorrectionFields(probe, own, other) &&
+           ReadLongitudeCorrectionFields(probe, line);
+  }
+  return ReadCorrectionFields(label, township, range, system, own, other, line);
+}
+
+bool PassLongitudeCorrections(const MeridianLabel& label, int township, int range,
+                              const std::string& sectionPoint, int system,
+                              LongitudeCorrectionFields& line) {
+  if (sectionPoint.size() != 2)
+    return ReadLongitudeCorrectionFields(Probe(label, township, range, sectionPoint, system), line);
+  return ReadLongitudeCorrectionFields(label, township, range, system, line);
+}
+
 // The survey system of a position when the template leaves it open.
 int ChosenSystem(double lat, double lon, const MeridianLabel& label) {
   if (lon > 95.12 && lon < 104.28 && lat < 51.66)
@@ -63,7 +85,6 @@ struct RowPick {
 // The range a pass placed the point in, with its corrections.
 struct RangePick {
   int range = 0;
-  std::string probe;
   double own[5] = {0, 0, 0, 0, 0};
   double other[5] = {0, 0, 0, 0, 0};
   LongitudeCorrectionFields line;
@@ -114,7 +135,7 @@ class TownshipSearch {
   bool PickRange(double w6, RangePick& pick) const;
   void LayOutColumns(const RowPick& rows, int lsdRow, const RangeEdges& edges, double w1,
                      double scale, double refLat, int& column);
-  std::optional<PassResult> SettleKind(const std::string& probe);
+  std::optional<PassResult> SettleKind(int range);
   std::optional<PassResult> RecheckRows(int row, int lsdRow);
   std::string MoveToNearestCorner();
   PassResult Finish(int row, int column, const std::string& point, const Scales& ref,
@@ -235,7 +256,7 @@ int TownshipSearch::FirstTownshipOfWindow() {
 bool TownshipSearch::MeridianMove(int& move) const {
   move = 0;
   LongitudeCorrectionFields first;
-  if (!ReadLongitudeCorrectionFields(Probe(label_, t_, 1, sectionPoint_, system_), first))
+  if (!PassLongitudeCorrections(label_, t_, 1, sectionPoint_, system_, first))
     return false;
   if (passes_ >= kPassLimit) return true;
   const double base = meridian_ + first.lineR;
@@ -317,7 +338,7 @@ bool TownshipSearch::PickRange(double w6, RangePick& pick) const {
   if (!(estimate < 1000.0)) return false;
   const int r0 = static_cast<int>(estimate) + 1;
   LongitudeCorrectionFields estimateLine;
-  if (!ReadLongitudeCorrectionFields(Probe(label_, t_, r0, sectionPoint_, system_), estimateLine))
+  if (!PassLongitudeCorrections(label_, t_, r0, sectionPoint_, system_, estimateLine))
     return false;
   int range = r0;
   if (label_.letter != 'E') {
@@ -332,9 +353,8 @@ bool TownshipSearch::PickRange(double w6, RangePick& pick) const {
     else if (lon_ < edgeEast) range = r0 + 1;
   }
   pick.range = range;
-  pick.probe = Probe(label_, t_, range, sectionPoint_, system_);
-  return ReadLatitudeCorrectionFields(pick.probe, pick.own, pick.other) &&
-         ReadLongitudeCorrectionFields(pick.probe, pick.line);
+  return PassCorrections(label_, t_, range, sectionPoint_, system_, pick.own, pick.other,
+                         pick.line);
 }
 
 // Section column and LSD column of the point, written with the rows into the
@@ -470,7 +490,7 @@ PassResult TownshipSearch::Pass() {
       return PassResult::kMoveTownship;
     }
   }
-  if (const auto next = SettleKind(range.probe)) return *next;
+  if (const auto next = SettleKind(range.range)) return *next;
   if (const auto next = RecheckRows(rows.row, lsdRow)) return *next;
 
   if (kind_ > 0 && !ClipSpecialTownship(s)) return PassResult::kFail;
@@ -482,11 +502,12 @@ PassResult TownshipSearch::Pass() {
 // the normalisation rejects sends an automatic search back with system 3; a
 // special township fixes its kind, its reference point and the corner of
 // its irregular line, and the search starts again. Nothing: go on.
-std::optional<PassResult> TownshipSearch::SettleKind(const std::string& probe) {
+std::optional<PassResult> TownshipSearch::SettleKind(int range) {
   if (kindKnown_) return std::nullopt;
   std::string normalized;
   int normalStatus = 0;
-  NormalizeTownshipCode(probe, normalized, normalStatus);
+  NormalizeTownshipCode(Probe(label_, t_, range, sectionPoint_, system_), normalized,
+                        normalStatus);
   if (normalStatus >= kFailure) {
     if (digit_ != 0 || system_ >= 3) return PassResult::kFail;
     automatic_ = false;

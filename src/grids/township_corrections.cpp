@@ -11,6 +11,7 @@
 
 #include "geodesy/conventions.h"
 #include "grids/township_correction_data.h"
+#include "grids/township_layout.h"
 #include "grids/township_model.h"
 
 namespace ostrel {
@@ -131,17 +132,44 @@ struct CorrectionCall {
   township::SurveyClass cls = township::SurveyClass::kFirstSecond;
 };
 
+// The option letters: the divisor and the notation. False for letters the
+// routines do not take.
+bool CheckCorrectionOptions(const std::string& options, bool latitude, CorrectionCall& call) {
+  const int latSign = LatitudeLetterSign(options[0]);
+  const int lonSign = LongitudeLetterSign(options[1]);
+  const char notation = NotationLetter(options[2]);
+  if (latSign == 0 || lonSign == 0 || notation == 0) return false;
+  call.seconds = notation == 'S';
+  call.divisor = call.seconds ? 10.0 : 36000.0;
+  if (latitude ? latSign < 0 : lonSign > 0) call.divisor = -call.divisor;
+  return true;
+}
+
+// The checks of the code's system digit (as written), township and range
+// once its characters are known to be well formed. Returns the status to
+// stop with, or -1 to go on.
+int CheckCorrectionNumbers(char letter, char numberChar, int township, int range, char digit,
+                           CorrectionCall& call) {
+  if (digit < '0' || digit > '5') return kInvalid;
+  if (digit == '4')
+    return letter == 'W' && static_cast<unsigned char>(numberChar) > '4' ? 0 : kInvalid;
+  if (digit == '5') return numberChar == '1' ? 0 : kInvalid;
+  call.township = township;
+  call.range = range;
+  if (call.township > township::kMaxTownship || call.range < 1 ||
+      call.range > township::kMaxRange)
+    return kInvalid;
+  // A second character that names no meridian reads as a label without entries.
+  call.label = township::MeridianLabel{letter, township::MeridianNumber(numberChar)};
+  call.cls = digit == '3' ? township::SurveyClass::kThird : township::SurveyClass::kFirstSecond;
+  return -1;
+}
+
 // Steps after the zero fields are written: the option letters, the code
 // and its system digit. Returns the status to stop with, or -1 to go on.
 int CheckCorrectionCall(const std::string& options, const std::string& code, bool latitude,
                         CorrectionCall& call) {
-  const int latSign = LatitudeLetterSign(options[0]);
-  const int lonSign = LongitudeLetterSign(options[1]);
-  const char notation = NotationLetter(options[2]);
-  if (latSign == 0 || lonSign == 0 || notation == 0) return kInvalid;
-  call.seconds = notation == 'S';
-  call.divisor = call.seconds ? 10.0 : 36000.0;
-  if (latitude ? latSign < 0 : lonSign > 0) call.divisor = -call.divisor;
+  if (!CheckCorrectionOptions(options, latitude, call)) return kInvalid;
 
   // The code's letters read as capitals; the code itself is not copied.
   struct Upper {
@@ -154,20 +182,32 @@ int CheckCorrectionCall(const std::string& options, const std::string& code, boo
   if (c[0] != '1' || (c[1] != 'E' && c[1] != 'W')) return kInvalid;
   for (std::size_t i = 3; i <= 7; ++i)
     if (!IsDigit(c[i])) return kInvalid;
-  const char digit = c[14];
-  if (digit < '0' || digit > '5') return kInvalid;
-  if (digit == '4') return c[1] == 'W' && static_cast<unsigned char>(c[2]) > '4' ? 0 : kInvalid;
-  if (digit == '5') return c[2] == '1' ? 0 : kInvalid;
+  return CheckCorrectionNumbers(c[1], c[2], (c[3] - '0') * 100 + (c[4] - '0') * 10 + (c[5] - '0'),
+                                (c[6] - '0') * 10 + (c[7] - '0'), c[14], call);
+}
 
-  call.township = (c[3] - '0') * 100 + (c[4] - '0') * 10 + (c[5] - '0');
-  call.range = (c[6] - '0') * 10 + (c[7] - '0');
-  if (call.township > township::kMaxTownship || call.range < 1 ||
-      call.range > township::kMaxRange)
-    return kInvalid;
-  // A second character that names no meridian reads as a label without entries.
-  call.label = township::MeridianLabel{c[1], township::MeridianNumber(c[2])};
-  call.cls = digit == '3' ? township::SurveyClass::kThird : township::SurveyClass::kFirstSecond;
-  return -1;
+// The same for the code CorrectionProbe writes for a label, township, range
+// and system, without writing it. False when the numbers do not fit the
+// code's fields (the caller then writes the code).
+bool CheckProbeNumbers(const std::string& options, const township::MeridianLabel& label,
+                       int township, int range, int system, bool latitude, CorrectionCall& call,
+                       int& stop) {
+  if (township < 0 || township > 999 || range < 0 || range > 99 || system < 0 || system > 9)
+    return false;
+  if (!CheckCorrectionOptions(options, latitude, call)) {
+    stop = kInvalid;
+    return true;
+  }
+  const char letter = label.letter >= 'a' && label.letter <= 'z'
+                          ? static_cast<char>(label.letter - 'a' + 'A')
+                          : label.letter;
+  if (letter != 'E' && letter != 'W') {
+    stop = kInvalid;
+    return true;
+  }
+  stop = CheckCorrectionNumbers(letter, township::MeridianChar(label.number), township,
+                                range, static_cast<char>('0' + system), call);
+  return true;
 }
 
 // One 12-character field; a zero entry never prints as "-0.000000".
@@ -208,11 +248,8 @@ struct LongitudeCorrectionValues {
   double lineR = 0.0, lineR1 = 0.0, nextMeridian = 0.0;
 };
 
-LatitudeCorrectionValues LatitudeCorrections(const std::string& options, const std::string& code) {
+LatitudeCorrectionValues LatitudeCorrectionsOf(const CorrectionCall& call, int stop) {
   LatitudeCorrectionValues v;
-  if (options.size() < 3 || code.size() != 16) return v;
-  CorrectionCall call;
-  const int stop = CheckCorrectionCall(options, code, true, call);
   if (stop >= 0) {
     v.status = stop;
     return v;
@@ -243,11 +280,15 @@ LatitudeCorrectionValues LatitudeCorrections(const std::string& options, const s
   return v;
 }
 
-LongitudeCorrectionValues LongitudeCorrections(const std::string& options, const std::string& code) {
-  LongitudeCorrectionValues v;
-  if (options.size() < 3 || code.size() != 16) return v;
+LatitudeCorrectionValues LatitudeCorrections(const std::string& options, const std::string& code) {
+  if (options.size() < 3 || code.size() != 16) return LatitudeCorrectionValues{};
   CorrectionCall call;
-  const int stop = CheckCorrectionCall(options, code, false, call);
+  const int stop = CheckCorrectionCall(options, code, true, call);
+  return LatitudeCorrectionsOf(call, stop);
+}
+
+LongitudeCorrectionValues LongitudeCorrectionsOf(const CorrectionCall& call, int stop) {
+  LongitudeCorrectionValues v;
   if (stop >= 0) {
     v.status = stop;
     return v;
@@ -263,6 +304,13 @@ LongitudeCorrectionValues LongitudeCorrections(const std::string& options, const
   v.computed = true;
   v.seconds = call.seconds;
   return v;
+}
+
+LongitudeCorrectionValues LongitudeCorrections(const std::string& options, const std::string& code) {
+  if (options.size() < 3 || code.size() != 16) return LongitudeCorrectionValues{};
+  CorrectionCall call;
+  const int stop = CheckCorrectionCall(options, code, false, call);
+  return LongitudeCorrectionsOf(call, stop);
 }
 
 // A field's value as the conversions read it back from its "%12.6f" text:
@@ -302,8 +350,9 @@ void TownshipLongitudeCorrections(const std::string& options, const std::string&
 
 namespace township {
 
-bool ReadLatitudeCorrectionFields(const std::string& code, double own[5], double other[5]) {
-  const LatitudeCorrectionValues v = LatitudeCorrections(kConversionOptions, code);
+namespace {
+
+bool LatitudeFieldsAsRead(const LatitudeCorrectionValues& v, double own[5], double other[5]) {
   if (v.status != 0) return false;
   own[0] = other[0] = 0.0;
   for (std::size_t k = 1; k <= 4; ++k) {
@@ -313,13 +362,48 @@ bool ReadLatitudeCorrectionFields(const std::string& code, double own[5], double
   return true;
 }
 
-bool ReadLongitudeCorrectionFields(const std::string& code, LongitudeCorrectionFields& fields) {
-  const LongitudeCorrectionValues v = LongitudeCorrections(kConversionOptions, code);
+bool LongitudeFieldsAsRead(const LongitudeCorrectionValues& v, LongitudeCorrectionFields& fields) {
   if (v.status != 0) return false;
   fields.lineR = AsWritten(v.lineR + 0.0);
   fields.lineR1 = AsWritten(v.lineR1 + 0.0);
   fields.nextMeridian = AsWritten(v.nextMeridian + 0.0);
   return true;
+}
+
+}  // namespace
+
+bool ReadLatitudeCorrectionFields(const std::string& code, double own[5], double other[5]) {
+  return LatitudeFieldsAsRead(LatitudeCorrections(kConversionOptions, code), own, other);
+}
+
+bool ReadLongitudeCorrectionFields(const std::string& code, LongitudeCorrectionFields& fields) {
+  return LongitudeFieldsAsRead(LongitudeCorrections(kConversionOptions, code), fields);
+}
+
+bool ReadCorrectionFields(const MeridianLabel& label, int township, int range, int system,
+                          double own[5], double other[5], LongitudeCorrectionFields& line) {
+  CorrectionCall latitudeCall, longitudeCall;
+  int latitudeStop = -1, longitudeStop = -1;
+  if (!CheckProbeNumbers(kConversionOptions, label, township, range, system, true, latitudeCall,
+                         latitudeStop) ||
+      !CheckProbeNumbers(kConversionOptions, label, township, range, system, false,
+                         longitudeCall, longitudeStop)) {
+    const std::string probe = CorrectionProbe(label, township, range, "000000", system, 'R');
+    return ReadLatitudeCorrectionFields(probe, own, other) &&
+           ReadLongitudeCorrectionFields(probe, line);
+  }
+  return LatitudeFieldsAsRead(LatitudeCorrectionsOf(latitudeCall, latitudeStop), own, other) &&
+         LongitudeFieldsAsRead(LongitudeCorrectionsOf(longitudeCall, longitudeStop), line);
+}
+
+bool ReadLongitudeCorrectionFields(const MeridianLabel& label, int township, int range,
+                                   int system, LongitudeCorrectionFields& line) {
+  CorrectionCall call;
+  int stop = -1;
+  if (!CheckProbeNumbers(kConversionOptions, label, township, range, system, false, call, stop))
+    return ReadLongitudeCorrectionFields(
+        CorrectionProbe(label, township, range, "000000", system, 'R'), line);
+  return LongitudeFieldsAsRead(LongitudeCorrectionsOf(call, stop), line);
 }
 
 }  // namespace township

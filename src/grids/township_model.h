@@ -172,6 +172,14 @@ char MeridianChar(int number);
 bool ParseMeridianLabel(std::string_view label, MeridianLabel& out);
 std::string LabelText(const MeridianLabel& label);
 
+// The same fields for the code a pass reads them with (CorrectionProbe's
+// code of the label, township, range and system digit), without writing
+// the code: both kinds, or the east-west ones alone.
+bool ReadCorrectionFields(const MeridianLabel& label, int township, int range, int system,
+                          double own[5], double other[5], LongitudeCorrectionFields& line);
+bool ReadLongitudeCorrectionFields(const MeridianLabel& label, int township, int range,
+                                   int system, LongitudeCorrectionFields& line);
+
 // The longitude of a label's meridian and of the next meridian, the one
 // that closes its last range, in degrees west. System 5 replaces the
 // principal meridian by its own at 122.9302222222222.

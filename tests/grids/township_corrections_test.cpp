@@ -10,6 +10,7 @@
 
 #include "geodesy/conventions.h"
 #include "grids/township_correction_data.h"
+#include "grids/township_layout.h"
 #include "grids/township_model.h"
 
 namespace ostrel {
@@ -463,6 +464,56 @@ TEST(TownshipCorrections, FieldsReadAsNumbersAreTheWrittenTexts) {
     }
   }
   EXPECT_GT(compared, 20000);
+}
+
+// The fields read from the label, township, range and system give what
+// the code a pass writes gives, field for field, and fail where it fails:
+// out-of-range numbers, systems the routines refuse, labels without entries.
+TEST(TownshipCorrections, FieldsFromNumbersAreThoseOfTheProbeCode) {
+  int read = 0, refused = 0;
+  for (const township::MeridianLabel label :
+       {township::MeridianLabel{'E', 1}, township::MeridianLabel{'E', 2},
+        township::MeridianLabel{'W', 1}, township::MeridianLabel{'W', 4},
+        township::MeridianLabel{'W', 6}, township::MeridianLabel{'W', 12},
+        township::MeridianLabel{'W', 13}, township::MeridianLabel{'X', 3}}) {
+    for (int twp : {0, 1, 2, 5, 6, 7, 48, 130, 246, 247, 999, 1000}) {
+      for (int rge : {-1, 0, 1, 2, 17, 33, 34, 35, 99, 100}) {
+        for (int system : {0, 1, 2, 3, 4, 5, 6, 9, 10}) {
+          const std::string probe =
+              township::CorrectionProbe(label, twp, rge, "0000SE", system, 'R');
+          double own[5] = {9, 9, 9, 9, 9}, other[5] = {9, 9, 9, 9, 9};
+          double probeOwn[5] = {9, 9, 9, 9, 9}, probeOther[5] = {9, 9, 9, 9, 9};
+          township::LongitudeCorrectionFields line{9, 9, 9}, probeLine{9, 9, 9};
+          township::LongitudeCorrectionFields alone{9, 9, 9};
+          const bool expected = township::ReadLatitudeCorrectionFields(probe, probeOwn, probeOther) &&
+                                township::ReadLongitudeCorrectionFields(probe, probeLine);
+          const bool expectedAlone = township::ReadLongitudeCorrectionFields(probe, probeLine);
+          ASSERT_EQ(township::ReadCorrectionFields(label, twp, rge, system, own, other, line),
+                    expected)
+              << probe;
+          ASSERT_EQ(township::ReadLongitudeCorrectionFields(label, twp, rge, system, alone),
+                    expectedAlone)
+              << probe;
+          if (!expected) {
+            ++refused;
+            continue;
+          }
+          for (int k = 0; k < 5; ++k) {
+            ASSERT_EQ(own[k], probeOwn[k]) << probe << " own " << k;
+            ASSERT_EQ(other[k], probeOther[k]) << probe << " other " << k;
+          }
+          ASSERT_EQ(line.lineR, probeLine.lineR) << probe;
+          ASSERT_EQ(line.lineR1, probeLine.lineR1) << probe;
+          ASSERT_EQ(line.nextMeridian, probeLine.nextMeridian) << probe;
+          ASSERT_EQ(alone.lineR, probeLine.lineR) << probe;
+          ASSERT_EQ(alone.nextMeridian, probeLine.nextMeridian) << probe;
+          if (line.lineR != 0 || own[1] != 0) ++read;
+        }
+      }
+    }
+  }
+  EXPECT_GT(read, 100);     // fields that are not all zero were compared
+  EXPECT_GT(refused, 1000);
 }
 
 }  // namespace
