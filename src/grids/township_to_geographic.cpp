@@ -1,6 +1,8 @@
 #include "grids/township_to_geographic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "geodesy/conventions.h"
 #include "grids/township_clipping.h"
@@ -117,13 +119,9 @@ struct Corrections {
   double nextMeridian = 0.0;          // m
 };
 
-bool ReadCorrections(const std::string& code, const Description& d, int township, int range,
-                     int system, Corrections& c) {
-  const std::string probe =
-      township::CorrectionProbe(d.label, township, range, code.substr(8, 6), system, code[15]);
+bool ReadCorrections(const Description& d, int township, int range, int system, Corrections& c) {
   township::LongitudeCorrectionFields line;
-  if (!township::ReadLatitudeCorrectionFields(probe, c.own, c.other) ||
-      !township::ReadLongitudeCorrectionFields(probe, line))
+  if (!township::ReadCorrectionFields(d.label, township, range, system, c.own, c.other, line))
     return false;
   c.lineR = line.lineR;
   c.lineR1 = line.lineR1;
@@ -196,116 +194,64 @@ bool LayOutSectionColumn(const Description& d, int system, int column, double w1
   return true;
 }
 
-// The main pass: lays out the code's section (and LSD) in its township and
-// range, corrects and clips it, and gives the offset point. False when the
-// conversion fails; s then holds the flags and kinds for the status.
-bool MainPass(const std::string& code, const Description& d, const MeridianPair& meridians,
-              int system, ClipState& s, double& latitude, double& longitude) {
-  const int t = d.township;
-  const int r = d.range;
-  const char letter = d.label.letter;
-  const int row = township::SectionRow(d.section);
-  const int column = township::SectionColumn(d.section);
-  Corrections c;
-  if (!ReadCorrections(code, d, t, r, system, c)) return false;
-
-  const TownshipMarch march(system);
-  const double fRow = LayOutSectionRow(march, d, system, row, s);
-  const double northDegrees = d.northFeet / fRow;
-
-  // Longitude scales: the adjacent base line, the own base line, and last
-  // the offset reference latitude (used for system 1, the east offset and
-  // the bow).
-  const township::AdjacentBaseLine adjacent =
-      township::AdjacentBaseLineAt(march, t, township::AdjacentBaseRule::kLayout);
-  const township::Scales adjacentScales = township::ScalesAt(adjacent.latitude);
-  const township::Scales ownScales = township::ScalesAt(march.BaseLine(township::BaseLineOf(t)));
-  const township::Scales pointScales = township::ScalesAt(s.referenceLatitude + northDegrees);
-
-  // The range, its scale and its sections' road allowance.
-  const double extent = township::kSectionExtent[township::ColumnWidthIndex(system)];
-  const double w6 = 6.0 * (extent / ownScales.fLon);
-  township::RangeEdges edges =
-      township::LayOutRange(letter, meridians.meridian, r, w6, c.lineR, c.lineR1);
-  const double scale = system == 1 ? pointScales.fLon : ownScales.fLon;
-  const bool roads = township::HasRoadAllowances(system);
-  s.columnAllowance = roads ? (extent - township::kSectionProper) * edges.kappa / scale : 0.0;
-  if (!LayOutSectionColumn(d, system, column, extent / scale, edges, scale, s)) return false;
-  const double eastDegrees = d.eastFeet * edges.kappa / pointScales.fLon;
-
-  // The next meridian closes the last range.
-  const double ra = s.columnAllowance;
-  const double meridianLine = meridians.next + c.nextMeridian;
-  if (!township::ClipRangeAtMeridian(letter, meridianLine, ra, edges.east, edges.west))
-    return false;
-  if (!township::ClipAtMeridian(s, letter, meridianLine)) return false;
-
-  // Township boundary corrections at the point's longitude, with the bow.
-  const double lambda = s.referenceLongitude + eastDegrees;
-  const township::RangeFrame frame =
-      township::MakeRangeFrame(letter, r, t, adjacent.side, edges, w6,
-                               6.0 * extent / adjacentScales.fLon, meridianLine, ra);
-  township::BoundaryCorrections bc = township::BoundaryCorrectionsAt(frame, lambda, c.own, c.other);
-  const double bow = township::Bow(edges, lambda, pointScales);
-  bc.own += bow;
-  bc.other += bow;
-  double townshipSouth = march.South(t);
-  double townshipNorth = march.South(t + 1);
-  if (!township::ApplyBoundaryCorrections(s, row, adjacent.side, d.area == 'L', bc,
-                                          townshipSouth, townshipNorth))
-    return false;
-
-  // The irregular line of a special township.
-  if (s.sectionKind > 0 && !township::ClipSpecialTownship(s)) return false;
-
-  latitude = s.referenceLatitude + northDegrees;
-  longitude = s.referenceLongitude + eastDegrees;
-  return std::isfinite(latitude) && std::isfinite(longitude);
-}
-
 }  // namespace
 
-void TownshipToGeographic(const std::string& options, const std::string& code,
-                          const std::string& northOffset, const std::string& eastOffset,
-                          std::string& resultCode, std::string& latitude, std::string& longitude,
-                          int& status) {
-  latitude = kInitialAngleText;
-  longitude = kInitialAngleText;
-  resultCode.clear();
-  status = 0;
-  if (options.size() < 3 || code.size() != 16) {
-    status = kFailure;
-    return;
-  }
-  resultCode = UpperCase(code);
+// A code checked and laid out up to its offsets: the entry checks, the
+// survey system, the special township's corner, the correction fields, the
+// section row, and the range with its scales.
+struct TownshipPointLayout::State {
+  int failure = 0;         // the status of a code that fails, 0 when laid out
+  bool checked = false;    // the entry checks passed
+  std::string resultCode;  // as TownshipToGeographic answers it
   Description d;
-  if (!CheckDescription(options, resultCode, d)) {
-    status = kFailure;
-    return;
-  }
-  d.northFeet = (northOffset.empty() ? 0.0 : ReadReal(northOffset)) * township::kFeetPerMetre;
-  d.eastFeet = -(eastOffset.empty() ? 0.0 : ReadReal(eastOffset)) * township::kFeetPerMetre;
+  MeridianPair meridians;
+  int system = 0;
+  bool aType = false;
+  ClipState s;  // with the section row laid out
+  int row = 1;
+  int column = 1;
+  TownshipMarch march{1};
+  double fRow = 0.0;
+  township::AdjacentBaseLine adjacent;
+  township::Scales adjacentScales;
+  double extent = 0.0;
+  double w6 = 0.0;
+  township::Scales ownScales;
+  township::RangeEdges edges;
+  double own[5] = {0, 0, 0, 0, 0};  // the correction fields, as Corrections keeps them
+  double other[5] = {0, 0, 0, 0, 0};
+  double nextMeridian = 0.0;
+};
+
+namespace {
+
+using LayoutState = TownshipPointLayout::State;
+
+// Everything before the offsets. Answers 0, or the failure status.
+int PrepareLayout(const std::string& options, const std::string& code, LayoutState& st) {
+  st.failure = kFailure;
+  if (options.size() < 3 || code.size() != 16) return st.failure;
+  st.resultCode = UpperCase(code);
+  Description& d = st.d;
+  if (!CheckDescription(options, st.resultCode, d)) return st.failure;
+  st.checked = true;
 
   // Meridians, survey system and special township.
   const int digit = d.digit - '0';
   int system = digit;
   int kind = 0;
-  bool aType = false;
   std::string normalized;
   if (digit <= 3) {
     int normalStatus = kFailure;
-    NormalizeTownshipCode(resultCode, normalized, normalStatus);
-    if (normalStatus >= kFailure) {
-      status = kFailure;
-      return;
-    }
-    aType = normalStatus >= 50;
-    kind = aType ? normalStatus - 50 : normalStatus;
+    NormalizeTownshipCode(st.resultCode, normalized, normalStatus);
+    if (normalStatus >= kFailure) return st.failure;
+    st.aType = normalStatus >= 50;
+    kind = st.aType ? normalStatus - 50 : normalStatus;
     system = normalized[14] - '0';
   }
-  const MeridianPair meridians = township::MeridiansOf(d.label, digit);
+  st.meridians = township::MeridiansOf(d.label, digit);
 
-  ClipState s;
+  ClipState& s = st.s;
   s.area = d.area;
   s.sectionKind = kind;
   s.lsdKind = kind;
@@ -324,25 +270,157 @@ void TownshipToGeographic(const std::string& options, const std::string& code,
     // geometry, fixes the irregular line; the township itself is third system.
     const int cornerTownship = Digits(normalized, 3, 3);
     const int cornerRange = Digits(normalized, 6, 2);
-    if (!township::SpecialTownshipCornerPass(d.label, meridians, cornerTownship, cornerRange,
+    if (!township::SpecialTownshipCornerPass(d.label, st.meridians, cornerTownship, cornerRange,
                                              normalized.substr(12, 2), s.cornerLatitude,
                                              s.cornerLongitude)) {
-      status = township::FailureStatus(s);
-      return;
+      st.failure = township::FailureStatus(s);
+      return st.failure;
     }
     system = 3;
   }
+  st.system = system;
 
+  // The main pass up to its offsets: the section row of the code, the
+  // longitude scales of the adjacent and the own base line, and the range.
+  const int t = d.township;
+  st.row = township::SectionRow(d.section);
+  st.column = township::SectionColumn(d.section);
+  Corrections c;
+  if (!ReadCorrections(d, t, d.range, system, c)) {
+    st.failure = township::FailureStatus(s);
+    return st.failure;
+  }
+  st.march = TownshipMarch(system);
+  st.fRow = LayOutSectionRow(st.march, d, system, st.row, s);
+  st.adjacent = township::AdjacentBaseLineAt(st.march, t, township::AdjacentBaseRule::kLayout);
+  st.adjacentScales = township::ScalesAt(st.adjacent.latitude);
+  st.ownScales = township::ScalesAt(st.march.BaseLine(township::BaseLineOf(t)));
+  st.extent = township::kSectionExtent[township::ColumnWidthIndex(system)];
+  st.w6 = 6.0 * (st.extent / st.ownScales.fLon);
+  st.edges = township::LayOutRange(d.label.letter, st.meridians.meridian, d.range, st.w6, c.lineR,
+                                   c.lineR1);
+  st.nextMeridian = c.nextMeridian;
+  std::copy(std::begin(c.own), std::end(c.own), std::begin(st.own));
+  std::copy(std::begin(c.other), std::end(c.other), std::begin(st.other));
+  st.failure = 0;
+  return 0;
+}
+
+// The rest of the main pass for the offsets (in feet, east negative): the
+// section column, corrected and clipped, and the offset point (degrees,
+// longitude west positive). False when the conversion fails; s then holds
+// the flags and kinds for the status.
+bool LocateMainPass(const LayoutState& st, double northFeet, double eastFeet, ClipState& s,
+                    double& latitude, double& longitude) {
+  const Description& d = st.d;
+  const int system = st.system;
+  const char letter = d.label.letter;
+  const double northDegrees = northFeet / st.fRow;
+
+  // The offset reference latitude's scales (used for system 1, the east
+  // offset and the bow).
+  const township::Scales pointScales = township::ScalesAt(s.referenceLatitude + northDegrees);
+
+  // The range, its scale and its sections' road allowance.
+  const double extent = st.extent;
+  township::RangeEdges edges = st.edges;
+  const double scale = system == 1 ? pointScales.fLon : st.ownScales.fLon;
+  const bool roads = township::HasRoadAllowances(system);
+  s.columnAllowance = roads ? (extent - township::kSectionProper) * edges.kappa / scale : 0.0;
+  if (!LayOutSectionColumn(d, system, st.column, extent / scale, edges, scale, s)) return false;
+  const double eastDegrees = eastFeet * edges.kappa / pointScales.fLon;
+
+  // The next meridian closes the last range.
+  const double ra = s.columnAllowance;
+  const double meridianLine = st.meridians.next + st.nextMeridian;
+  if (!township::ClipRangeAtMeridian(letter, meridianLine, ra, edges.east, edges.west))
+    return false;
+  if (!township::ClipAtMeridian(s, letter, meridianLine)) return false;
+
+  // Township boundary corrections at the point's longitude, with the bow.
+  const int t = d.township;
+  const double lambda = s.referenceLongitude + eastDegrees;
+  const township::RangeFrame frame =
+      township::MakeRangeFrame(letter, d.range, t, st.adjacent.side, edges, st.w6,
+                               6.0 * extent / st.adjacentScales.fLon, meridianLine, ra);
+  township::BoundaryCorrections bc = township::BoundaryCorrectionsAt(frame, lambda, st.own, st.other);
+  const double bow = township::Bow(edges, lambda, pointScales);
+  bc.own += bow;
+  bc.other += bow;
+  double townshipSouth = st.march.South(t);
+  double townshipNorth = st.march.South(t + 1);
+  if (!township::ApplyBoundaryCorrections(s, st.row, st.adjacent.side, d.area == 'L', bc,
+                                          townshipSouth, townshipNorth))
+    return false;
+
+  // The irregular line of a special township.
+  if (s.sectionKind > 0 && !township::ClipSpecialTownship(s)) return false;
+
+  latitude = s.referenceLatitude + northDegrees;
+  longitude = s.referenceLongitude + eastDegrees;
+  return std::isfinite(latitude) && std::isfinite(longitude);
+}
+
+// The point for offsets in feet: its status, and latitude and longitude
+// (west positive) when it is found.
+int LocateIn(const LayoutState& st, double northFeet, double eastFeet, double& lat, double& lon) {
+  if (st.failure != 0) return st.failure;
+  ClipState s = st.s;
+  if (!LocateMainPass(st, northFeet, eastFeet, s, lat, lon)) return township::FailureStatus(s);
+  return township::SuccessStatus(s, st.aType, lat, lon);
+}
+
+}  // namespace
+
+TownshipPointLayout::TownshipPointLayout() : state_(std::make_unique<State>()) {}
+TownshipPointLayout::~TownshipPointLayout() = default;
+
+int TownshipPointLayout::Prepare(const std::string& options, const std::string& code) {
+  *state_ = State();
+  return PrepareLayout(options, code, *state_);
+}
+
+int TownshipPointLayout::Locate(double northMetres, double eastMetres, double& latitude,
+                                double& longitude) const {
+  const State& st = *state_;
   double lat = 0.0;
   double lon = 0.0;
-  if (!MainPass(resultCode, d, meridians, system, s, lat, lon)) {
-    status = township::FailureStatus(s);
+  const int status = LocateIn(st, northMetres * township::kFeetPerMetre,
+                              -(eastMetres) * township::kFeetPerMetre, lat, lon);
+  if (status < kFailure) {
+    latitude = lat * st.d.sense.latSign;
+    longitude = -lon * st.d.sense.lonSign;
+  }
+  return status;
+}
+
+bool TownshipPointLayout::PackedDms() const { return state_->d.sense.packedDms; }
+
+void TownshipToGeographic(const std::string& options, const std::string& code,
+                          const std::string& northOffset, const std::string& eastOffset,
+                          std::string& resultCode, std::string& latitude, std::string& longitude,
+                          int& status) {
+  latitude = kInitialAngleText;
+  longitude = kInitialAngleText;
+  status = 0;
+  LayoutState st;
+  PrepareLayout(options, code, st);
+  resultCode = st.resultCode;
+  if (!st.checked) {
+    status = kFailure;
     return;
   }
-  status = township::SuccessStatus(s, aType, lat, lon);
-  if (d.digit == '0') resultCode[14] = static_cast<char>('0' + system);
-  latitude = WriteAngle(lat, d.sense.latSign, d.sense.packedDms);
-  longitude = WriteAngle(-lon, d.sense.lonSign, d.sense.packedDms);
+  const double northFeet =
+      (northOffset.empty() ? 0.0 : ReadReal(northOffset)) * township::kFeetPerMetre;
+  const double eastFeet =
+      -(eastOffset.empty() ? 0.0 : ReadReal(eastOffset)) * township::kFeetPerMetre;
+  double lat = 0.0;
+  double lon = 0.0;
+  status = LocateIn(st, northFeet, eastFeet, lat, lon);
+  if (status >= kFailure) return;
+  if (st.d.digit == '0') resultCode[14] = static_cast<char>('0' + st.system);
+  latitude = WriteAngle(lat, st.d.sense.latSign, st.d.sense.packedDms);
+  longitude = WriteAngle(-lon, st.d.sense.lonSign, st.d.sense.packedDms);
 }
 
 }  // namespace ostrel

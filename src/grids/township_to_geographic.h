@@ -3,6 +3,7 @@
 // and north offsets in metres.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace ostrel {
@@ -22,5 +23,35 @@ void TownshipToGeographic(const std::string& options, const std::string& code,
                           const std::string& northOffset, const std::string& eastOffset,
                           std::string& resultCode, std::string& latitude, std::string& longitude,
                           int& status);
+
+// One township code checked and laid out once, then its reference point
+// moved by any number of offsets: what TownshipToGeographic does, without
+// the texts, for a caller that tries several offsets on the same cell.
+// Locate gives the numbers TownshipToGeographic writes (before their
+// rounding to the printed decimals) and the same status.
+class TownshipPointLayout {
+ public:
+  TownshipPointLayout();
+  ~TownshipPointLayout();
+  TownshipPointLayout(const TownshipPointLayout&) = delete;
+  TownshipPointLayout& operator=(const TownshipPointLayout&) = delete;
+
+  // Checks the code under the options and lays out all that does not
+  // depend on the offsets. Answers the status of the failure found so far
+  // (kFailure and above), or 0 when the code is laid out; a failed code
+  // fails every Locate with the same status.
+  int Prepare(const std::string& options, const std::string& code);
+  // The reference point moved by offsets in metres north and east, as
+  // signed degrees in the options' sense (latitude times its sign,
+  // longitude east positive times its sign). Answers the status.
+  int Locate(double northMetres, double eastMetres, double& latitude, double& longitude) const;
+  // True when the options write packed degrees, minutes and seconds.
+  bool PackedDms() const;
+
+  struct State;  // defined where the layout is made
+
+ private:
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace ostrel

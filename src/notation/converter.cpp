@@ -10,6 +10,7 @@
 #include "geodesy/conventions.h"
 #include "geodesy/utm.h"
 #include "grids/township_model.h"
+#include "grids/township_to_geographic.h"
 #include "notation/angle_notation.h"
 #include "notation/conversion_steps.h"
 #include "notation/frontier_notation.h"
@@ -293,15 +294,46 @@ void TownshipOffsets(const GeoPoint& point, const GeoPoint& reference, double& n
 // the reading side takes them: the routine moves a point by its offsets on
 // the figure of the place it lands (its width ratio, its own scales), so an
 // estimate (north, east) is corrected until reading the offsets back lands
-// on the point.
+// on the point. The cell is laid out once for all the passes; each pass
+// moves its point by the offsets as written (to the millimetre) and reads
+// it back as written (to the millionth of a degree), which is what the
+// texts would give. A pass whose point the routine does not find (a cell
+// cut by a line) takes the texts and the outline's corners.
 void ReadableTownshipOffsets(const std::string& options, const TownshipLocation& l, int lsd,
                              const std::string& point, char area, const GeoPoint& at,
                              double& north, double& east) {
+  thread_local TownshipPointLayout layout;
+  const int prepared = layout.Prepare(options, TownshipCode(l, lsd, point, area));
+  const bool numeric = prepared < kFailure && !layout.PackedDms();
+  double lastNorth = 0, lastEast = 0;  // the offsets as written in the last pass
+  GeoPoint back;
+  bool haveBack = false;
   for (int pass = 0; pass < 4; ++pass) {
-    GeoPoint back;
-    int status = 0;
-    std::string scratch;
-    if (!TownshipPoint(options, l, lsd, point, area, back, status, scratch, north, east)) return;
+    double writtenNorth = 0, writtenEast = 0;
+    if (north != 0 || east != 0) {
+      writtenNorth = RoundedAsWritten(north, 3);
+      writtenEast = RoundedAsWritten(east, 3);
+    }
+    // The same offsets as written land on the same point.
+    const bool same = haveBack && writtenNorth == lastNorth && writtenEast == lastEast &&
+                      std::signbit(writtenNorth) == std::signbit(lastNorth) &&
+                      std::signbit(writtenEast) == std::signbit(lastEast);
+    if (!same) {
+      double latitude = 0, longitude = 0;
+      if (numeric && layout.Locate(writtenNorth, writtenEast, latitude, longitude) < kFailure) {
+        back.latitude = RoundedAsWritten(latitude, 6);
+        back.longitude = RoundedAsWritten(longitude, 6);
+        if (!std::isfinite(back.latitude) || !std::isfinite(back.longitude)) return;
+      } else {
+        int status = 0;
+        std::string scratch;
+        if (!TownshipPoint(options, l, lsd, point, area, back, status, scratch, north, east))
+          return;
+      }
+      lastNorth = writtenNorth;
+      lastEast = writtenEast;
+      haveBack = true;
+    }
     double dn = 0, de = 0;
     TownshipOffsets(at, back, dn, de);
     if (std::abs(dn) < 2e-4 && std::abs(de) < 2e-4) return;

@@ -365,5 +365,63 @@ TEST(TownshipToGeographic, ReachedThroughTheSurveyDispatcher) {
   }
 }
 
+// A code laid out once gives, for any offsets, the numbers and the status
+// the text routine writes, in any order of offsets and however often.
+TEST(TownshipPointLayout, SameAsTheTextRoutine) {
+  const std::vector<const char*> codes = {
+      "1W5024011600SE0S", "1W5024011612CC0L", "1W4050101200NW0R", "1W4050101205@A0L",
+      "1W1010101200SE0S", "1E1010051200SE0S", "1W6050101200SERS", "1W1050101200SECS",
+      "1W4006101200SE0S", "1W4024290907SE0S", "1E1011121200NW0S", "1W2031161811SE0S",
+      "1W2019051200CC0S", "1w4050101200se0s",
+      // Refused by the checks or the layout.
+      "1W4050101200XX0S", "1W0050101200SE0S", "1W4000101200SE0S", "1W4050103700SE0S",
+      "1W405010120", "2W4050101200SE0S"};
+  const double offsets[][2] = {{0, 0}, {100, -50}, {-0.0004, 0.0}, {-1234.567, 2500.25},
+                               {0, -0.0}, {30000, 30000}, {100, -50}};
+  int found = 0, failed = 0;
+  for (const char* options : {"NEDNAD27", "NWDNAD83", "SEDNAD27", "NWSNAD27", "NE", "XEDNAD27"}) {
+    for (const char* code : codes) {
+      TownshipPointLayout layout;
+      const int prepared = layout.Prepare(options, code);
+      for (const auto& o : offsets) {
+        const std::string north = WriteDistance(o[0]), east = WriteDistance(o[1]);
+        const Located text = Locate(options, code, north, east);
+        double latitude = 0, longitude = 0;
+        const int status = layout.Locate(ReadReal(north), ReadReal(east), latitude, longitude);
+        ASSERT_EQ(status, text.status) << options << " " << code << " " << north << " " << east;
+        if (status >= kFailure) {
+          ++failed;
+          continue;
+        }
+        EXPECT_EQ(prepared, 0) << code;
+        EXPECT_EQ(WriteAngle(latitude, 1.0, layout.PackedDms()), text.latitude)
+            << options << " " << code << " " << north << " " << east;
+        EXPECT_EQ(WriteAngle(longitude, 1.0, layout.PackedDms()), text.longitude)
+            << options << " " << code << " " << north << " " << east;
+        ++found;
+      }
+    }
+  }
+  EXPECT_GT(found, 200);
+  EXPECT_GT(failed, 100);
+}
+
+// The worked example moved by 100 m north and 50 m west, to the digit.
+TEST(TownshipPointLayout, WorkedExample) {
+  TownshipPointLayout layout;
+  ASSERT_EQ(layout.Prepare("NWDNAD27", "1W4050101200SE0S"), 0);
+  double latitude = 0, longitude = 0;
+  ASSERT_EQ(layout.Locate(100, -50, latitude, longitude), 0);
+  EXPECT_EQ(WriteAngle(latitude, 1.0, false), PadLeft("53.293032"));
+  EXPECT_EQ(WriteAngle(longitude, 1.0, false), PadLeft("111.321440"));
+  ASSERT_EQ(layout.Locate(0, 0, latitude, longitude), 0);
+  EXPECT_EQ(WriteAngle(latitude, 1.0, false), PadLeft("53.292133"));
+  EXPECT_EQ(WriteAngle(longitude, 1.0, false), PadLeft("111.320690"));
+  EXPECT_FALSE(layout.PackedDms());
+  // A code the checks refuse fails every offset.
+  EXPECT_GE(layout.Prepare("NWDNAD27", "1W4050101200ZZ0S"), kFailure);
+  EXPECT_GE(layout.Locate(0, 0, latitude, longitude), kFailure);
+}
+
 }  // namespace
 }  // namespace ostrel
