@@ -438,8 +438,8 @@ PassResult TownshipSearch::Pass() {
   const double refLat = LayOutRows(rows, lsdRow);
 
   // Scales at the base lines and, last, at the reference latitude.
-  const double ownBaseFeet = FLon(ownBase);
-  const double adjacentBaseFeet = FLon(adjacent.latitude);
+  const double ownBaseFeet = BaseLineScales(ownBase).fLon;
+  const double adjacentBaseFeet = BaseLineScales(adjacent.latitude).fLon;
   const Scales ref = ScalesAt(refLat);
 
   // The range, its edges and its scale.

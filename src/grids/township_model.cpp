@@ -1,6 +1,10 @@
 #include "grids/township_model.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "geodesy/conventions.h"
 
@@ -20,11 +24,35 @@ double FLon(double latitude) {
 }
 
 Scales ScalesAt(double latitude) {
+  // FLat and FLon with their sine taken once: the same numbers.
+  const double phi = latitude * kDegToRad;
+  const double s = std::sin(phi);
+  const double w = std::sqrt(1.0 - kE2 * s * s);
   Scales scales;
-  scales.fLat = FLat(latitude);
-  scales.fLon = FLon(latitude);
-  scales.sinPhi = std::sin(latitude * kDegToRad);
+  scales.fLat = kALat / (w * w * w);
+  scales.fLon = std::cos(phi) * kALon / w;
+  scales.sinPhi = s;
   return scales;
+}
+
+const Scales& BaseLineScales(double latitude) {
+  // A few latitudes (the base lines of the marches) come back row after
+  // row: a small table keeps the last scales of each slot.
+  struct Entry {
+    double latitude;
+    Scales scales;
+  };
+  constexpr std::size_t kSlots = 512;
+  thread_local std::array<Entry, kSlots> memo = [] {
+    std::array<Entry, kSlots> m;
+    for (Entry& e : m) e = {std::numeric_limits<double>::quiet_NaN(), {}};
+    return m;
+  }();
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &latitude, sizeof bits);
+  Entry& e = memo[((bits ^ (bits >> 31)) * 0x9E3779B97F4A7C15ULL) >> 55];
+  if (!(e.latitude == latitude)) e = {latitude, ScalesAt(latitude)};
+  return e.scales;
 }
 
 // ---------------------------------------------------------------------------

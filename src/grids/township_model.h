@@ -127,6 +127,9 @@ struct Scales {
   double sinPhi = 0.0;
 };
 Scales ScalesAt(double latitude);
+// The same, kept for latitudes asked for again and again (a base line):
+// the same numbers as ScalesAt.
+const Scales& BaseLineScales(double latitude);
 
 // ---------------------------------------------------------------------------
 // Section sizes and survey systems

@@ -293,8 +293,8 @@ int PrepareLayout(const std::string& options, const std::string& code, LayoutSta
   st.march = TownshipMarch(system);
   st.fRow = LayOutSectionRow(st.march, d, system, st.row, s);
   st.adjacent = township::AdjacentBaseLineAt(st.march, t, township::AdjacentBaseRule::kLayout);
-  st.adjacentScales = township::ScalesAt(st.adjacent.latitude);
-  st.ownScales = township::ScalesAt(st.march.BaseLine(township::BaseLineOf(t)));
+  st.adjacentScales = township::BaseLineScales(st.adjacent.latitude);
+  st.ownScales = township::BaseLineScales(st.march.BaseLine(township::BaseLineOf(t)));
   st.extent = township::kSectionExtent[township::ColumnWidthIndex(system)];
   st.w6 = 6.0 * (st.extent / st.ownScales.fLon);
   st.edges = township::LayOutRange(d.label.letter, st.meridians.meridian, d.range, st.w6, c.lineR,
