@@ -504,6 +504,14 @@ PassResult TownshipSearch::Pass() {
 // its irregular line, and the search starts again. Nothing: go on.
 std::optional<PassResult> TownshipSearch::SettleKind(int range) {
   if (kindKnown_) return std::nullopt;
+  // The usual cell, neither special nor refused, is told from the numbers
+  // of the probe code; the others read the code itself.
+  if (sectionPoint_.size() == 2 && t_ >= 0 && t_ <= 999 && range >= 0 && range <= 99 &&
+      system_ >= 0 && system_ <= 9 && (label_.letter == 'E' || label_.letter == 'W') &&
+      NormalizeTownshipNumbers(label_.letter, MeridianChar(label_.number), t_, range,
+                               static_cast<char>('0' + system_))
+              .status == 0)
+    return std::nullopt;
   std::string normalized;
   int normalStatus = 0;
   NormalizeTownshipCode(Probe(label_, t_, range, sectionPoint_, system_), normalized,

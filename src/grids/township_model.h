@@ -47,6 +47,8 @@
 #include <string>
 #include <string_view>
 
+#include "geodesy/conventions.h"
+
 namespace ostrel {
 
 // ---------------------------------------------------------------------------
@@ -295,6 +297,22 @@ struct SpecialTownship {
 // decides (they count only with digit 3).
 bool FindSpecialTownship(const MeridianLabel& label, int township, int range,
                          SpecialTownship& out);
+
+// NormalizeTownshipCode on the numbers of a well-formed code (its label's
+// two characters in capitals, township and range as their digits read,
+// the system digit as written), without the texts. The normalized code
+// has the township, range, system digit and (when not empty) reference
+// point given here; the code is rewritten only when rewritten is set.
+struct NormalizedTownship {
+  int status = kFailure;
+  bool rewritten = false;
+  int township = 0;
+  int range = 0;
+  int digit = 0;
+  std::string_view corner;  // a special township's corner; empty: the code's own
+};
+NormalizedTownship NormalizeTownshipNumbers(char letter, char numberChar, int township, int range,
+                                            char digit);
 
 // ---------------------------------------------------------------------------
 // Correction tables (entries in tenths of an arc-second)

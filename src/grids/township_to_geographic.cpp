@@ -241,7 +241,15 @@ int PrepareLayout(const std::string& options, const std::string& code, LayoutSta
   int system = digit;
   int kind = 0;
   std::string normalized;
-  if (digit <= 3) {
+  // The usual cell (neither special nor refused) from the code's numbers;
+  // the others through the code itself.
+  const township::NormalizedTownship numbers =
+      digit <= 3 ? township::NormalizeTownshipNumbers(d.label.letter, st.resultCode[2], d.township,
+                                                      d.range, d.digit)
+                 : township::NormalizedTownship{};
+  if (digit <= 3 && numbers.status == 0) {
+    system = numbers.digit;
+  } else if (digit <= 3) {
     int normalStatus = kFailure;
     NormalizeTownshipCode(st.resultCode, normalized, normalStatus);
     if (normalStatus >= kFailure) return st.failure;

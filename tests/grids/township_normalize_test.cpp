@@ -183,5 +183,51 @@ TEST(NormalizeTownshipCode, AnyInput) {
   }
 }
 
+// The numbers alone give the code's status and, rebuilt from them, its
+// normalized code: ordinary cells, special and A-type townships, refused
+// systems and numbers, labels that name no meridian.
+TEST(NormalizeTownshipNumbers, SameAnswerAsTheCode) {
+  int special = 0, ordinary = 0, refused = 0;
+  for (const char* label : {"W1", "W2", "W3", "W4", "W5", "W6", "W7", "E1", "E2", "WC", "W0", "E?"}) {
+    for (int twp = 0; twp <= 130; twp += 1) {
+      for (int rge : {0, 1, 2, 5, 11, 12, 16, 17, 18, 19, 25, 30, 34, 35, 99}) {
+        for (char digit : {'0', '1', '2', '3', '4', '5', '6'}) {
+          std::string code = std::string("1") + label;
+          AppendZeroPadded(code, twp, 3);
+          AppendZeroPadded(code, rge, 2);
+          code += "1204NW";
+          code += digit;
+          code += 'L';
+          const Normalized text = Normalize(code);
+          const township::NormalizedTownship n =
+              township::NormalizeTownshipNumbers(label[0], label[1], twp, rge, digit);
+          ASSERT_EQ(n.status, text.status) << code;
+          if (n.status >= kFailure) {
+            ++refused;
+            continue;
+          }
+          (n.status == 0 ? ordinary : special)++;
+          std::string rebuilt = code;
+          if (n.rewritten) {
+            rebuilt = code.substr(0, 3);
+            AppendZeroPadded(rebuilt, n.township, 3);
+            AppendZeroPadded(rebuilt, n.range, 2);
+            rebuilt += code.substr(8, 4);
+            rebuilt += n.corner.empty() ? code.substr(12, 2) : std::string(n.corner);
+            rebuilt += static_cast<char>('0' + n.digit);
+            rebuilt += code[15];
+          } else {
+            EXPECT_EQ(n.digit, digit - '0') << code;
+          }
+          ASSERT_EQ(rebuilt, text.code) << code;
+        }
+      }
+    }
+  }
+  EXPECT_GT(special, 20);
+  EXPECT_GT(ordinary, 10000);
+  EXPECT_GT(refused, 10000);
+}
+
 }  // namespace
 }  // namespace ostrel
