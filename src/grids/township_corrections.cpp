@@ -317,7 +317,19 @@ LongitudeCorrectionValues LongitudeCorrections(const std::string& options, const
 // rounded to six decimals. The values are whole tenths of a second in
 // degrees (n / 36000, or sums of two), so a millionth of them is never near
 // a half and the rounding is the text's.
-double AsWritten(double value) { return std::nearbyint(value * 1e6) / 1e6; }
+double AsWritten(double value) {
+  // The whole number nearest the scaled value, ties to even, as nearbyint
+  // gives it in the default rounding: below 2^52 adding and taking away
+  // 2^52 leaves exactly that (the sign of a zero kept).
+  constexpr double kTwo52 = 4503599627370496.0;
+  const double scaled = value * 1e6;
+  double whole = scaled;
+  if (std::fabs(scaled) < kTwo52) {
+    whole = scaled >= 0 ? (scaled + kTwo52) - kTwo52 : (scaled - kTwo52) + kTwo52;
+    if (whole == 0) whole = std::copysign(0.0, scaled);
+  }
+  return whole / 1e6;
+}
 
 // The options the conversions read the tables with.
 const std::string kConversionOptions = "NWD ";
@@ -372,6 +384,11 @@ bool LongitudeFieldsAsRead(const LongitudeCorrectionValues& v, LongitudeCorrecti
 
 }  // namespace
 
+namespace {
+bool ReadCorrectionFieldsOnce(const MeridianLabel& label, int township, int range, int system,
+                              double own[5], double other[5], LongitudeCorrectionFields& line);
+}  // namespace
+
 bool ReadLatitudeCorrectionFields(const std::string& code, double own[5], double other[5]) {
   return LatitudeFieldsAsRead(LatitudeCorrections(kConversionOptions, code), own, other);
 }
@@ -382,6 +399,37 @@ bool ReadLongitudeCorrectionFields(const std::string& code, LongitudeCorrectionF
 
 bool ReadCorrectionFields(const MeridianLabel& label, int township, int range, int system,
                           double own[5], double other[5], LongitudeCorrectionFields& line) {
+  // The last township read on this thread: a search reads its cell's
+  // fields last, and laying the cell out again reads the same.
+  struct Last {
+    bool valid = false;
+    MeridianLabel label;
+    int township = 0, range = 0, system = 0;
+    bool read = false;
+    double own[5], other[5];
+    LongitudeCorrectionFields line;
+  };
+  thread_local Last last;
+  if (last.valid && last.label.letter == label.letter && last.label.number == label.number &&
+      last.township == township && last.range == range && last.system == system) {
+    if (!last.read) return false;
+    std::copy(last.own, last.own + 5, own);
+    std::copy(last.other, last.other + 5, other);
+    line = last.line;
+    return true;
+  }
+  last.valid = false;
+  const bool read = ReadCorrectionFieldsOnce(label, township, range, system, own, other, line);
+  last = Last{true, label, township, range, system, read, {}, {}, line};
+  std::copy(own, own + 5, last.own);
+  std::copy(other, other + 5, last.other);
+  return read;
+}
+
+namespace {
+
+bool ReadCorrectionFieldsOnce(const MeridianLabel& label, int township, int range, int system,
+                              double own[5], double other[5], LongitudeCorrectionFields& line) {
   CorrectionCall latitudeCall, longitudeCall;
   int latitudeStop = -1, longitudeStop = -1;
   if (!CheckProbeNumbers(kConversionOptions, label, township, range, system, true, latitudeCall,
@@ -395,6 +443,8 @@ bool ReadCorrectionFields(const MeridianLabel& label, int township, int range, i
   return LatitudeFieldsAsRead(LatitudeCorrectionsOf(latitudeCall, latitudeStop), own, other) &&
          LongitudeFieldsAsRead(LongitudeCorrectionsOf(longitudeCall, longitudeStop), line);
 }
+
+}  // namespace
 
 bool ReadLongitudeCorrectionFields(const MeridianLabel& label, int township, int range,
                                    int system, LongitudeCorrectionFields& line) {

@@ -494,6 +494,20 @@ TEST(TownshipCorrections, FieldsFromNumbersAreThoseOfTheProbeCode) {
           ASSERT_EQ(township::ReadLongitudeCorrectionFields(label, twp, rge, system, alone),
                     expectedAlone)
               << probe;
+          // Read again at once (the thread's last township): the same answer.
+          double again[5] = {7, 7, 7, 7, 7}, againOther[5] = {7, 7, 7, 7, 7};
+          township::LongitudeCorrectionFields againLine{7, 7, 7};
+          ASSERT_EQ(
+              township::ReadCorrectionFields(label, twp, rge, system, again, againOther, againLine),
+              expected)
+              << probe;
+          if (expected) {
+            for (int k = 0; k < 5; ++k) {
+              ASSERT_EQ(again[k], probeOwn[k]) << probe;
+              ASSERT_EQ(againOther[k], probeOther[k]) << probe;
+            }
+            ASSERT_EQ(againLine.lineR1, probeLine.lineR1) << probe;
+          }
           if (!expected) {
             ++refused;
             continue;
