@@ -546,19 +546,40 @@ std::string MeridianLabelOf(const TownshipLocation& location) {
 }
 
 std::string WriteTownship(const TownshipLocation& location) {
+  // Written into one text: a prefix, an event and a long quarter aside,
+  // the whole description fits a short string's own room.
   std::string text;
-  if (location.lsd > 0)
-    text = WriteZeroPadded(location.lsd, 2) + "-";
-  else if (!location.quarter.empty())
-    text = location.quarter + "-";
-  else if (location.half)
-    text = std::string(1, location.half) + "1/2-";
-  if (location.section > 0) text += WriteZeroPadded(location.section, 2) + "-";
-  text += WriteZeroPadded(location.township, 3) +
-          (location.aType ? "A" : "") + "-" + WriteZeroPadded(location.range, 2) + location.meridianSide +
-          std::to_string(location.meridian);
-  if (!location.wellPrefix.empty() || !location.wellEvent.empty())
-    text = location.wellPrefix + "/" + text + "/" + location.wellEvent;
+  text.reserve(24 + location.wellPrefix.size() + location.wellEvent.size() +
+               location.quarter.size());
+  const bool well = !location.wellPrefix.empty() || !location.wellEvent.empty();
+  if (well) {
+    text += location.wellPrefix;
+    text += '/';
+  }
+  if (location.lsd > 0) {
+    AppendZeroPadded(text, location.lsd, 2);
+    text += '-';
+  } else if (!location.quarter.empty()) {
+    text += location.quarter;
+    text += '-';
+  } else if (location.half) {
+    text += location.half;
+    text += "1/2-";
+  }
+  if (location.section > 0) {
+    AppendZeroPadded(text, location.section, 2);
+    text += '-';
+  }
+  AppendZeroPadded(text, location.township, 3);
+  if (location.aType) text += 'A';
+  text += '-';
+  AppendZeroPadded(text, location.range, 2);
+  text += location.meridianSide;
+  AppendZeroPadded(text, location.meridian, 1);
+  if (well) {
+    text += '/';
+    text += location.wellEvent;
+  }
   return text;
 }
 
