@@ -236,11 +236,19 @@ bool TownshipSearch::StartFromMeridian() {
 // latitude lies at or north of the point. The last window also holds
 // townships 243 and 244.
 int TownshipSearch::FirstTownshipOfWindow() {
-  int n = 1;
-  do {
-    ++n;
-    if (n > windowShifts_) windowShifts_ = n;
-  } while (!(lat_ <= march_.South(4 * n - 3)) && n < kMarchLimit);
+  // The first window from the second on whose seventh latitude lies at or
+  // north of the point, else the last: the march rises, so the windows are
+  // halved rather than walked (the same window, and the same count).
+  int low = 2, high = kMarchLimit;
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    if (lat_ <= march_.South(4 * mid - 3))
+      high = mid;
+    else
+      low = mid + 1;
+  }
+  const int n = low;
+  if (n > windowShifts_) windowShifts_ = n;
   const int first = n == 2 ? 3 : 1;
   const int last = n == kMarchLimit ? 14 : 12;
   int r = first;
