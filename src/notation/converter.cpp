@@ -703,6 +703,9 @@ struct Reading {
   std::string point = "CC";
   double north = 0;
   double east = 0;
+  // Lat/Long: the numbers its texts read back as.
+  bool hasDegrees = false;
+  GeoPoint degrees;
 };
 
 // The optional fields after a survey location: north and east offsets in
@@ -800,6 +803,8 @@ bool ReadSourceFields(System from, const std::vector<std::string_view>& f, std::
         return false;
       in.latitude = WriteDegrees(lat);
       in.longitude = WriteDegrees(lon);
+      r.hasDegrees = true;
+      r.degrees = {RoundedAsWritten(lat, 6), RoundedAsWritten(lon, 6)};
       return true;
     }
     case System::Utm: {
@@ -1145,6 +1150,15 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       result.error = FailureWords(System::Township, true, sourceStatus);
       return result;
     }
+  } else if (from == System::LatLon && r.hasDegrees) {
+    // The point as its texts read: no routine to call.
+    if (!std::isfinite(r.degrees.latitude) || !std::isfinite(r.degrees.longitude)) {
+      result.error = "no latitude and longitude for this value";
+      return result;
+    }
+    at = r.degrees;
+    latitude = r.texts.latitude;
+    longitude = r.texts.longitude;
   } else {
     StepTexts t;
     StepOutputs out = t.Outputs();
@@ -1456,7 +1470,10 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         location = WriteFrontier(l);
         if (destinationCell) result.cell = FrontierOutlineOfCode(code, area_ == 'U');
       }
-      v = {location, point, north, east};
+      v.push_back(std::move(location));
+      v.push_back(std::move(point));
+      v.push_back(std::move(north));
+      v.push_back(std::move(east));
       break;
     }
     case System::Utm:
