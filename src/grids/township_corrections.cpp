@@ -448,12 +448,35 @@ bool ReadCorrectionFieldsOnce(const MeridianLabel& label, int township, int rang
 
 bool ReadLongitudeCorrectionFields(const MeridianLabel& label, int township, int range,
                                    int system, LongitudeCorrectionFields& line) {
+  // A search asks again, pass after pass, for range 1 and its estimate of
+  // the same township: the last few answers of this thread are kept.
+  struct Kept {
+    bool valid = false;
+    MeridianLabel label;
+    int township = 0, range = 0, system = 0;
+    bool read = false;
+    LongitudeCorrectionFields line;
+  };
+  constexpr unsigned kSlots = 8;
+  thread_local std::array<Kept, kSlots> kept{};
+  Kept& slot = kept[(static_cast<unsigned>(range) * 5u + static_cast<unsigned>(township) * 3u +
+                     static_cast<unsigned>(system)) %
+                    kSlots];
+  if (slot.valid && slot.label.letter == label.letter && slot.label.number == label.number &&
+      slot.township == township && slot.range == range && slot.system == system) {
+    if (slot.read) line = slot.line;
+    return slot.read;
+  }
   CorrectionCall call;
   int stop = -1;
+  bool read = false;
   if (!CheckProbeNumbers(kConversionOptions, label, township, range, system, false, call, stop))
-    return ReadLongitudeCorrectionFields(
+    read = ReadLongitudeCorrectionFields(
         CorrectionProbe(label, township, range, "000000", system, 'R'), line);
-  return LongitudeFieldsAsRead(LongitudeCorrectionsOf(call, stop), line);
+  else
+    read = LongitudeFieldsAsRead(LongitudeCorrectionsOf(call, stop), line);
+  slot = Kept{true, label, township, range, system, read, read ? line : LongitudeCorrectionFields{}};
+  return read;
 }
 
 }  // namespace township

@@ -508,6 +508,11 @@ TEST(TownshipCorrections, FieldsFromNumbersAreThoseOfTheProbeCode) {
             }
             ASSERT_EQ(againLine.lineR1, probeLine.lineR1) << probe;
           }
+          township::LongitudeCorrectionFields aloneAgain{7, 7, 7};
+          ASSERT_EQ(township::ReadLongitudeCorrectionFields(label, twp, rge, system, aloneAgain),
+                    expectedAlone)
+              << probe;
+          if (expectedAlone) ASSERT_EQ(aloneAgain.nextMeridian, probeLine.nextMeridian) << probe;
           if (!expected) {
             ++refused;
             continue;
