@@ -663,16 +663,16 @@ void GeographicToTownship(const std::string& options, const std::string& templat
                                        northOffset, eastOffset, status, trace);
 }
 
-void township::GeographicToTownshipTraced(const std::string& options,
+void township::GeographicToTownshipMetres(const std::string& options,
                                           const std::string& templateCode,
                                           const std::string& latitude,
                                           const std::string& longitude, std::string& resultCode,
-                                          std::string& northOffset, std::string& eastOffset,
-                                          int& status, SearchTrace& trace) {
+                                          double& north, double& east, int& status,
+                                          SearchTrace& trace) {
   trace = SearchTrace{};
   status = 0;
-  northOffset = kInitialDistanceText;
-  eastOffset = kInitialDistanceText;
+  north = 0.0;
+  east = 0.0;
   resultCode.clear();
   if (options.size() < 3 || templateCode.empty() || latitude.empty() || longitude.empty()) {
     status = kFailure;
@@ -722,9 +722,27 @@ void township::GeographicToTownshipTraced(const std::string& options,
     return;
   }
   resultCode = search.Code();
-  northOffset = WriteDistance(search.North());
-  eastOffset = WriteDistance(search.East());
+  north = search.North();
+  east = search.East();
   status = search.Status();
+}
+
+void township::GeographicToTownshipTraced(const std::string& options,
+                                          const std::string& templateCode,
+                                          const std::string& latitude,
+                                          const std::string& longitude, std::string& resultCode,
+                                          std::string& northOffset, std::string& eastOffset,
+                                          int& status, SearchTrace& trace) {
+  northOffset = kInitialDistanceText;
+  eastOffset = kInitialDistanceText;
+  double north = 0.0;
+  double east = 0.0;
+  GeographicToTownshipMetres(options, templateCode, latitude, longitude, resultCode, north, east,
+                             status, trace);
+  if (status < kFailure) {
+    northOffset = WriteDistance(north);
+    eastOffset = WriteDistance(east);
+  }
 }
 
 }  // namespace ostrel

@@ -36,6 +36,14 @@ void GeographicToTownshipTraced(const std::string& options, const std::string& t
                                 std::string& resultCode, std::string& northOffset,
                                 std::string& eastOffset, int& status, SearchTrace& trace);
 
+// The same with the offsets as numbers of metres, before they are written
+// (GeographicToTownship writes them with WriteDistance; 0 when the search
+// fails).
+void GeographicToTownshipMetres(const std::string& options, const std::string& templateCode,
+                                const std::string& latitude, const std::string& longitude,
+                                std::string& resultCode, double& north, double& east,
+                                int& status, SearchTrace& trace);
+
 }  // namespace township
 
 }  // namespace ostrel

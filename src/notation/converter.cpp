@@ -9,6 +9,7 @@
 #include "datum/datum_shift.h"
 #include "geodesy/conventions.h"
 #include "geodesy/utm.h"
+#include "grids/geographic_to_township.h"
 #include "grids/township_model.h"
 #include "grids/township_to_geographic.h"
 #include "notation/angle_notation.h"
@@ -1285,7 +1286,18 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           break;
         }
       }
-      GeographicToSystem(o.to, optionText_, in, latitude, longitude, out);
+      // The township search gives its offsets as numbers: the texts it
+      // would write are needed only where they are printed as they stand.
+      bool searchMetres = false;
+      double searchNorth = 0, searchEast = 0;
+      if (o.to == System::Township && !in.templateCode.empty() && in.templateCode[0] == '1') {
+        township::SearchTrace trace;
+        township::GeographicToTownshipMetres(optionText_, in.templateCode, latitude, longitude,
+                                             t.code, searchNorth, searchEast, t.status, trace);
+        searchMetres = t.status < kFailure;
+      } else {
+        GeographicToSystem(o.to, optionText_, in, latitude, longitude, out);
+      }
       const std::string asked = o.point;
       if (t.status >= kFailure && o.to == System::Township && asked != kNearestCorner) {
         // The point's own cell, measured from the nearest corner that exists.
@@ -1335,7 +1347,16 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         return result;
       }
       const std::string& code = t.code;
-      std::string north = TrimmedNumber(t.north), east = TrimmedNumber(t.east);
+      if (searchMetres && area_ == 'Q') {
+        t.north = WriteDistance(searchNorth);
+        t.east = WriteDistance(searchEast);
+        searchMetres = false;
+      }
+      std::string north, east;
+      if (!searchMetres) {
+        north = TrimmedNumber(t.north);
+        east = TrimmedNumber(t.east);
+      }
       std::string point = Cut(code, o.to == System::Frontier ? 14 : 13, 2);
       std::string location;
       if (o.to == System::Township) {
@@ -1369,7 +1390,17 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           // (in the first system even the section width follows it). Offsets
           // corrected until they read back onto the point.
           double dn = 0, de = 0;
-          if (ReadFiniteReal(north, dn) && ReadFiniteReal(east, de)) {
+          if (searchMetres) {
+            // As the written offsets read (a negative zero written as zero).
+            dn = RoundedAsWritten(searchNorth, 3) + 0.0;
+            de = RoundedAsWritten(searchEast, 3) + 0.0;
+            if (!std::isfinite(dn) || !std::isfinite(de)) {
+              north = TrimmedNumber(WriteDistance(searchNorth));
+              east = TrimmedNumber(WriteDistance(searchEast));
+              searchMetres = false;
+            }
+          }
+          if (searchMetres || (ReadFiniteReal(north, dn) && ReadFiniteReal(east, de))) {
             ReadableTownshipOffsets(optionText_, l, l.lsd, point, code[15], at, dn, de);
             north = WriteMetres(dn);
             east = WriteMetres(de);
