@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "geodesy/angle_text.h"
 #include "geodesy/conventions.h"
@@ -242,6 +244,56 @@ TEST(GeographicToTownshipTest, DispatchOfTypeOne) {
   EXPECT_EQ(via.north, direct.north);
   EXPECT_EQ(via.east, direct.east);
   EXPECT_EQ(via.status, direct.status);
+}
+
+// The offsets as numbers are what the texts are written from: the same
+// code and status, and the texts written from the numbers, wherever the
+// search lands or fails.
+TEST(GeographicToTownshipMetres, TheNumbersTheTextsAreWrittenFrom) {
+  int found = 0, failed = 0;
+  for (const char* options : {"NEDNAD83", "NWDNAD27", "SEDNAD27", "NWSNAD27", "XEDNAD27"}) {
+    const bool west = options[1] == 'W';
+    const bool south = options[0] == 'S';
+    for (const std::string& templ :
+         {kBlank11 + "    0L", kBlank11 + "SE  0S", kBlank11 + "NW  0R", kBlank11 + "  3 L",
+          std::string("1W5         CC0L"), std::string("2           ")}) {
+      for (const auto& p : std::vector<std::pair<double, double>>{{53.5, -113.5},
+                                                                  {49.0000001, -110.0000004},
+                                                                  {52.1234565, -106.6543215},
+                                                                  {60.0, -120.0},
+                                                                  {50.12, -101.99999},
+                                                                  {49.84, -95.1},
+                                                                  {47.0, -100.0},
+                                                                  {53.5, -60.0}}) {
+        const double lat = south ? -p.first : p.first;
+        const double lon = west ? -p.second : p.second;
+        const std::string latitude =
+            options[2] == 'S' ? DegreesToDms(WriteDegrees(lat)) : WriteDegrees(lat);
+        const std::string longitude =
+            options[2] == 'S' ? DegreesToDms(WriteDegrees(lon)) : WriteDegrees(lon);
+        const Result text = Convert(options, templ, latitude, longitude);
+        std::string code = "untouched";
+        double north = -1, east = -1;
+        int status = -1;
+        township::SearchTrace trace;
+        township::GeographicToTownshipMetres(options, templ, latitude, longitude, code, north,
+                                             east, status, trace);
+        ASSERT_EQ(status, text.status) << options << " " << templ << " " << latitude;
+        ASSERT_EQ(code, text.code) << options << " " << templ << " " << latitude;
+        if (status >= kFailure) {
+          EXPECT_EQ(north, 0.0);
+          EXPECT_EQ(east, 0.0);
+          ++failed;
+          continue;
+        }
+        EXPECT_EQ(WriteDistance(north), text.north) << options << " " << templ << " " << latitude;
+        EXPECT_EQ(WriteDistance(east), text.east) << options << " " << templ << " " << latitude;
+        ++found;
+      }
+    }
+  }
+  EXPECT_GT(found, 40);
+  EXPECT_GT(failed, 40);
 }
 
 }  // namespace
