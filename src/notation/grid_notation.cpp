@@ -111,7 +111,9 @@ bool HasMilitaryShape(std::string_view r) {
 }
 
 std::string WriteMetres(double metres) {
-  std::string text = Trim(WriteFixed(metres, 3, 1));
+  // A width of one pads nothing: the text has no blanks to trim.
+  std::string text;
+  WriteFixedTo(text, metres, 3, 1);
   if (text == "-0.000") text = "0.000";
   return text;
 }

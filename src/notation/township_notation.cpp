@@ -546,11 +546,9 @@ std::string MeridianLabelOf(const TownshipLocation& location) {
 }
 
 std::string WriteTownship(const TownshipLocation& location) {
-  // Written into one text: a prefix, an event and a long quarter aside,
-  // the whole description fits a short string's own room.
+  // Written into one text; a plain LSD's description fits a short
+  // string's own room.
   std::string text;
-  text.reserve(24 + location.wellPrefix.size() + location.wellEvent.size() +
-               location.quarter.size());
   const bool well = !location.wellPrefix.empty() || !location.wellEvent.empty();
   if (well) {
     text += location.wellPrefix;
