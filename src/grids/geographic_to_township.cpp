@@ -114,7 +114,7 @@ class TownshipSearch {
   int Status() const { return status_; }
   int Passes() const { return passes_; }
   int WindowShifts() const { return windowShifts_; }
-  const std::string& Code() const { return code_; }
+  std::string TakeCode() { return std::move(code_); }
   double North() const { return north_; }
   double East() const { return east_; }
 
@@ -639,15 +639,19 @@ PassResult TownshipSearch::Finish(int row, int column, const std::string& point,
   east_ = eastFeet / kFeetPerMetre;
   if (!std::isfinite(north_) || !std::isfinite(east_)) return PassResult::kFail;
   const int digitOut = digit_ != 0 ? digit_ : system_;
-  code_.assign(1, '1');
-  code_ += LabelText(label_);
-  AppendZeroPadded(code_, t_, 3);
-  AppendZeroPadded(code_, range_, 2);
-  AppendZeroPadded(code_, SectionNumber(row, column), 2);
-  AppendZeroPadded(code_, LsdNumber(s.lsdRow, s.lsdColumn), 2);
-  code_ += point;
-  AppendZeroPadded(code_, digitOut, 1);
-  code_ += s.area;
+  std::string code;
+  code.reserve(16);
+  code += '1';
+  code += label_.letter;
+  code += MeridianChar(label_.number);
+  AppendZeroPadded(code, t_, 3);
+  AppendZeroPadded(code, range_, 2);
+  AppendZeroPadded(code, SectionNumber(row, column), 2);
+  AppendZeroPadded(code, LsdNumber(s.lsdRow, s.lsdColumn), 2);
+  code += point;
+  AppendZeroPadded(code, digitOut, 1);
+  code += s.area;
+  code_ = std::move(code);
   status_ = SuccessStatus(s, aType_, lat_, lon_);
   return PassResult::kDone;
 }
@@ -721,7 +725,7 @@ void township::GeographicToTownshipMetres(const std::string& options,
     status = search.Status();
     return;
   }
-  resultCode = search.Code();
+  resultCode = search.TakeCode();
   north = search.North();
   east = search.East();
   status = search.Status();
