@@ -186,6 +186,9 @@ int CheckCorrectionCall(const std::string& options, const std::string& code, boo
                                 (c[6] - '0') * 10 + (c[7] - '0'), c[14], call);
 }
 
+// The options the conversions read the tables with.
+const std::string kConversionOptions = "NWD ";
+
 // The same for the code CorrectionProbe writes for a label, township, range
 // and system, without writing it. False when the numbers do not fit the
 // code's fields (the caller then writes the code).
@@ -194,7 +197,27 @@ bool CheckProbeNumbers(const std::string& options, const township::MeridianLabel
                        int& stop) {
   if (township < 0 || township > 999 || range < 0 || range > 99 || system < 0 || system > 9)
     return false;
-  if (!CheckCorrectionOptions(options, latitude, call)) {
+  // The conversions' options are always the same: their letters are read
+  // once per direction.
+  struct Read {
+    bool ok;
+    CorrectionCall call;
+  };
+  static const std::array<Read, 2> conversion = [] {
+    std::array<Read, 2> r{};
+    r[0].ok = CheckCorrectionOptions(kConversionOptions, false, r[0].call);
+    r[1].ok = CheckCorrectionOptions(kConversionOptions, true, r[1].call);
+    return r;
+  }();
+  bool ok = false;
+  if (&options == &kConversionOptions) {
+    const Read& read = conversion[latitude ? 1 : 0];
+    call = read.call;
+    ok = read.ok;
+  } else {
+    ok = CheckCorrectionOptions(options, latitude, call);
+  }
+  if (!ok) {
     stop = kInvalid;
     return true;
   }
@@ -331,8 +354,6 @@ double AsWritten(double value) {
   return whole / 1e6;
 }
 
-// The options the conversions read the tables with.
-const std::string kConversionOptions = "NWD ";
 
 }  // namespace
 
