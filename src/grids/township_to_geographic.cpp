@@ -86,7 +86,7 @@ bool CheckDescription(const std::string& options, std::string& code, Description
   if (d.range < 1 || d.range > township::kMaxRange) return false;
   if (letter != 'E' && letter != 'W') return false;
   // A label must name a meridian: W0, E?, and the like do not.
-  if (!township::ParseMeridianLabel(code.substr(1, 2), d.label)) return false;
+  if (!township::ParseMeridianLabel(std::string_view(code).substr(1, 2), d.label)) return false;
   if (letter == 'E') {
     if ((d.digit == '1' && number > '1') || d.digit == '2' || d.digit == '4' ||
         (d.digit == '5' && number != '1'))
@@ -100,7 +100,7 @@ bool CheckDescription(const std::string& options, std::string& code, Description
   if (d.section < 1 || d.section > 36) return false;
   if (d.area == 'L' && d.lsd > 16) return false;
 
-  const std::string point = code.substr(12, 2);
+  const std::string_view point = std::string_view(code).substr(12, 2);
   if (d.area == 'L') {
     d.lattice = township::ResolveLatticePoint(point);
     code.replace(12, 2, d.lattice.writtenBack);
@@ -231,7 +231,9 @@ using LayoutState = TownshipPointLayout::State;
 int PrepareLayout(const std::string& options, const std::string& code, LayoutState& st) {
   st.failure = kFailure;
   if (options.size() < 3 || code.size() != 16) return st.failure;
-  st.resultCode = UpperCase(code);
+  st.resultCode.assign(code);
+  for (char& c : st.resultCode)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   Description& d = st.d;
   if (!CheckDescription(options, st.resultCode, d)) return st.failure;
   st.checked = true;
@@ -384,7 +386,10 @@ TownshipPointLayout::TownshipPointLayout() : state_(std::make_unique<State>()) {
 TownshipPointLayout::~TownshipPointLayout() = default;
 
 int TownshipPointLayout::Prepare(const std::string& options, const std::string& code) {
+  std::string room = std::move(state_->resultCode);  // its buffer, for the next code
   *state_ = State();
+  state_->resultCode = std::move(room);
+  state_->resultCode.clear();
   return PrepareLayout(options, code, *state_);
 }
 
