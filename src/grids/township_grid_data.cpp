@@ -151,7 +151,15 @@ constexpr SpecialRow kSpecials[] = {
 
 }  // namespace
 
+namespace {
+int RegionSystem(const MeridianLabel& label, int township, int range);
+}  // namespace
+
 int SurveyRegionSystem(const MeridianLabel& label, int township, int range) {
+  return RegionSystem(label, township, range);
+}
+
+int SurveyRegionSystemOfRows(const MeridianLabel& label, int township, int range) {
   for (const RegionRow& row : kRegions) {
     if (row.letter == label.letter && row.number == label.number &&
         row.townships.Holds(township) && AnyHolds(row.ranges, range))
@@ -206,6 +214,39 @@ const SpecialRow* FirstSpecialRow(const MeridianLabel& label, int township, int 
         AnyHolds(row.townships, township) && AnyHolds(row.ranges, range))
       return &row;
   return nullptr;
+}
+
+// The survey system of each cell of the labels E1 and W1..W7, built once
+// from the region rows (the first row that holds a cell wins, as a walk of
+// the rows finds it); other cells walk the rows.
+using RegionIndex =
+    std::array<std::array<std::array<unsigned char, kMaxRange + 1>, kMaxTownship + 1>,
+               kSpecialSlots>;
+
+const RegionIndex& RegionsByCell() {
+  static const RegionIndex index = [] {
+    RegionIndex built;
+    for (auto& byTownship : built)
+      for (auto& byRange : byTownship) byRange.fill(3);
+    for (std::size_t k = std::size(kRegions); k-- > 0;) {
+      const RegionRow& row = kRegions[k];
+      const int slot = SpecialSlot(row.letter, row.number);
+      if (slot < 0) continue;
+      for (int t = 0; t <= kMaxTownship; ++t)
+        if (row.townships.Holds(t))
+          for (int r = 0; r <= kMaxRange; ++r)
+            if (AnyHolds(row.ranges, r)) built[slot][t][r] = static_cast<unsigned char>(row.system);
+    }
+    return built;
+  }();
+  return index;
+}
+
+int RegionSystem(const MeridianLabel& label, int township, int range) {
+  const int slot = SpecialSlot(label.letter, label.number);
+  if (slot >= 0 && township >= 0 && township <= kMaxTownship && range >= 0 && range <= kMaxRange)
+    return RegionsByCell()[slot][township][range];
+  return SurveyRegionSystemOfRows(label, township, range);
 }
 
 }  // namespace

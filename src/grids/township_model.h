@@ -282,6 +282,9 @@ LatticePoint ResolveLatticePoint(std::string_view point);
 // System of an ordinary cell when the code's digit is "0": 1 or 2 in the
 // first- and second-system regions of E1, W1, W2 and W3, 3 everywhere else.
 int SurveyRegionSystem(const MeridianLabel& label, int township, int range);
+// The same found by walking the region rows (SurveyRegionSystem reads a
+// table built from them), for the checks.
+int SurveyRegionSystemOfRows(const MeridianLabel& label, int township, int range);
 
 // A special township: the cell's kind (1..12), whether it is an A-type
 // township, and the township, range and corner written back into the code.

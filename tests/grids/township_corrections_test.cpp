@@ -512,7 +512,9 @@ TEST(TownshipCorrections, FieldsFromNumbersAreThoseOfTheProbeCode) {
           ASSERT_EQ(township::ReadLongitudeCorrectionFields(label, twp, rge, system, aloneAgain),
                     expectedAlone)
               << probe;
-          if (expectedAlone) ASSERT_EQ(aloneAgain.nextMeridian, probeLine.nextMeridian) << probe;
+          if (expectedAlone) {
+            ASSERT_EQ(aloneAgain.nextMeridian, probeLine.nextMeridian) << probe;
+          }
           if (!expected) {
             ++refused;
             continue;

@@ -229,5 +229,27 @@ TEST(NormalizeTownshipNumbers, SameAnswerAsTheCode) {
   EXPECT_GT(refused, 10000);
 }
 
+// The survey system read from the table of cells is the one the walk of
+// the region rows finds, on every cell of every label and just outside.
+TEST(SurveyRegionSystem, TableIsTheWalkOfTheRows) {
+  int first = 0, second = 0;
+  for (char letter : {'E', 'W', 'X'}) {
+    for (int number = 0; number <= 13; ++number) {
+      const township::MeridianLabel label{letter, number};
+      for (int twp = -1; twp <= township::kMaxTownship + 1; ++twp) {
+        for (int rge = -1; rge <= township::kMaxRange + 1; ++rge) {
+          const int system = township::SurveyRegionSystem(label, twp, rge);
+          ASSERT_EQ(system, township::SurveyRegionSystemOfRows(label, twp, rge))
+              << letter << number << " " << twp << " " << rge;
+          first += system == 1;
+          second += system == 2;
+        }
+      }
+    }
+  }
+  EXPECT_GT(first, 100);
+  EXPECT_GT(second, 10);
+}
+
 }  // namespace
 }  // namespace ostrel
