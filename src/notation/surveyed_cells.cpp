@@ -294,10 +294,11 @@ void SurveyedCellTable::Index() {
       extent += std::min(c.north - c.south, c.east - c.west);
     }
     if (members.empty()) continue;
-    // Buckets about the size of a cell's shorter side, no more of them than
-    // twice the cells.
-    double size = std::max(extent / members.size(), 1e-6);
-    const double limit = 2.0 * members.size() + 16;
+    // Buckets about twice a cell's shorter side, no more of them than the
+    // cells: a cell then falls in two or three buckets, not five, and a
+    // bucket holds a handful of cells, read in one or two cache lines.
+    double size = std::max(2 * extent / members.size(), 1e-6);
+    const double limit = 1.0 * members.size() + 16;
     while (std::ceil((north - south) / size + 1e-9) * std::ceil((east - west) / size + 1e-9) > limit)
       size *= 1.5;
     b.south = south;
