@@ -478,10 +478,10 @@ bool SurveyedCellPoint(const SurveyedCells& survey, const std::string& options,
       out.divided = step > 0;
       if (step == 0 && s->kind != SurveyedKind::kCentre) {
         out.hasCorners = true;
-        out.corner = s->corner;
+        out.corner = s->corners();
         double u = 0, v = 0;
         PointFractions(row, column, u, v);
-        out.at = point == "CC" ? s->centre : BilinearPoint(s->corner, u, v);
+        out.at = point == "CC" ? s->centre : BilinearPoint(s->corners(), u, v);
         return true;
       }
       if (step == 0 && point == "CC") {
@@ -501,7 +501,7 @@ bool SurveyedCellPoint(const SurveyedCells& survey, const std::string& options,
       double u = 0, v = 0;
       if (!GridCorners(a, gridCorner, nullptr) || !BilinearFractions(gridCorner, grid, u, v))
         return false;
-      out.at = BilinearPoint(s->corner, u, v);
+      out.at = BilinearPoint(s->corners(), u, v);
       return true;
     }
     if (!ParentCell(a)) return false;
@@ -925,15 +925,15 @@ bool SurveyedDestination(const SurveyedCells& survey, const std::string& options
   const GeoVertex point{at.latitude, at.longitude};
   if (own) {
     if (!ReadPlainTownship(own->label, l, error)) return false;
-    corner = own->corner;
+    corner = own->corners();
     centre = own->centre;
-    if (outline) ring.assign(own->ring.begin(), own->ring.end());
+    if (outline) ring.assign(own->ring().begin(), own->ring().end());
   } else if (coarser) {
     TownshipLocation c;
     std::array<GeoVertex, 4> gridCorner;
     double u = 0, v = 0;
     if (!ReadPlainTownship(coarser->label, c, error) ||
-        !BilinearFractions(coarser->corner, point, u, v) || !GridCorners(c, gridCorner, nullptr))
+        !BilinearFractions(coarser->corners(), point, u, v) || !GridCorners(c, gridCorner, nullptr))
       return false;
     const GeoVertex g = BilinearPoint(gridCorner, u, v);
     // The grid's cell at the matching place of the grid's outline.
@@ -1134,7 +1134,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         if (o.outline && l.section != 0 && !l.half) {
           std::array<GeoVertex, 4> corner;
           if (!sp.divided && sp.from->kind != SurveyedKind::kCentre)
-            surveyedCell.assign(sp.from->ring.begin(), sp.from->ring.end());
+            surveyedCell.assign(sp.from->ring().begin(), sp.from->ring().end());
           else if (sp.from->kind != SurveyedKind::kCentre &&
                    DividedCorners(*o.survey, sourceOptionText_, target, corner))
             surveyedCell.assign(corner.begin(), corner.end());

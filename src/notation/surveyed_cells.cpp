@@ -53,23 +53,45 @@ void LargePages(const std::vector<T>& v) {
 #endif
 }
 
+// The box of a ring.
+struct Box {
+  double south, north, west, east;
+};
+Box BoxOf(GeoRingView ring) {
+  Box b{ring[0].latitude, ring[0].latitude, ring[0].longitude, ring[0].longitude};
+  for (const GeoVertex& v : ring) {
+    b.south = std::min(b.south, v.latitude);
+    b.north = std::max(b.north, v.latitude);
+    b.west = std::min(b.west, v.longitude);
+    b.east = std::max(b.east, v.longitude);
+  }
+  return b;
+}
+
 bool Finite(const GeoVertex& v) { return std::isfinite(v.latitude) && std::isfinite(v.longitude); }
 
 }  // namespace
 
-void RingCorners(GeoRingView ring, std::array<GeoVertex, 4>& corner) {
+void RingCornerIndices(GeoRingView ring, std::array<std::uint32_t, 4>& at) {
   const double k = std::cos(ring[0].latitude * kRadiansPerDegree);
   static constexpr double kSense[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};  // SW SE NE NW
   for (int c = 0; c < 4; ++c) {
     double best = -1e300;
-    for (const GeoVertex& v : ring) {
+    for (std::uint32_t i = 0; i < ring.size(); ++i) {
+      const GeoVertex& v = ring[i];
       const double score = kSense[c][0] * v.longitude * k + kSense[c][1] * v.latitude;
       if (score > best) {
         best = score;
-        corner[c] = v;
+        at[c] = i;
       }
     }
   }
+}
+
+void RingCorners(GeoRingView ring, std::array<GeoVertex, 4>& corner) {
+  std::array<std::uint32_t, 4> at{};
+  RingCornerIndices(ring, at);
+  for (int c = 0; c < 4; ++c) corner[c] = ring[at[c]];
 }
 
 namespace {
@@ -185,8 +207,6 @@ bool SurveyedCellTable::Add(std::string_view label, SurveyedArea area, SurveyedK
       return false;
     }
     cell.centre = centre;
-    cell.south = cell.north = centre.latitude;
-    cell.west = cell.east = centre.longitude;
   } else {
     if (!ring.empty() && ring.front().latitude == ring.back().latitude &&
         ring.front().longitude == ring.back().longitude)
@@ -214,34 +234,37 @@ bool SurveyedCellTable::Add(std::string_view label, SurveyedArea area, SurveyedK
   }
   cell.label = label;
   if (kind != SurveyedKind::kCentre) {
-    GeoVertex* stored = Store(ring.size());
+    // Up to four vertices (the corners of most cells) stay in the cell, the
+    // rest go to the table's storage.
+    GeoVertex* stored = ring.size() <= cell.quad_.size() ? cell.quad_.data() : Store(ring.size());
     if (kind == SurveyedKind::kOutline && RingSignedArea(ring) < 0)
       std::reverse_copy(ring.begin(), ring.end(), stored);
     else
       std::copy(ring.begin(), ring.end(), stored);
-    cell.ring = GeoRingView(stored, ring.size());
+    cell.count_ = static_cast<std::uint32_t>(ring.size());
+    if (stored != cell.quad_.data()) cell.vertices_ = stored;
+    const GeoRingView r = cell.ring();
     if (kind == SurveyedKind::kCorners) {
-      std::copy(cell.ring.begin(), cell.ring.end(), cell.corner.begin());
-      cell.centre = {(cell.corner[0].latitude + cell.corner[1].latitude +
-                      cell.corner[2].latitude + cell.corner[3].latitude) / 4,
-                     (cell.corner[0].longitude + cell.corner[1].longitude +
-                      cell.corner[2].longitude + cell.corner[3].longitude) / 4};
+      cell.cornerAt_ = {0, 1, 2, 3};
+      cell.centre = {(r[0].latitude + r[1].latitude + r[2].latitude + r[3].latitude) / 4,
+                     (r[0].longitude + r[1].longitude + r[2].longitude + r[3].longitude) / 4};
     } else {
-      RingCorners(cell.ring, cell.corner);
-      cell.centre = Centroid(cell.ring);
-    }
-    cell.south = cell.north = cell.ring[0].latitude;
-    cell.west = cell.east = cell.ring[0].longitude;
-    for (const GeoVertex& v : cell.ring) {
-      cell.south = std::min(cell.south, v.latitude);
-      cell.north = std::max(cell.north, v.latitude);
-      cell.west = std::min(cell.west, v.longitude);
-      cell.east = std::max(cell.east, v.longitude);
+      RingCornerIndices(r, cell.cornerAt_);
+      cell.centre = Centroid(r);
     }
   }
   cells_.push_back(std::move(cell));
   slots_[slot] = (hash & 0xFFFFFFFF00000000ULL) | cells_.size();
   return true;
+}
+
+void SurveyedCellTable::Prefetch(std::string_view label) const {
+  if (slots_.empty()) return;
+#if defined(__GNUC__)
+  __builtin_prefetch(&slots_[static_cast<std::size_t>(LabelHash(label)) & (slots_.size() - 1)]);
+#else
+  (void)label;
+#endif
 }
 
 void SurveyedCellTable::Reserve(std::size_t count) {
@@ -287,11 +310,12 @@ void SurveyedCellTable::Index() {
       const SurveyedCell& c = cells_[i];
       if (static_cast<int>(c.area) != a || c.kind == SurveyedKind::kCentre) continue;
       members.push_back(i);
-      south = std::min(south, c.south);
-      north = std::max(north, c.north);
-      west = std::min(west, c.west);
-      east = std::max(east, c.east);
-      extent += std::min(c.north - c.south, c.east - c.west);
+      const Box box = BoxOf(c.ring());
+      south = std::min(south, box.south);
+      north = std::max(north, box.north);
+      west = std::min(west, box.west);
+      east = std::max(east, box.east);
+      extent += std::min(box.north - box.south, box.east - box.west);
     }
     if (members.empty()) continue;
     // Buckets about twice a cell's shorter side, no more of them than the
@@ -326,7 +350,7 @@ void SurveyedCellTable::Index() {
       std::vector<std::uint32_t> fill;
       if (pass == 1) fill.assign(b.start.begin(), b.start.end() - 1);
       for (std::uint32_t i : members) {
-        const SurveyedCell& c = cells_[i];
+        const Box c = BoxOf(cells_[i].ring());
         for (int r = rowOf(c.south); r <= rowOf(c.north); ++r)
           for (int col = columnOf(c.west); col <= columnOf(c.east); ++col) {
             const std::size_t k = static_cast<std::size_t>(r) * b.columns + col;
@@ -368,7 +392,7 @@ SurveyedHits SurveyedCellTable::Containing(double latitude, double longitude) co
       const Item& item = b.items[at];
       if (lat < item.south || lat > item.north || lon < item.west || lon > item.east) continue;
       const SurveyedCell& cell = cells_[item.cell];
-      if (RingContains(cell.ring, latitude, longitude)) {
+      if (RingContains(cell.ring(), latitude, longitude)) {
         found[a] = &cell;
         break;
       }

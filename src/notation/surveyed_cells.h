@@ -43,21 +43,35 @@ bool ReadSurveyedKind(std::string_view text, SurveyedKind& kind);
 // A ring's vertices as a table holds them (or any GeoRing, seen as one).
 using GeoRingView = std::span<const GeoVertex>;
 
-// One surveyed cell as a table holds it. The corners are those of the outline (the vertices
-// furthest south-west, south-east, north-east and north-west, a degree of
-// longitude counted at its length on the ground) or the four given; the
-// centre is the outline's centroid, the point given, or the mean of the
-// four corners. A cell of kind centre has no ring and no corners.
+// One surveyed cell as a table holds it. The corners are those of the
+// outline (the vertices furthest south-west, south-east, north-east and
+// north-west, a degree of longitude counted at its length on the ground) or
+// the four given; the centre is the outline's centroid, the point given, or
+// the mean of the four corners. A cell of kind centre has no ring and no
+// corners (they read as zero).
 struct SurveyedCell {
   std::string label;  // canonical: 07-22-050-09W5, SW-22-050-09W5, 22-050-09W5, 050-09W5
   SurveyedArea area = SurveyedArea::kLsd;
   SurveyedKind kind = SurveyedKind::kOutline;
-  GeoRingView ring;               // outline or corners, counter-clockwise, not closed;
-                                  // the table's own storage, for the table's life
   GeoVertex centre;
-  std::array<GeoVertex, 4> corner{};  // SW, SE, NE, NW
-  // Box of the ring, for the position index.
-  double south = 0, north = 0, west = 0, east = 0;
+
+  // The outline or corners, counter-clockwise, not closed: held in the cell
+  // itself up to four vertices, else in the table's own storage, for the
+  // table's life.
+  GeoRingView ring() const { return {vertices_ ? vertices_ : quad_.data(), count_}; }
+  // South-west, south-east, north-east, north-west.
+  std::array<GeoVertex, 4> corners() const {
+    const GeoRingView r = ring();
+    if (r.empty()) return {};
+    return {r[cornerAt_[0]], r[cornerAt_[1]], r[cornerAt_[2]], r[cornerAt_[3]]};
+  }
+
+ private:
+  friend class SurveyedCellTable;
+  std::uint32_t count_ = 0;                 // vertices of the ring
+  const GeoVertex* vertices_ = nullptr;     // the ring when longer than four, else null
+  std::array<std::uint32_t, 4> cornerAt_{};  // where each corner is in the ring
+  std::array<GeoVertex, 4> quad_{};          // the ring of up to four vertices
 };
 
 // A cell to add to a table: its label, area, kind and ring or centre.
@@ -95,6 +109,9 @@ class SurveyedCellTable : public SurveyedCells {
   SurveyedCellTable(SurveyedCellTable&&) = default;
   SurveyedCellTable& operator=(SurveyedCellTable&&) = default;
 
+  // Asks the processor early for where a label about to be added goes, so
+  // that a run of Adds does not wait on memory one label at a time.
+  void Prefetch(std::string_view label) const;
   // Adds a cell: its label, area, kind and ring (outline or corners) or
   // centre (kind centre; the ring is not read). The ring is copied into the
   // table (without a closing vertex, made counter-clockwise) and the
@@ -148,8 +165,9 @@ class SurveyedCellTable : public SurveyedCells {
 
 // The corners of an outline: its vertices furthest south-west, south-east,
 // north-east and north-west (a degree of longitude counted at its length on
-// the ground).
+// the ground); and where they are in the ring.
 void RingCorners(GeoRingView ring, std::array<GeoVertex, 4>& corner);
+void RingCornerIndices(GeoRingView ring, std::array<std::uint32_t, 4>& at);
 
 // A point of the quadrilateral of four corners (SW, SE, NE, NW) by
 // bilinear division: u from 0 on the west side to 1 on the east side, v

@@ -163,14 +163,14 @@ TEST(SurveyLayer, OwnCentreAndCorners) {
     GeoVertex expected;
   };
   GeoVertex mean;
-  for (const GeoVertex& v : section->ring) {
+  for (const GeoVertex& v : section->ring()) {
     mean.latitude += v.latitude / 4;
     mean.longitude += v.longitude / 4;
   }
   const Case cases[] = {{l.outlines, "SW-22-050-09W5", quarter->centre},
                         {l.corners, "22-050-09W5", mean},
-                        {l.outlines, "SW-22-050-09W5 NE", quarter->corner[2]},
-                        {l.corners, "22-050-09W5 SW", section->ring[0]}};
+                        {l.outlines, "SW-22-050-09W5 NE", quarter->corners()[2]},
+                        {l.corners, "22-050-09W5 SW", section->ring()[0]}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     const Converter converter = Make(System::Township, System::LatLon, c.layer);
@@ -269,7 +269,7 @@ TEST(SurveyLayer, NearestCornerOfTheSurveyedCell) {
   const SurveyedCell* section = l.corners->Find("22-050-09W5");
   ASSERT_NE(section, nullptr);
   // 120 m north and 90 m west of the surveyed south-east corner.
-  const GeoVertex& se = section->corner[1];
+  const GeoVertex se = section->corners()[1];
   const GeoVertex move = MoveInDegrees(se.latitude, 120, -90);
   const GeoVertex p{Rounded(se.latitude + move.latitude), Rounded(se.longitude + move.longitude)};
   ConvertOptions o;
@@ -417,7 +417,7 @@ TEST(SurveyLayer, RowsThatAreNoCellAreSkippedAndCounted) {
   EXPECT_EQ(table->Find(cells[4].label), nullptr);
   EXPECT_EQ(table->Find(cells[6].label), nullptr);
   ASSERT_NE(table->Find("x"), nullptr);  // any text is a label to the table
-  EXPECT_EQ(table->Find(cells[0].label)->ring.size(), cells[0].ring.size());
+  EXPECT_EQ(table->Find(cells[0].label)->ring().size(), cells[0].ring.size());
 }
 
 }  // namespace

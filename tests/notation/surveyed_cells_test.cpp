@@ -46,6 +46,70 @@ TEST(SurveyedCells, BilinearDivisionRoundTrips) {
   EXPECT_DOUBLE_EQ(BilinearPoint(corner, 0, 1).longitude, -115.003);
 }
 
+// Rings of three to six vertices, closed or not, either way round: the
+// table gives each back counter-clockwise and unclosed, vertex for vertex,
+// however many cells were added after it (short rings are held in the cell,
+// longer ones apart).
+TEST(SurveyedCells, RingsReadBackWhateverTheirLength) {
+  SurveyedCellTable table;
+  std::string why;
+  const GeoRing shapes[] = {
+      {{53.0, -115.0}, {53.0, -114.99}, {53.01, -115.0}},                            // triangle
+      {{53.0, -115.0}, {53.01, -115.0}, {53.01, -114.99}, {53.0, -114.99}},          // clockwise box
+      {{53.0, -115.0}, {53.0, -114.99}, {53.01, -114.99}, {53.01, -115.0}, {53.0, -115.0}},  // closed
+      {{53.0, -115.0}, {53.0, -114.99}, {53.005, -114.985}, {53.01, -114.99}, {53.01, -115.0},
+       {53.005, -115.005}},  // hexagon
+  };
+  const GeoRing expected[] = {
+      {{53.0, -115.0}, {53.0, -114.99}, {53.01, -115.0}},
+      {{53.0, -114.99}, {53.01, -114.99}, {53.01, -115.0}, {53.0, -115.0}},
+      {{53.0, -115.0}, {53.0, -114.99}, {53.01, -114.99}, {53.01, -115.0}},
+      shapes[3],
+  };
+  constexpr int kCopies = 5000;  // past any first room, so the cells move
+  for (int i = 0; i < kCopies; ++i)
+    for (int s = 0; s < 4; ++s) {
+      GeoRing ring = shapes[s];
+      for (GeoVertex& v : ring) v.longitude += i * 0.02;
+      ASSERT_TRUE(table.Add(Cell(std::to_string(i) + "/" + std::to_string(s), SurveyedArea::kLsd,
+                                 SurveyedKind::kOutline, ring),
+                            why))
+          << why;
+    }
+  table.Index();
+  for (int i : {0, 1, kCopies - 1})
+    for (int s = 0; s < 4; ++s) {
+      const SurveyedCell* c = table.Find(std::to_string(i) + "/" + std::to_string(s));
+      ASSERT_NE(c, nullptr);
+      const GeoRingView ring = c->ring();
+      ASSERT_EQ(ring.size(), expected[s].size()) << s;
+      for (std::size_t k = 0; k < ring.size(); ++k) {
+        EXPECT_EQ(ring[k].latitude, expected[s][k].latitude) << s << " " << k;
+        EXPECT_EQ(ring[k].longitude, expected[s][k].longitude + i * 0.02) << s << " " << k;
+      }
+      // South-west and north-east corners.
+      EXPECT_EQ(c->corners()[0].latitude, 53.0) << s;
+      EXPECT_EQ(c->corners()[0].longitude, -115.0 + i * 0.02) << s;
+    }
+  // By position, the first cell added that holds the point: the triangle;
+  // beyond its long side, the box; in the hexagon's bulges, the hexagon.
+  const double base = (kCopies - 1) * 0.02;
+  const std::string last = std::to_string(kCopies - 1);
+  const struct {
+    double latitude, longitude;
+    const char* shape;
+  } points[] = {{53.001, base - 114.999, "/0"},
+                {53.009, base - 114.991, "/1"},
+                {53.005, base - 114.987, "/3"},
+                {53.002, base - 115.001, "/3"}};
+  for (const auto& p : points) {
+    const SurveyedCell* c = table.Containing(p.latitude, p.longitude)[0];
+    ASSERT_NE(c, nullptr) << p.shape;
+    EXPECT_EQ(c->label, last + p.shape);
+  }
+  EXPECT_EQ(table.Containing(53.0099, base - 115.004)[0], nullptr);
+}
+
 TEST(SurveyedCells, OutlineCornersAndCentroid) {
   SurveyedCellTable table("t");
   std::string why;
@@ -56,13 +120,13 @@ TEST(SurveyedCells, OutlineCornersAndCentroid) {
       << why;
   const SurveyedCell* c = table.Find("22-050-09W5");
   ASSERT_NE(c, nullptr);
-  EXPECT_GT(RingSignedArea(c->ring), 0);  // made counter-clockwise
+  EXPECT_GT(RingSignedArea(c->ring()), 0);  // made counter-clockwise
   EXPECT_NEAR(c->centre.latitude, 53.005, 1e-12);
   EXPECT_NEAR(c->centre.longitude, -114.995, 1e-12);
-  EXPECT_DOUBLE_EQ(c->corner[0].latitude, 53.0);   // SW
-  EXPECT_DOUBLE_EQ(c->corner[0].longitude, -115.0);
-  EXPECT_DOUBLE_EQ(c->corner[2].latitude, 53.01);  // NE
-  EXPECT_DOUBLE_EQ(c->corner[2].longitude, -114.99);
+  EXPECT_DOUBLE_EQ(c->corners()[0].latitude, 53.0);   // SW
+  EXPECT_DOUBLE_EQ(c->corners()[0].longitude, -115.0);
+  EXPECT_DOUBLE_EQ(c->corners()[2].latitude, 53.01);  // NE
+  EXPECT_DOUBLE_EQ(c->corners()[2].longitude, -114.99);
   // Corners: the centre is their mean; a centre point is itself.
   ASSERT_TRUE(table.Add(Cell("SW-22-050-09W5", SurveyedArea::kQuarter, SurveyedKind::kCorners,
                              Box(53.0, -115.0, 53.004, -114.994)),
@@ -100,7 +164,7 @@ TEST(SurveyedCells, BadCellsAreRefused) {
   ASSERT_TRUE(table.Add(Cell("e", SurveyedArea::kLsd, SurveyedKind::kCorners, Box(53, -115, 53.1, -114.9)), why));
   EXPECT_FALSE(table.Add(Cell("e", SurveyedArea::kLsd, SurveyedKind::kCorners, Box(54, -115, 54.1, -114.9)), why));
   EXPECT_EQ(why, "the cell e is given twice");
-  EXPECT_EQ(table.Find("e")->south, 53);  // the first kept
+  EXPECT_EQ(table.Find("e")->corners()[0].latitude, 53);  // the first kept
 }
 
 // A 4 x 4 block of LSD-sized boxes under one section, plus a centre point:
