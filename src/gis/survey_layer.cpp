@@ -269,9 +269,16 @@ std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path
     std::thread builder([&] {
       Batch batch;
       std::string why;
+      // The labels' slots are asked for a few cells ahead of their Adds.
+      constexpr std::size_t kAhead = 8;
+      const auto labelOf = [&batch](const Batch::Row& r) {
+        return std::string_view(batch.labels.data() + r.labelAt, r.labelSize);
+      };
       while (queue.Pop(batch))
-        for (const Batch::Row& r : batch.rows) {
-          const std::string_view label(batch.labels.data() + r.labelAt, r.labelSize);
+        for (std::size_t i = 0; i < batch.rows.size(); ++i) {
+          if (i + kAhead < batch.rows.size()) table->Prefetch(labelOf(batch.rows[i + kAhead]));
+          const Batch::Row& r = batch.rows[i];
+          const std::string_view label = labelOf(r);
           const GeoRingView ring(batch.vertices.data() + r.vertexAt, r.vertexCount);
           if (table->Add(label, r.area, r.kind, ring, r.centre, why))
             ++added;
