@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -40,17 +41,21 @@ float Above(double v) {
 // million cells otherwise takes a page fault every 4 KiB as it fills, which
 // costs as much as filling it. Only the whole large pages inside the array
 // are asked for; elsewhere, or where the kernel says no, nothing changes.
-template <typename T>
-void LargePages(const std::vector<T>& v) {
+void LargePages(const void* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr std::uintptr_t kPage = std::uintptr_t{2} << 20;
-  const auto at = reinterpret_cast<std::uintptr_t>(v.data());
+  const auto at = reinterpret_cast<std::uintptr_t>(data);
   const std::uintptr_t begin = (at + kPage - 1) & ~(kPage - 1);
-  const std::uintptr_t end = (at + v.capacity() * sizeof(T)) & ~(kPage - 1);
+  const std::uintptr_t end = (at + bytes) & ~(kPage - 1);
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #else
-  (void)v;
+  (void)data;
+  (void)bytes;
 #endif
+}
+template <typename T>
+void LargePages(const std::vector<T>& v) {
+  LargePages(v.data(), v.capacity() * sizeof(T));
 }
 
 // The box of a ring.
@@ -340,18 +345,16 @@ void SurveyedCellTable::Index() {
     b.start.reserve(count + 1);
     LargePages(b.start);
     b.start.assign(count + 1, 0);
-    for (int pass = 0; pass < 2; ++pass) {
-      if (pass == 1) {
-        for (std::size_t k = 0; k < count; ++k) b.start[k + 1] += b.start[k];
-        b.items.reserve(b.start[count]);
-        LargePages(b.items);
-        b.items.resize(b.start[count]);
-      }
-      std::vector<std::uint32_t> fill;
-      if (pass == 1) fill.assign(b.start.begin(), b.start.end() - 1);
+    std::vector<std::uint32_t> fill;
+    // Counts the cells of each bucket of rows [first, last) (pass 0), or
+    // places them there, in the cells' order (pass 1). The buckets of
+    // different rows are apart in both arrays, so two bands of rows can be
+    // done at once.
+    const auto band = [&](int pass, int first, int last) {
       for (std::uint32_t i : members) {
         const Box c = BoxOf(cells_[i].ring());
-        for (int r = rowOf(c.south); r <= rowOf(c.north); ++r)
+        const int top = std::min(rowOf(c.north), last - 1);
+        for (int r = std::max(rowOf(c.south), first); r <= top; ++r)
           for (int col = columnOf(c.west); col <= columnOf(c.east); ++col) {
             const std::size_t k = static_cast<std::size_t>(r) * b.columns + col;
             if (pass == 0)
@@ -361,6 +364,31 @@ void SurveyedCellTable::Index() {
                                         Above(c.east), i};
           }
       }
+    };
+    // A big table is indexed by this thread and one more: each counts half
+    // the rows, then places the cells of the rows that hold half of them.
+    const bool twoBands = members.size() >= (std::size_t{1} << 16) && b.rows > 1;
+    int middle = b.rows / 2;
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) {
+        for (std::size_t k = 0; k < count; ++k) b.start[k + 1] += b.start[k];
+        b.itemCount = b.start[count];
+        // Left unwritten here: each band's thread touches its own pages first.
+        b.items.reset(new Item[b.itemCount]);
+        LargePages(b.items.get(), b.itemCount * sizeof(Item));
+        fill.assign(b.start.begin(), b.start.end() - 1);
+        middle = static_cast<int>(
+            (std::upper_bound(b.start.begin(), b.start.end(), b.itemCount / 2) - b.start.begin()) /
+            b.columns);
+        middle = std::clamp(middle, 1, b.rows - 1);
+      }
+      if (!twoBands) {
+        band(pass, 0, b.rows);
+        continue;
+      }
+      std::thread other(band, pass, middle, b.rows);
+      band(pass, 0, middle);
+      other.join();
     }
   }
 }
@@ -382,7 +410,7 @@ SurveyedHits SurveyedCellTable::Containing(double latitude, double longitude) co
   const float lat = static_cast<float>(latitude), lon = static_cast<float>(longitude);
   for (int a = 0; a < kSurveyedAreaCount; ++a) {
     const Buckets& b = buckets_[a];
-    if (b.items.empty()) continue;
+    if (b.itemCount == 0) continue;
     const double r = (latitude - b.south) / b.size, c = (longitude - b.west) / b.size;
     if (!(r >= 0 && r < b.rows + 1e-9 && c >= 0 && c < b.columns + 1e-9)) continue;
     const std::size_t k = static_cast<std::size_t>(std::min(static_cast<int>(r), b.rows - 1)) *

@@ -147,7 +147,8 @@ class SurveyedCellTable : public SurveyedCells {
     double south = 0, west = 0, size = 1;  // the grid's origin and bucket size in degrees
     int rows = 0, columns = 0;
     std::vector<std::uint32_t> start;      // rows * columns + 1 offsets into items
-    std::vector<Item> items;
+    std::unique_ptr<Item[]> items;
+    std::size_t itemCount = 0;
   };
   std::string name_;
   std::vector<SurveyedCell> cells_;
