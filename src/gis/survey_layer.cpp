@@ -72,26 +72,26 @@ std::string_view Text(sqlite3_stmt* s, int column) {
 }
 
 // Cells read and not yet added, held flat: a batch costs a few
-// allocations, not two for each cell.
+// allocations, not two for each cell. The geometry stays a blob here: the
+// thread that adds the cells reads it, the reading thread having SQLite's
+// work to do.
 struct Batch {
   struct Row {
-    std::uint32_t labelAt, vertexAt, vertexCount;
+    std::uint32_t labelAt, blobAt, blobSize;
     std::uint16_t labelSize;
     SurveyedArea area;
     SurveyedKind kind;
-    GeoVertex centre;
     std::uint64_t number;  // of the row in the table
   };
   std::vector<Row> rows;
   std::string labels;
-  std::vector<GeoVertex> vertices;
+  std::vector<std::uint8_t> blobs;
 };
 constexpr std::size_t kBatchSize = 4096;
 
-// Reads one row (label, area, kind, geometry) into the batch; false with
-// the reason when it is no cell.
-bool ReadCell(sqlite3_stmt* row, std::uint64_t number, BlobGeometry& geometry, Batch& batch,
-              std::string& why) {
+// Reads one row (label, area, kind, geometry blob) into the batch; false
+// with the reason when it is no cell.
+bool ReadRow(sqlite3_stmt* row, std::uint64_t number, Batch& batch, std::string& why) {
   if (sqlite3_column_type(row, 0) == SQLITE_NULL || sqlite3_column_type(row, 1) == SQLITE_NULL ||
       sqlite3_column_type(row, 2) == SQLITE_NULL) {
     why = "a label, area or kind is missing";
@@ -113,14 +113,27 @@ bool ReadCell(sqlite3_stmt* row, std::uint64_t number, BlobGeometry& geometry, B
     why = "unknown kind '" + std::string(kind) + "' of " + std::string(label);
     return false;
   }
-  const void* blob = sqlite3_column_blob(row, 3);
+  const auto* blob = static_cast<const std::uint8_t*>(sqlite3_column_blob(row, 3));
   const int bytes = sqlite3_column_bytes(row, 3);
   if (blob == nullptr || bytes <= 0) {
     why = "no geometry for " + std::string(label);
     return false;
   }
-  if (!ReadGeoPackageGeometry(static_cast<const std::uint8_t*>(blob), static_cast<std::size_t>(bytes),
-                              geometry, why)) {
+  r.blobAt = static_cast<std::uint32_t>(batch.blobs.size());
+  r.blobSize = static_cast<std::uint32_t>(bytes);
+  batch.blobs.insert(batch.blobs.end(), blob, blob + bytes);
+  r.labelAt = static_cast<std::uint32_t>(batch.labels.size());
+  r.labelSize = static_cast<std::uint16_t>(label.size());
+  batch.labels.append(label);
+  batch.rows.push_back(r);
+  return true;
+}
+
+// Reads a row's geometry: the ring of an outline or corners, the point of a
+// centre. False with the reason when it is no geometry of the row's kind.
+bool ReadGeometry(const Batch& batch, const Batch::Row& r, std::string_view label,
+                  BlobGeometry& geometry, std::string& why) {
+  if (!ReadGeoPackageGeometry(batch.blobs.data() + r.blobAt, r.blobSize, geometry, why)) {
     why = "the geometry of " + std::string(label) + ": " + why;
     return false;
   }
@@ -129,20 +142,11 @@ bool ReadCell(sqlite3_stmt* row, std::uint64_t number, BlobGeometry& geometry, B
       why = "the centre of " + std::string(label) + " is not a point";
       return false;
     }
-    r.centre = geometry.point;
-  } else {
-    if (geometry.shape != BlobShape::kPolygon) {
-      why = "the " + std::string(kind) + " of " + std::string(label) + " is not a polygon";
-      return false;
-    }
-    r.vertexAt = static_cast<std::uint32_t>(batch.vertices.size());
-    r.vertexCount = static_cast<std::uint32_t>(geometry.ring.size());
-    batch.vertices.insert(batch.vertices.end(), geometry.ring.begin(), geometry.ring.end());
+  } else if (geometry.shape != BlobShape::kPolygon) {
+    why = "the " + std::string(SurveyedKindName(r.kind)) + " of " + std::string(label) +
+          " is not a polygon";
+    return false;
   }
-  r.labelAt = static_cast<std::uint32_t>(batch.labels.size());
-  r.labelSize = static_cast<std::uint16_t>(label.size());
-  batch.labels.append(label);
-  batch.rows.push_back(r);
   return true;
 }
 
@@ -274,13 +278,14 @@ std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path
       const auto labelOf = [&batch](const Batch::Row& r) {
         return std::string_view(batch.labels.data() + r.labelAt, r.labelSize);
       };
+      BlobGeometry geometry;
       while (queue.Pop(batch))
         for (std::size_t i = 0; i < batch.rows.size(); ++i) {
           if (i + kAhead < batch.rows.size()) table->Prefetch(labelOf(batch.rows[i + kAhead]));
           const Batch::Row& r = batch.rows[i];
           const std::string_view label = labelOf(r);
-          const GeoRingView ring(batch.vertices.data() + r.vertexAt, r.vertexCount);
-          if (table->Add(label, r.area, r.kind, ring, r.centre, why))
+          if (ReadGeometry(batch, r, label, geometry, why) &&
+              table->Add(label, r.area, r.kind, geometry.ring, geometry.point, why))
             ++added;
           else
             addSkips.Note(r.number, why);
@@ -299,16 +304,15 @@ std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path
       Batch b;
       b.rows.reserve(kBatchSize);
       b.labels.reserve(16 * kBatchSize);
-      b.vertices.reserve(6 * kBatchSize);
+      b.blobs.reserve(160 * kBatchSize);
       return b;
     };
     Batch batch = fresh();
     std::string why;
-    BlobGeometry geometry;
     for (std::uint64_t number = 0; (rc = sqlite3_step(rows.s)) == SQLITE_ROW; ++number) {
-      if (!ReadCell(rows.s, number, geometry, batch, why)) {
+      if (!ReadRow(rows.s, number, batch, why)) {
         readSkips.Note(number, why);
-      } else if (batch.rows.size() == kBatchSize || batch.vertices.size() > (std::size_t{1} << 24)) {
+      } else if (batch.rows.size() == kBatchSize || batch.blobs.size() > (std::size_t{1} << 24)) {
         queue.Push(std::move(batch));
         batch = fresh();
       }
