@@ -258,6 +258,16 @@ bool SurveyedCellTable::Add(std::string_view label, SurveyedArea area, SurveyedK
       cell.centre = Centroid(r);
     }
   }
+  if (kind != SurveyedKind::kCentre) {
+    Spread& spread = spread_[static_cast<int>(area)];
+    const Box box = BoxOf(cell.ring());
+    spread.members.push_back(static_cast<std::uint32_t>(cells_.size()));
+    spread.south = std::min(spread.south, box.south);
+    spread.north = std::max(spread.north, box.north);
+    spread.west = std::min(spread.west, box.west);
+    spread.east = std::max(spread.east, box.east);
+    spread.extent += std::min(box.north - box.south, box.east - box.west);
+  }
   cells_.push_back(std::move(cell));
   slots_[slot] = (hash & 0xFFFFFFFF00000000ULL) | cells_.size();
   return true;
@@ -309,19 +319,12 @@ void SurveyedCellTable::Index() {
   for (int a = 0; a < kSurveyedAreaCount; ++a) {
     Buckets& b = buckets_[a];
     b = Buckets{};
-    std::vector<std::uint32_t> members;
-    double south = 90, north = -90, west = 180, east = -180, extent = 0;
-    for (std::uint32_t i = 0; i < cells_.size(); ++i) {
-      const SurveyedCell& c = cells_[i];
-      if (static_cast<int>(c.area) != a || c.kind == SurveyedKind::kCentre) continue;
-      members.push_back(i);
-      const Box box = BoxOf(c.ring());
-      south = std::min(south, box.south);
-      north = std::max(north, box.north);
-      west = std::min(west, box.west);
-      east = std::max(east, box.east);
-      extent += std::min(box.north - box.south, box.east - box.west);
-    }
+    // The cells with a ring of this area and their extent, gathered as they
+    // were added.
+    const Spread& spread = spread_[a];
+    const std::vector<std::uint32_t>& members = spread.members;
+    const double south = spread.south, north = spread.north, west = spread.west,
+                 east = spread.east, extent = spread.extent;
     if (members.empty()) continue;
     // Buckets about twice a cell's shorter side, no more of them than the
     // cells: a cell then falls in two or three buckets, not five, and a
