@@ -316,6 +316,13 @@ struct Found {
   std::size_t end = 0;
 };
 
+// The A-type mark of a township at i: an A written right after the number
+// before it ("028A").
+bool ATypeMark(const Tokens& t, std::size_t i) {
+  return i > 0 && i < t.size() && t[i].is("A") && t[i].begin == t[i - 1].end &&
+         t[i - 1].kind == TextToken::Number;
+}
+
 // A description starting at token i.
 Match ParseDescription(const Tokens& t, std::size_t start, Found& found, std::string& why) {
   TownshipLocation loc;
@@ -325,6 +332,7 @@ Match ParseDescription(const Tokens& t, std::size_t start, Found& found, std::st
   bool anyNamed = false;
   int bare[5];
   std::size_t bareCount = 0;
+  int markedBare = -1;  // the bare number with the A-type mark, if any
   bool meridian = false;
   while (i < t.size()) {
     if (IsFiller(t[i])) {
@@ -346,11 +354,21 @@ Match ParseDescription(const Tokens& t, std::size_t start, Found& found, std::st
         return Match::None;
       named[slot] = t[i++].value;
       anyNamed = true;
+      if (ATypeMark(t, i)) {
+        if (slot != 2) return Match::None;
+        loc.aType = true;
+        ++i;
+      }
       continue;
     }
     // A number of more than nine digits is no part (its value is -1).
     if (t[i].kind != TextToken::Number || t[i].value < 0 || bareCount == 5) return Match::None;
     bare[bareCount++] = t[i++].value;
+    if (ATypeMark(t, i)) {
+      if (markedBare != -1) return Match::None;
+      markedBare = static_cast<int>(bareCount) - 1;
+      ++i;
+    }
   }
   if (!meridian) return Match::None;
   // Bare numbers fill the slots no keyword named, the last ones first:
@@ -365,6 +383,11 @@ Match ParseDescription(const Tokens& t, std::size_t start, Found& found, std::st
   }
   if (bareCount > freeCount) return Match::None;
   for (std::size_t k = 0; k < bareCount; ++k) named[freeSlots[freeCount - bareCount + k]] = bare[k];
+  // Only a township carries the A-type mark.
+  if (markedBare != -1) {
+    if (freeSlots[freeCount - bareCount + markedBare] != 2) return Match::None;
+    loc.aType = true;
+  }
   if (named[2] == -1 || named[3] == -1) return Match::None;
   if ((named[0] != -1 || part) && named[1] == -1) return Match::None;
   loc.lsd = named[0] == -1 ? 0 : named[0];

@@ -39,6 +39,11 @@ TEST(TownshipNotation, SpellingsReadToTheCanonicalForm) {
       {"9-24-28a-29-W1M", "09-24-028A-29W1"},
       {"NE-24-28A-29W1", "NE-24-028A-29W1"},
       {"24 28A 29 W1", "24-028A-29W1"},
+      // A whole A-type township, and the mark after a named township.
+      {"028A-29W1", "028A-29W1"},
+      {"28a-29-W1M", "028A-29W1"},
+      {"Twp 28A Rge 29 W1M", "028A-29W1"},
+      {"Sec 24 Twp 28A Rge 29 W1", "24-028A-29W1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -89,6 +94,11 @@ TEST(TownshipNotation, RejectsSayWhy) {
       {"06-12-034-05AW5", "not a township location: '06-12-034-05AW5' ('05AW5' is not a meridian such as W5 or E1)"},
       {"06-12-A-05W5", "not a township location: '06-12-A-05W5' ('A' is not a number)"},
       {"06-12-34AA-05W5", "not a township location: '06-12-34AA-05W5' ('34A' is not a number)"},
+      {"028-29A W1", "not a township location: '028-29A W1' (expected LSD-SEC-TWP-RGE-W<m>, "
+                     "SEC-TWP-RGE-W<m> or QQ-SEC-TWP-RGE-W<m>)"},
+      {"12A-028-29W1", "not a township location: '12A-028-29W1' ('12A' is not a number)"},
+      {"Twp 28 A Rge 29 W1", "not a township location: 'Twp 28 A Rge 29 W1' (expected "
+                             "LSD-SEC-TWP-RGE-W<m>, SEC-TWP-RGE-W<m> or QQ-SEC-TWP-RGE-W<m>)"},
       {"100/06-12-034-05W5", "not a township location: '100/06-12-034-05W5' (a well identifier is XXX/location/NN)"},
       {"NE-06-12-034-05W5", "not a township location: 'NE-06-12-034-05W5' (a quarter is a part "
                             "of a section, not of an LSD)"},
