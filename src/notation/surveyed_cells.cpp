@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #if defined(__linux__)
@@ -17,10 +18,23 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr const char* kAreaNames[kSurveyedAreaCount] = {"lsd", "quarter", "section", "township"};
 constexpr const char* kKindNames[3] = {"outline", "centre", "corners"};
 
-// FNV-1a, then mixed: labels differ in a few digits only.
+// Eight bytes at a time, each word multiplied in, then mixed: labels are
+// short and differ in a few digits only.
 std::uint64_t LabelHash(std::string_view label) {
-  std::uint64_t h = 14695981039346656037ULL;
-  for (char c : label) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ label.size();
+  std::size_t at = 0;
+  for (; at + 8 <= label.size(); at += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, label.data() + at, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 32;
+  }
+  if (at < label.size()) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, label.data() + at, label.size() - at);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 32;
+  }
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ULL;
   h ^= h >> 32;
