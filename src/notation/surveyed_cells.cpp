@@ -275,7 +275,11 @@ bool SurveyedCellTable::Add(std::string_view label, SurveyedArea area, SurveyedK
   if (kind != SurveyedKind::kCentre) {
     Spread& spread = spread_[static_cast<int>(area)];
     const Box box = BoxOf(cell.ring());
-    spread.members.push_back(static_cast<std::uint32_t>(cells_.size()));
+    // Room for every cell the table has room for: only what is written is
+    // ever touched.
+    if (spread.members.capacity() == 0) spread.members.reserve(cells_.capacity());
+    spread.members.push_back(Item{Below(box.south), Above(box.north), Below(box.west),
+                                  Above(box.east), static_cast<std::uint32_t>(cells_.size())});
     spread.south = std::min(spread.south, box.south);
     spread.north = std::max(spread.north, box.north);
     spread.west = std::min(spread.west, box.west);
@@ -336,7 +340,7 @@ void SurveyedCellTable::Index() {
     // The cells with a ring of this area and their extent, gathered as they
     // were added.
     const Spread& spread = spread_[a];
-    const std::vector<std::uint32_t>& members = spread.members;
+    const std::vector<Item>& members = spread.members;
     const double south = spread.south, north = spread.north, west = spread.west,
                  east = spread.east, extent = spread.extent;
     if (members.empty()) continue;
@@ -368,8 +372,7 @@ void SurveyedCellTable::Index() {
     // different rows are apart in both arrays, so two bands of rows can be
     // done at once.
     const auto band = [&](int pass, int first, int last) {
-      for (std::uint32_t i : members) {
-        const Box c = BoxOf(cells_[i].ring());
+      for (const Item& c : members) {
         const int top = std::min(rowOf(c.north), last - 1);
         for (int r = std::max(rowOf(c.south), first); r <= top; ++r)
           for (int col = columnOf(c.west); col <= columnOf(c.east); ++col) {
@@ -377,8 +380,7 @@ void SurveyedCellTable::Index() {
             if (pass == 0)
               ++b.start[k + 1];
             else
-              b.items[fill[k]++] = Item{Below(c.south), Above(c.north), Below(c.west),
-                                        Above(c.east), i};
+              b.items[fill[k]++] = c;
           }
       }
     };

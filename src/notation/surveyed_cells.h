@@ -162,10 +162,11 @@ class SurveyedCellTable : public SurveyedCells {
   std::size_t Slot(std::string_view label, std::uint64_t hash) const;
   void Grow();
   std::array<Buckets, kSurveyedAreaCount> buckets_;
-  // The cells with a ring of each area, and the box and summed shorter
-  // sides of their boxes (for sizing the buckets), gathered by Add.
+  // The cells with a ring of each area with their boxes (a bucket holds a
+  // copy of each cell's entry here), and the box and summed shorter sides of
+  // all their boxes (for sizing the buckets), gathered by Add.
   struct Spread {
-    std::vector<std::uint32_t> members;
+    std::vector<Item> members;
     double south = 90, north = -90, west = 180, east = -180, extent = 0;
   };
   std::array<Spread, kSurveyedAreaCount> spread_;
