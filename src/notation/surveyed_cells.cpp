@@ -255,22 +255,26 @@ bool SurveyedCellTable::Add(std::string_view label, SurveyedArea area, SurveyedK
   if (kind != SurveyedKind::kCentre) {
     // Up to four vertices (the corners of most cells) stay in the cell, the
     // rest go to the table's storage.
-    GeoVertex* stored = ring.size() <= cell.quad_.size() ? cell.quad_.data() : Store(ring.size());
+    const bool apart = ring.size() > SurveyedCell::kShort;
+    GeoVertex* stored = apart ? Store(ring.size()) : cell.ring_.quad.data();
     if (kind == SurveyedKind::kOutline && RingSignedArea(ring) < 0)
       std::reverse_copy(ring.begin(), ring.end(), stored);
     else
       std::copy(ring.begin(), ring.end(), stored);
     cell.count_ = static_cast<std::uint32_t>(ring.size());
-    if (stored != cell.quad_.data()) cell.vertices_ = stored;
-    const GeoRingView r = cell.ring();
+    std::array<std::uint32_t, 4> at = {0, 1, 2, 3};
+    const GeoRingView r(stored, ring.size());
     if (kind == SurveyedKind::kCorners) {
-      cell.cornerAt_ = {0, 1, 2, 3};
       cell.centre = {(r[0].latitude + r[1].latitude + r[2].latitude + r[3].latitude) / 4,
                      (r[0].longitude + r[1].longitude + r[2].longitude + r[3].longitude) / 4};
     } else {
-      RingCornerIndices(r, cell.cornerAt_);
+      RingCornerIndices(r, at);
       cell.centre = Centroid(r);
     }
+    if (apart)
+      cell.ring_.apart = SurveyedCell::Apart{stored, at};
+    else
+      cell.shortCornerAt_ = static_cast<std::uint8_t>(at[0] | at[1] << 2 | at[2] << 4 | at[3] << 6);
   }
   if (kind != SurveyedKind::kCentre) {
     Spread& spread = spread_[static_cast<int>(area)];

@@ -49,7 +49,7 @@ using GeoRingView = std::span<const GeoVertex>;
 // the four given; the centre is the outline's centroid, the point given, or
 // the mean of the four corners. A cell of kind centre has no ring and no
 // corners (they read as zero).
-struct SurveyedCell {
+struct alignas(64) SurveyedCell {
   std::string label;  // canonical: 07-22-050-09W5, SW-22-050-09W5, 22-050-09W5, 050-09W5
   SurveyedArea area = SurveyedArea::kLsd;
   SurveyedKind kind = SurveyedKind::kOutline;
@@ -58,20 +58,40 @@ struct SurveyedCell {
   // The outline or corners, counter-clockwise, not closed: held in the cell
   // itself up to four vertices, else in the table's own storage, for the
   // table's life.
-  GeoRingView ring() const { return {vertices_ ? vertices_ : quad_.data(), count_}; }
+  GeoRingView ring() const {
+    return count_ <= kShort ? GeoRingView(ring_.quad.data(), count_)
+                            : GeoRingView(ring_.apart.vertices, count_);
+  }
   // South-west, south-east, north-east, north-west.
   std::array<GeoVertex, 4> corners() const {
-    const GeoRingView r = ring();
-    if (r.empty()) return {};
-    return {r[cornerAt_[0]], r[cornerAt_[1]], r[cornerAt_[2]], r[cornerAt_[3]]};
+    if (count_ == 0) return {};
+    if (count_ <= kShort) {
+      const auto& q = ring_.quad;
+      return {q[shortCornerAt_ & 3], q[(shortCornerAt_ >> 2) & 3], q[(shortCornerAt_ >> 4) & 3],
+              q[shortCornerAt_ >> 6]};
+    }
+    const auto& a = ring_.apart;
+    return {a.vertices[a.cornerAt[0]], a.vertices[a.cornerAt[1]], a.vertices[a.cornerAt[2]],
+            a.vertices[a.cornerAt[3]]};
   }
 
  private:
   friend class SurveyedCellTable;
-  std::uint32_t count_ = 0;                 // vertices of the ring
-  const GeoVertex* vertices_ = nullptr;     // the ring when longer than four, else null
-  std::array<std::uint32_t, 4> cornerAt_{};  // where each corner is in the ring
-  std::array<GeoVertex, 4> quad_{};          // the ring of up to four vertices
+  // A cell takes two cache lines: the label and centre in the first, a
+  // ring of up to four vertices (most cells') in the second.
+  static constexpr std::uint32_t kShort = 4;
+  struct Apart {
+    const GeoVertex* vertices;             // in the table's storage
+    std::array<std::uint32_t, 4> cornerAt;  // where each corner is in the ring
+  };
+  union Ring {
+    std::array<GeoVertex, kShort> quad;  // up to four vertices: count_ <= kShort
+    Apart apart;                         // more: count_ > kShort
+    Ring() : quad{} {}
+  };
+  std::uint32_t count_ = 0;          // vertices of the ring
+  std::uint8_t shortCornerAt_ = 0;   // a short ring's corners: two bits each, SW lowest
+  Ring ring_;
 };
 
 // A cell to add to a table: its label, area, kind and ring or centre.
