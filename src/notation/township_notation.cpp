@@ -568,6 +568,54 @@ std::string MeridianLabelOf(const TownshipLocation& location) {
   return std::string(1, location.meridianSide) + kDigits[m];
 }
 
+bool ReadCanonicalTownship(std::string_view text, TownshipLocation& location) {
+  std::string_view part[4];
+  std::size_t parts = 0;
+  for (std::size_t from = 0;;) {
+    const std::size_t hyphen = text.find('-', from);
+    if (parts == 4) return false;
+    part[parts++] = text.substr(from, hyphen == std::string_view::npos ? hyphen : hyphen - from);
+    if (hyphen == std::string_view::npos) break;
+    from = hyphen + 1;
+  }
+  if (parts < 2) return false;
+  const auto number = [](std::string_view digits, int& value) {
+    value = 0;
+    for (char c : digits) {
+      if (!IsDigit(c)) return false;
+      value = value * 10 + (c - '0');
+    }
+    return !digits.empty();
+  };
+  TownshipLocation loc;
+  // The range and meridian: "09W5".
+  const std::string_view last = part[parts - 1];
+  if (last.size() < 4 || last.size() > 5 || (last[2] != 'W' && last[2] != 'E') || last[3] == '0' ||
+      !number(last.substr(0, 2), loc.range) || !number(last.substr(3), loc.meridian))
+    return false;
+  loc.meridianSide = last[2];
+  // The township, with its A-type mark: "050", "028A".
+  std::string_view township = part[parts - 2];
+  if (township.size() == 4 && township.back() == 'A') {
+    loc.aType = true;
+    township.remove_suffix(1);
+  }
+  if (township.size() != 3 || !number(township, loc.township)) return false;
+  if (parts >= 3 && (part[parts - 3].size() != 2 || !number(part[parts - 3], loc.section)))
+    return false;
+  if (parts == 4) {
+    const std::string_view first = part[0];
+    if (first == "NE" || first == "NW" || first == "SE" || first == "SW")
+      loc.quarter = first;
+    else if (first.size() != 2 || !number(first, loc.lsd))
+      return false;
+  }
+  std::string why;
+  if (!CheckRanges(loc, why, parts == 4 && loc.quarter.empty(), parts >= 3)) return false;
+  location = std::move(loc);
+  return true;
+}
+
 std::string WriteTownship(const TownshipLocation& location) {
   // Written into one text; a plain LSD's description fits a short
   // string's own room.

@@ -48,6 +48,12 @@ bool ReadTownship(std::string_view text, TownshipLocation& location, std::string
 // other system's notation reads. ReadTownship tries them first.
 bool ReadPlainTownship(std::string_view text, TownshipLocation& location, std::string& error);
 
+// A label exactly as WriteTownship writes a cell ("06-12-034-05W5",
+// "NE-11-033-29W1", "12-034-05W5", "028A-29W1"), read quickly and checked as
+// the readers above check it; false for any other text (which they may
+// still read).
+bool ReadCanonicalTownship(std::string_view text, TownshipLocation& location);
+
 // The canonical form at the location's own area: "06-12-034-05W5",
 // "NE-11-033-29W1" or "12-034-05W5", inside "100/.../00" for a well.
 // The meridians of the grid as surveyed, the ones a description may name:

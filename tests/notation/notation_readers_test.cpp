@@ -58,6 +58,38 @@ TEST(TownshipNotation, SpellingsReadToTheCanonicalForm) {
   }
 }
 
+// The quick reader of canonical labels reads what the full reader reads,
+// and declines every other spelling and every value out of range.
+TEST(TownshipNotation, CanonicalLabelsReadQuickly) {
+  for (const char* label : {"06-12-034-05W5", "NE-11-033-29W1", "SW-36-244-34W6", "12-034-05W5",
+                            "050-09W5", "028A-29W1", "09-24-028A-29W1", "01-01-001-01E1",
+                            "16-36-120-26W4", "01-01-001-01W7"}) {
+    SCOPED_TRACE(label);
+    TownshipLocation quick, full;
+    std::string error;
+    ASSERT_TRUE(ReadCanonicalTownship(label, quick));
+    ASSERT_TRUE(ReadTownship(label, full, error)) << error;
+    EXPECT_EQ(WriteTownship(quick), label);
+    EXPECT_EQ(quick.lsd, full.lsd);
+    EXPECT_EQ(quick.quarter, full.quarter);
+    EXPECT_EQ(quick.section, full.section);
+    EXPECT_EQ(quick.township, full.township);
+    EXPECT_EQ(quick.range, full.range);
+    EXPECT_EQ(quick.meridianSide, full.meridianSide);
+    EXPECT_EQ(quick.meridian, full.meridian);
+    EXPECT_EQ(quick.aType, full.aType);
+  }
+  for (const char* text :
+       {"", "6-12-034-05W5", "06-12-34-05W5", "06-12-034-5W5", "06-12-034-05W05", "06-12-034-05w5",
+        "ne-11-033-29W1", "NE-06-12-034-05W5", "17-12-034-05W5", "00-12-034-05W5", "06-37-034-05W5",
+        "06-00-034-05W5", "000-05W5", "245-05W5", "034-35W5", "034-00W5", "034-05W8", "034-05E2",
+        "034-05W", "034-05W5M", "034A-05W5-", "034B-05W5", "W5", "034", "100/06-12-034-05W5/00",
+        "06 12 034 05W5", "N1/2-12-034-05W5"}) {
+    TownshipLocation l;
+    EXPECT_FALSE(ReadCanonicalTownship(text, l)) << text;
+  }
+}
+
 TEST(TownshipNotation, PartsOfAWellIdentifierAndAQuarter) {
   TownshipLocation l;
   std::string error;
