@@ -395,6 +395,13 @@ bool ParentCell(TownshipLocation& cell) {
   return true;
 }
 
+// A surveyed cell's label as a location: the canonical form of every cell
+// a layer holds read quickly, any other spelling by the full reader.
+bool ReadCellLabel(std::string_view label, TownshipLocation& cell) {
+  std::string error;
+  return ReadCanonicalTownship(label, cell) || ReadTownship(label, cell, error);
+}
+
 // A reference point's fractions of its cell: u east (0 the west side), v north.
 void PointFractions(int row, int column, double& u, double& v) {
   u = (3 - column) / 2.0;
@@ -921,10 +928,9 @@ bool SurveyedDestination(const SurveyedCells& survey, const std::string& options
   TownshipLocation l;
   std::array<GeoVertex, 4> corner;
   GeoVertex centre;
-  std::string error;
   const GeoVertex point{at.latitude, at.longitude};
   if (own) {
-    if (!ReadPlainTownship(own->label, l, error)) return false;
+    if (!ReadCellLabel(own->label, l)) return false;
     corner = own->corners();
     centre = own->centre;
     if (outline) ring.assign(own->ring().begin(), own->ring().end());
@@ -932,7 +938,7 @@ bool SurveyedDestination(const SurveyedCells& survey, const std::string& options
     TownshipLocation c;
     std::array<GeoVertex, 4> gridCorner;
     double u = 0, v = 0;
-    if (!ReadPlainTownship(coarser->label, c, error) ||
+    if (!ReadCellLabel(coarser->label, c) ||
         !BilinearFractions(coarser->corners(), point, u, v) || !GridCorners(c, gridCorner, nullptr))
       return false;
     const GeoVertex g = BilinearPoint(gridCorner, u, v);

@@ -263,6 +263,34 @@ TEST(SurveyLayer, PointsFindTheMovedCells) {
   }
 }
 
+// A layer of whole townships: a point finds its LSD by dividing the
+// surveyed township outline, as the grid divides its own.
+TEST(SurveyLayer, PointsInASurveyedTownshipFindTheirDividedLsd) {
+  Scratch scratch;
+  WriteSurveyLayer(scratch.File("townships.gpkg"),
+                   MovedTownship("W5", 50, 9, TownshipArea::kTownship, Shift(), "outline"));
+  const auto townships = gis::LoadSurveyLayer(scratch.File("townships.gpkg"));
+  ASSERT_EQ(townships->size(), 1u);
+  // 150 m south of the grid's centre of LSD 8 of section 22: the moved LSD 1.
+  const GeoVertex lsd8 = GridCentre("08-22-050-09W5");
+  const GeoVertex p{Rounded(lsd8.latitude + MoveInDegrees(lsd8.latitude, -150, 0).latitude),
+                    Rounded(lsd8.longitude)};
+  const Converter converter = Make(System::LatLon, System::Township, townships, 'L');
+  const ConvertResult r = converter.Convert({Text(p.latitude), Text(p.longitude)});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.values[0], "01-22-050-09W5");
+  EXPECT_EQ(r.method, "survey");
+  EXPECT_NE(r.note.find("divided from the surveyed 050-09W5"), std::string::npos) << r.note;
+  // About the offsets from the moved grid's centre: a township is divided
+  // by its four corners, not by the grid's survey of its sections.
+  const GeoVertex centre = GridCentre("01-22-050-09W5");
+  double north = 0, east = 0;
+  Apart({centre.latitude + Shift().latitude, centre.longitude + Shift().longitude}, p.latitude,
+        p.longitude, north, east);
+  EXPECT_NEAR(std::stod(r.values[2]), north, 1.0);
+  EXPECT_NEAR(std::stod(r.values[3]), east, 1.0);
+}
+
 // --point nearest: offsets from the nearest surveyed corner.
 TEST(SurveyLayer, NearestCornerOfTheSurveyedCell) {
   Layers& l = SharedLayers();
