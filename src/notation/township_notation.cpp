@@ -474,6 +474,8 @@ bool ReadCompactWell(std::string_view w, TownshipLocation& loc, std::string& why
 }  // namespace
 
 bool ReadTownship(std::string_view text, TownshipLocation& location, std::string& error) {
+  // Most texts of a large table are labels in the canonical form.
+  if (ReadCanonicalTownship(text, location)) return true;
   std::string plainError;
   if (ReadPlainTownship(text, location, plainError)) return true;
   const std::string folded = FoldText(text);
