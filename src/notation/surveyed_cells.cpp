@@ -348,11 +348,12 @@ void SurveyedCellTable::Index() {
     const double south = spread.south, north = spread.north, west = spread.west,
                  east = spread.east, extent = spread.extent;
     if (members.empty()) continue;
-    // Buckets about twice a cell's shorter side, no more of them than the
-    // cells: a cell then falls in two or three buckets, not five, and a
-    // bucket holds a handful of cells, read in one or two cache lines.
-    double size = std::max(2 * extent / members.size(), 1e-6);
-    const double limit = 1.0 * members.size() + 16;
+    // Buckets about four times a cell's shorter side, no more of them than a
+    // quarter of the cells: a cell then falls in one or two buckets, the
+    // offsets of the buckets stay few enough to be mostly in cache, and a
+    // bucket's boxes are read in a few cache lines in a row.
+    double size = std::max(4 * extent / members.size(), 1e-6);
+    const double limit = 0.25 * members.size() + 16;
     while (std::ceil((north - south) / size + 1e-9) * std::ceil((east - west) / size + 1e-9) > limit)
       size *= 1.5;
     b.south = south;
