@@ -184,11 +184,14 @@ std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path
   }
   Database db(path);
   {
-    // The file mapped rather than read page by page: a layer of a million
-    // cells is a quarter of a gigabyte, copied once more otherwise.
+    // The file read page by page, never memory-mapped: a mapped file cut
+    // short by another process while it is read (copied over in place, say)
+    // kills the reading process with a bus error, where a read only comes up
+    // short and SQLite says the file is damaged. The cells are copied into
+    // memory in one pass either way, and the reads cost no more.
     std::string ignored;
     Statement q;
-    q.s = db.Prepare("PRAGMA mmap_size = 17179869184", ignored);
+    q.s = db.Prepare("PRAGMA mmap_size = 0", ignored);
     if (q.s != nullptr) sqlite3_step(q.s);
   }
   const std::string damaged = "survey layer '" + path + "' is damaged: ";
