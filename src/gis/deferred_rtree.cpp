@@ -8,18 +8,11 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include "gis/sql_text.h"
+
 namespace ostrel::gis {
 
 namespace {
-
-std::string Quoted(const std::string& text, char quote) {
-  std::string out(1, quote);
-  for (char c : text) {
-    out += c;
-    if (c == quote) out += c;
-  }
-  return out + quote;
-}
 
 bool Failed() { return CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal; }
 
@@ -52,21 +45,21 @@ std::string Query(GDALDataset& dataset, const std::string& sql) {
 bool DeferRtree(GDALDataset& dataset, const std::string& table, const std::string& column,
                 DeferredRtree& index, std::string& error) {
   index.name = "rtree_" + table + "_" + column;
-  if (!Execute(dataset, "SELECT CreateSpatialIndex(" + Quoted(table, '\'') + ", " +
-                            Quoted(column, '\'') + ")")) {
+  if (!Execute(dataset, "SELECT CreateSpatialIndex(" + SqlQuoted(table, '\'') + ", " +
+                            SqlQuoted(column, '\'') + ")")) {
     error = LastMessage("cannot make the spatial index");
     return false;
   }
   index.insertTrigger = Query(dataset, "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = " +
-                                           Quoted(index.name + "_insert", '\''));
+                                           SqlQuoted(index.name + "_insert", '\''));
   const std::string size =
-      Query(dataset, "SELECT length(data) FROM " + Quoted(index.name + "_node", '"') + " WHERE nodeno = 1");
+      Query(dataset, "SELECT length(data) FROM " + SqlQuoted(index.name + "_node", '"') + " WHERE nodeno = 1");
   index.nodeSize = std::atoi(size.c_str());
   if (index.insertTrigger.empty() || index.nodeSize < 52) {
     error = "cannot make the spatial index";
     return false;
   }
-  if (!Execute(dataset, "DROP TRIGGER " + Quoted(index.name + "_insert", '"'))) {
+  if (!Execute(dataset, "DROP TRIGGER " + SqlQuoted(index.name + "_insert", '"'))) {
     error = LastMessage("cannot make the spatial index");
     return false;
   }

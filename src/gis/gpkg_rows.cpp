@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gis/gpkg_geometry.h"
+#include "gis/sql_text.h"
 
 namespace ostrel::gis {
 
@@ -18,15 +19,6 @@ constexpr std::size_t kRowsPerInsert = 64;
 // Statements a chunk, and chunks in all (gathered, waiting, inserted).
 constexpr std::size_t kStatementsPerChunk = 16;
 constexpr int kChunks = 4;
-
-std::string Quoted(const std::string& text, char quote) {
-  std::string out(1, quote);
-  for (char c : text) {
-    out += c;
-    if (c == quote) out += c;
-  }
-  return out + quote;
-}
 
 }  // namespace
 
@@ -95,11 +87,11 @@ bool GeoPackageRows::Open(const std::string& path, const std::string& table,
     return false;
   }
   for (const std::string& name : names)
-    if (!Execute("DROP TRIGGER " + Quoted(name, '"'), error)) return false;
+    if (!Execute("DROP TRIGGER " + SqlQuoted(name, '"'), error)) return false;
 
-  head_ = "INSERT INTO " + Quoted(table, '"') + " (" + Quoted(fidColumn, '"') + ", " +
-          Quoted(geometryColumn, '"');
-  for (const std::string& c : columns) head_ += ", " + Quoted(c, '"');
+  head_ = "INSERT INTO " + SqlQuoted(table, '"') + " (" + SqlQuoted(fidColumn, '"') + ", " +
+          SqlQuoted(geometryColumn, '"');
+  for (const std::string& c : columns) head_ += ", " + SqlQuoted(c, '"');
   head_ += ") VALUES ";
   // As many rows a statement as SQLite takes values, up to kRowsPerInsert.
   const std::size_t perRow = columns.size() + 2;

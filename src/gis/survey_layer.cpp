@@ -13,6 +13,7 @@
 #include "gis/batch_queue.h"
 #include "gis/gpkg_geometry.h"
 #include "gis/layer_writer.h"
+#include "gis/sql_text.h"
 #include "gis/survey_format.h"
 
 namespace ostrel::gis {
@@ -58,12 +59,6 @@ struct Statement {
   sqlite3_stmt* s = nullptr;
   ~Statement() { sqlite3_finalize(s); }
 };
-
-std::string Quoted(const std::string& identifier) {
-  std::string q = "\"";
-  for (char c : identifier) q += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return q + '"';
-}
 
 std::string_view Text(sqlite3_stmt* s, int column) {
   const unsigned char* t = sqlite3_column_text(s, column);
@@ -214,8 +209,8 @@ std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path
   std::string format;
   {
     Statement q;
-    q.s = db.Prepare(std::string("SELECT ") + Quoted(survey::kInfoValueField) + " FROM " +
-                         Quoted(survey::kInfoTable) + " WHERE " + Quoted(survey::kInfoKeyField) +
+    q.s = db.Prepare(std::string("SELECT ") + SqlQuoted(survey::kInfoValueField) + " FROM " +
+                         SqlQuoted(survey::kInfoTable) + " WHERE " + SqlQuoted(survey::kInfoKeyField) +
                          " = ?",
                      error);
     if (q.s == nullptr)
@@ -248,16 +243,16 @@ std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path
   {
     // Room for the cells: the highest row id bounds their number.
     Statement q;
-    q.s = db.Prepare("SELECT max(rowid) FROM " + Quoted(survey::kCellTable), error);
+    q.s = db.Prepare("SELECT max(rowid) FROM " + SqlQuoted(survey::kCellTable), error);
     if (q.s != nullptr && sqlite3_step(q.s) == SQLITE_ROW) {
       const sqlite3_int64 highest = sqlite3_column_int64(q.s, 0);
       if (highest > 0) table->Reserve(static_cast<std::size_t>(std::min<sqlite3_int64>(highest, 1 << 26)));
     }
   }
   Statement rows;
-  rows.s = db.Prepare("SELECT " + Quoted(survey::kLabelField) + ", " + Quoted(survey::kAreaField) +
-                          ", " + Quoted(survey::kKindField) + ", " + Quoted(geometryColumn) +
-                          " FROM " + Quoted(survey::kCellTable),
+  rows.s = db.Prepare("SELECT " + SqlQuoted(survey::kLabelField) + ", " + SqlQuoted(survey::kAreaField) +
+                          ", " + SqlQuoted(survey::kKindField) + ", " + SqlQuoted(geometryColumn) +
+                          " FROM " + SqlQuoted(survey::kCellTable),
                       error);
   if (rows.s == nullptr) {
     if (db.Code() == SQLITE_ERROR)
