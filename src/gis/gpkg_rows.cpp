@@ -113,13 +113,7 @@ sqlite3_stmt* GeoPackageRows::Prepare(std::size_t rows, std::string& error) {
   for (std::size_t i = 0; i <= columns_; ++i) row += ", ?";
   row += ")";
   for (std::size_t r = 0; r < rows; ++r) sql += (r == 0 ? "" : ", ") + row;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db_);
-    sqlite3_finalize(statement);
-    return nullptr;
-  }
-  return statement;
+  return SqlPrepared(db_, sql, error);
 }
 
 bool GeoPackageRows::InsertRows(const Chunk& chunk, std::size_t first, std::size_t rows,

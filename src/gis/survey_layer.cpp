@@ -39,13 +39,7 @@ class Database {
 
   // A prepared statement, null with `error` set when SQLite refuses it.
   sqlite3_stmt* Prepare(const std::string& sql, std::string& error) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-      error = sqlite3_errmsg(db_);
-      sqlite3_finalize(statement);
-      return nullptr;
-    }
-    return statement;
+    return SqlPrepared(db_, sql, error);
   }
   const char* Message() const { return sqlite3_errmsg(db_); }
   int Code() const { return sqlite3_errcode(db_); }
