@@ -483,7 +483,7 @@ struct Stopped {};
 
 }  // namespace
 
-void WriteGrid(const GridPlan& plan, LayerWriter& writer,
+void WriteGrid(const GridPlan& plan, FeatureWriter& writer,
                const std::function<void(double)>& progress) {
   BatchQueue<CellBatch> full;   // made, to be written
   BatchQueue<CellBatch> empty;  // written, to be filled again

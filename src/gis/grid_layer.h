@@ -64,14 +64,14 @@ bool PlanGrid(const GridRequest& request, GridPlan& plan, std::string& error);
 void EmitGrid(const GridPlan& plan, const std::function<void(GridCell&)>& emit,
               const std::function<void(double)>& done = {});
 
-class LayerWriter;
+class FeatureWriter;
 
 // Writes every cell of the plan as a polygon, in EmitGrid's order, to the
 // writer: the cells are made on a second thread in batches while the
 // writer writes those before them, a few batches at most in memory.
 // progress is called on the calling thread, as EmitGrid's done. What the
 // writer throws is thrown here, once the second thread has stopped.
-void WriteGrid(const GridPlan& plan, LayerWriter& writer,
+void WriteGrid(const GridPlan& plan, FeatureWriter& writer,
                const std::function<void(double)>& progress = {});
 
 }  // namespace ostrel::gis

@@ -29,62 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr std::uint64_t kTransactionSize = 100000;
 
-struct DriverEntry {
-  const char* name;
-  const char* extensions[2];
-};
-// The one table of formats: OGR has more than one driver for some
-// extensions (LIBKML also claims .kml), so the choice is ours.
-constexpr DriverEntry kDrivers[] = {
-    {"GPKG", {"gpkg", nullptr}},
-    {"ESRI Shapefile", {"shp", nullptr}},
-    {"GeoJSON", {"geojson", "json"}},
-    {"KML", {"kml", nullptr}},
-    {"CSV", {"csv", nullptr}},
-};
-
-
 }  // namespace
-
-int GeographicEpsg(Datum datum) { return datum == Datum::kNad27 ? 4267 : 4269; }
-
-std::string DriverForPath(const std::string& path) {
-  const std::string ext = Lower(std::filesystem::path(path).extension().string());
-  if (ext.size() < 2) return "";
-  for (const DriverEntry& d : kDrivers)
-    for (const char* e : d.extensions)
-      if (e != nullptr && ext.substr(1) == e) return d.name;
-  return "";
-}
-
-std::string DriverForFormatName(const std::string& name) {
-  for (const DriverEntry& d : kDrivers)
-    if (Lower(name) == Lower(d.name)) return d.name;
-  if (Lower(name) == "shapefile" || Lower(name) == "shp") return "ESRI Shapefile";
-  return "";
-}
-
-std::vector<std::string> LaunderFieldNames(const std::vector<std::string>& names,
-                                           const std::string& driver) {
-  const bool shapefile = driver == "ESRI Shapefile";
-  std::vector<std::string> out;
-  std::set<std::string> taken;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    std::string name = names[i].empty() ? "field_" + std::to_string(i + 1) : names[i];
-    if (shapefile && name.size() > 10) name.resize(10);
-    // Unique without regard to case (the dBASE header is not).
-    std::string candidate = name;
-    for (int n = 1; taken.count(Lower(candidate)) != 0; ++n) {
-      const std::string suffix = "_" + std::to_string(n);
-      candidate = name;
-      if (shapefile && candidate.size() + suffix.size() > 10) candidate.resize(10 - suffix.size());
-      candidate += suffix;
-    }
-    taken.insert(Lower(candidate));
-    out.push_back(candidate);
-  }
-  return out;
-}
 
 struct LayerWriter::State {
   TemporarySqliteSettings settings;  // first: outlives the dataset

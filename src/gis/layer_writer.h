@@ -8,6 +8,7 @@
 // file behind.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -42,7 +43,28 @@ enum class GeometryKind { kPoint, kPolygon };
 std::vector<std::string> LaunderFieldNames(const std::vector<std::string>& names,
                                            const std::string& driver);
 
-class LayerWriter {
+// What writes the features of one layer. The tool holds a writer through
+// this interface only: the GDAL writer behind it lives in the GIS module
+// (gis_module.h), loaded when a command first writes a GIS file.
+class FeatureWriter {
+ public:
+  virtual ~FeatureWriter() = default;
+
+  // One feature: the values by field index (missing ones left unset) and a
+  // point, a polygon, or no geometry (a failed row).
+  virtual void AddPoint(const std::vector<std::string>& values, double latitude,
+                        double longitude) = 0;
+  virtual void AddPolygon(const std::vector<std::string>& values, const GeoRing& ring) = 0;
+  virtual void AddEmpty(const std::vector<std::string>& values) = 0;
+
+  // Commits, closes and renames the file to the output path. Throws Error.
+  virtual void Finish() = 0;
+
+  virtual const std::vector<std::string>& FieldNames() const = 0;
+  virtual std::uint64_t Count() const = 0;
+};
+
+class LayerWriter final : public FeatureWriter {
  public:
   // Creates the temporary file and its one layer with string fields of the
   // given names (laundered). nameField: the field KML shows as the
@@ -51,21 +73,17 @@ class LayerWriter {
   LayerWriter(const std::string& path, const std::string& driver, Datum datum,
               GeometryKind kind, const std::vector<std::string>& fieldNames,
               const std::string& nameField = "");
-  ~LayerWriter();
+  ~LayerWriter() override;
   LayerWriter(const LayerWriter&) = delete;
   LayerWriter& operator=(const LayerWriter&) = delete;
 
-  // One feature: the values by field index (missing ones left unset) and a
-  // point, a polygon, or no geometry (a failed row).
-  void AddPoint(const std::vector<std::string>& values, double latitude, double longitude);
-  void AddPolygon(const std::vector<std::string>& values, const GeoRing& ring);
-  void AddEmpty(const std::vector<std::string>& values);
-
-  // Commits, closes and renames the file to the output path. Throws Error.
-  void Finish();
-
-  const std::vector<std::string>& FieldNames() const;
-  std::uint64_t Count() const;
+  void AddPoint(const std::vector<std::string>& values, double latitude,
+                double longitude) override;
+  void AddPolygon(const std::vector<std::string>& values, const GeoRing& ring) override;
+  void AddEmpty(const std::vector<std::string>& values) override;
+  void Finish() override;
+  const std::vector<std::string>& FieldNames() const override;
+  std::uint64_t Count() const override;
 
  private:
   struct State;
