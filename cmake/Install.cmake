@@ -35,6 +35,10 @@ install(FILES ${CMAKE_BINARY_DIR}/ostrel.pc
 
 # --- The programs ----------------------------------------------------------
 install(TARGETS ostrel_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+# The GIS module, where the tool looks for it: <libdir>/quorvel, found from
+# the tool's own folder (../<libdir>/quorvel) wherever the tree is unpacked.
+install(TARGETS ostrel_gis_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quorvel
+  COMPONENT runtime)
 # The NAD27 <-> NAD83 shift grid and its licence, in the data folder where the
 # library looks for it (<prefix>/share/quorvel).
 install(FILES data/ca_nrc_ntv1_can.tif data/ca_nrc_ntv1_can.README.md

@@ -12,6 +12,7 @@
 
 #include "cli/table_stream.h"
 #include "geodesy/conventions.h"
+#include "gis/gis_module.h"
 #include "gis/layer_writer.h"
 #include "gis/survey_layer.h"
 #include "notation/convert_options.h"
@@ -365,6 +366,13 @@ bool OpenInput(Arguments& a, std::ifstream& file, std::istream*& input, std::ost
 // without geometry.
 int ConvertToGis(Arguments& a, const Converter& converter, const std::string& driver,
                  std::istream& in, std::ostream& err, bool progress) {
+  const gis::GisModule* gisModule = nullptr;
+  try {
+    gisModule = &gis::LoadGisModule();
+  } catch (const gis::Error& e) {
+    err << "ostrel convert: " << e.what() << "\n";
+    return 2;
+  }
   std::ifstream inputFile;
   std::istringstream valuesInput;
   std::istream* input = &in;
@@ -392,9 +400,9 @@ int ConvertToGis(Arguments& a, const Converter& converter, const std::string& dr
   a.table.defaultColumnCount = converter.InputFieldCount();
   a.table.resultNames = converter.ResultNames();
   a.table.progress = progress;
-  std::unique_ptr<gis::LayerWriter> writer;
+  std::unique_ptr<gis::FeatureWriter> writer;
   const auto open = [&](const std::vector<std::string>& names) {
-    writer = std::make_unique<gis::LayerWriter>(
+    writer = gisModule->openWriter(
         a.output, driver, datum, polygon ? gis::GeometryKind::kPolygon : gis::GeometryKind::kPoint,
         names, gis::LaunderFieldNames(names, driver)[0]);
   };

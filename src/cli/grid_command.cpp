@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/progress_bar.h"
+#include "gis/gis_module.h"
 #include "gis/grid_layer.h"
 #include "gis/layer_writer.h"
 
@@ -160,12 +161,13 @@ int GridCommand(const std::vector<std::string>& args, std::ostream& out, std::os
 
   ProgressBar bar(err, progress && plan.estimatedCells >= 100000, "ostrel grid");
   try {
-    gis::LayerWriter writer(output, driver, gisDatum, gis::GeometryKind::kPolygon,
-                            gis::GridFieldNames(request.system), "label");
-    gis::WriteGrid(plan, writer, [&bar](double share) { bar.Show(share); });
-    writer.Finish();
+    const std::unique_ptr<gis::FeatureWriter> writer = gis::LoadGisModule().openWriter(
+        output, driver, gisDatum, gis::GeometryKind::kPolygon,
+        gis::GridFieldNames(request.system), "label");
+    gis::WriteGrid(plan, *writer, [&bar](double share) { bar.Show(share); });
+    writer->Finish();
     bar.Clear();
-    err << "ostrel grid: " << writer.Count() << " cells written to " << output << "\n";
+    err << "ostrel grid: " << writer->Count() << " cells written to " << output << "\n";
   } catch (const gis::Error& e) {
     bar.Clear();
     err << "ostrel grid: " << e.what() << "\n";

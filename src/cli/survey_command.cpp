@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/progress_bar.h"
+#include "gis/gis_module.h"
 #include "gis/survey_import.h"
 
 namespace ostrel::cli {
@@ -153,7 +154,7 @@ int SurveyCommand(const std::vector<std::string>& args, std::ostream& out, std::
   ProgressBar bar(err, progress, "ostrel survey import");
   try {
     const gis::survey::ImportSummary summary =
-        gis::survey::ImportSurvey(options, [&bar](double share) { bar.Show(share); });
+        gis::LoadGisModule().importSurvey(options, [&bar](double share) { bar.Show(share); });
     bar.Clear();
     const bool written = summary.Imported() != 0;
     PrintSummary(summary, options.output, written, err);

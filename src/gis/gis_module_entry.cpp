@@ -1,0 +1,33 @@
+// The GIS module's one entry point: its table over the GDAL writer and the
+// survey import.
+#include "gis/gis_module.h"
+
+namespace ostrel::gis {
+namespace {
+
+std::unique_ptr<FeatureWriter> OpenWriter(const std::string& path, const std::string& driver,
+                                          Datum datum, GeometryKind kind,
+                                          const std::vector<std::string>& fieldNames,
+                                          const std::string& nameField) {
+  return std::make_unique<LayerWriter>(path, driver, datum, kind, fieldNames, nameField);
+}
+
+survey::ImportSummary ImportSurvey(const survey::ImportOptions& options,
+                                   const std::function<void(double)>& progress) {
+  return survey::ImportSurvey(options, progress);
+}
+
+const GisModule kTable = [] {
+  GisModule t;
+  t.openWriter = &OpenWriter;
+  t.importSurvey = &ImportSurvey;
+  return t;
+}();
+
+}  // namespace
+}  // namespace ostrel::gis
+
+extern "C" __attribute__((visibility("default"))) const ostrel::gis::GisModule*
+ostrel_gis_module_table() {
+  return &ostrel::gis::kTable;
+}

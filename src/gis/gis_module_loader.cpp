@@ -1,0 +1,94 @@
+#include "gis/gis_module.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+
+namespace ostrel::gis {
+
+namespace {
+
+std::string FolderOfThisCode() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&FolderOfThisCode), &info) == 0 || !info.dli_fname)
+    return {};
+  std::error_code ec;
+  const std::filesystem::path file = std::filesystem::canonical(info.dli_fname, ec);
+  if (ec) return {};
+  return file.parent_path().string();
+}
+
+struct Loaded {
+  const GisModule* table = nullptr;
+  std::string error;
+};
+
+Loaded Load() {
+  Loaded loaded;
+  std::string tried;
+  for (const std::string& path : GisModuleCandidates()) {
+    if (!tried.empty()) tried += ", ";
+    tried += path;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) continue;
+    // Local: GDAL's symbols stay the module's own.
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      const char* why = dlerror();
+      loaded.error = "cannot load the GIS module " + path + ": " + (why ? why : "unknown error");
+      return loaded;
+    }
+    const auto entry = reinterpret_cast<GisModuleEntry>(dlsym(handle, kGisModuleEntry));
+    const GisModule* table = entry != nullptr ? entry() : nullptr;
+    if (table == nullptr || table->abi != kGisModuleAbi || table->openWriter == nullptr ||
+        table->importSurvey == nullptr) {
+      loaded.error = "the GIS module " + path + " does not belong to this program";
+      return loaded;  // left loaded: unloading code that may have run is unsafe
+    }
+    loaded.table = table;
+    return loaded;
+  }
+  loaded.error = "the GIS module (" OSTREL_GIS_MODULE_FILE ") is missing; looked for " + tried;
+  return loaded;
+}
+
+const Loaded& Once() {
+  static const Loaded loaded = Load();
+  return loaded;
+}
+
+std::atomic<bool> loadedOnce{false};
+
+}  // namespace
+
+std::vector<std::string> GisModuleCandidates() {
+  std::vector<std::string> paths;
+  auto add = [&paths](const std::filesystem::path& folder) {
+    std::string s = (folder / OSTREL_GIS_MODULE_FILE).lexically_normal().string();
+    for (const std::string& p : paths)
+      if (p == s) return;
+    paths.push_back(std::move(s));
+  };
+  const std::string here = FolderOfThisCode();
+  if (!here.empty()) {
+    add(here);
+    add(std::filesystem::path(here) / ".." / OSTREL_GIS_MODULE_LIBDIR / "quorvel");
+  }
+  add(OSTREL_GIS_MODULE_INSTALLED_DIR);
+  return paths;
+}
+
+const GisModule& LoadGisModule() {
+  const Loaded& loaded = Once();
+  if (loaded.table == nullptr) throw Error(loaded.error);
+  loadedOnce = true;
+  return *loaded.table;
+}
+
+bool GisModuleLoaded() {
+  return loadedOnce;
+}
+
+}  // namespace ostrel::gis
