@@ -63,6 +63,15 @@ done
   "51.0 -114.0" | grep -q "shifted NAD27 -> NAD83" || {
   echo "the installed ostrel does not shift NAD27 to NAD83" >&2; exit 1; }
 
+# The installed tool loads its GIS module from <libdir>/quorvel beside it.
+test -n "$(find "$root/usr/lib" -path '*/quorvel/ostrel_gis_module.so')" || {
+  echo "missing in the packages: <libdir>/quorvel/ostrel_gis_module.so" >&2; exit 1; }
+"$root/usr/bin/ostrel" grid --system dls --area section --within 050-09W5 \
+  --output "$scratch/grid.gpkg" 2>"$scratch/grid.log" || {
+  echo "the installed ostrel cannot write a grid layer:" >&2; cat "$scratch/grid.log" >&2; exit 1; }
+grep -q "^ostrel grid: 36 cells written to " "$scratch/grid.log" || {
+  echo "the installed ostrel wrote another grid:" >&2; cat "$scratch/grid.log" >&2; exit 1; }
+
 # The window opens offscreen and keeps running until stopped; its settings
 # go to the user's configuration folder when the program's folder is not
 # writable, beside the program otherwise.
