@@ -50,6 +50,8 @@ struct Case {
   const char* what;
   std::string arguments;  // after the program
   bool gdal;              // whether GDAL is loaded
+  int code = 0;
+  std::string message = "";  // in the output
 };
 
 TEST(GisModule, LoadedOnlyWhenAGisFileIsWrittenOrImported) {
@@ -57,6 +59,7 @@ TEST(GisModule, LoadedOnlyWhenAGisFileIsWrittenOrImported) {
   const std::string csv = (dir / "points.csv").string();
   const std::string gpkg = (dir / "points.gpkg").string();
   const std::string grid = (dir / "grid.geojson").string();
+  const std::string unwritable = (dir / "missing" / "grid.gpkg").string();
   const Case cases[] = {
       {"--version", "--version", false},
       {"one value", "convert --from latlon --to dls '51.0 -114.0'", false},
@@ -64,13 +67,18 @@ TEST(GisModule, LoadedOnlyWhenAGisFileIsWrittenOrImported) {
       {"batch", "batch DegreesToDms </dev/null", false},
       {"call", "call DegreesToDms 49.5", false},
       {"GeoPackage output", "convert --from latlon --to dls --output " + gpkg + " '51.0 -114.0'", true},
-      {"grid", "grid --system dls --area section --within 050-09W5 --output " + grid, true},
+      {"grid", "grid --system dls --area section --within 050-09W5 --output " + grid, true, 0,
+       "ostrel grid: 36 cells written to " + grid + "\n"},
+      // What the module throws reaches the tool's message and status.
+      {"unwritable", "grid --system dls --area section --within 050-09W5 --output " + unwritable,
+       true, 2, "ostrel grid: cannot write '" + unwritable + "': "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Process p = RunProcess("LD_DEBUG=files " OSTREL_EXE " " + c.arguments);
-    EXPECT_EQ(p.code, 0) << p.output;
+    EXPECT_EQ(p.code, c.code) << p.output;
     EXPECT_EQ(LoadsGdal(p.output), c.gdal);
+    EXPECT_NE(p.output.find(c.message), std::string::npos) << p.output;
   }
   EXPECT_TRUE(fs::exists(csv));
   EXPECT_TRUE(fs::exists(gpkg));
