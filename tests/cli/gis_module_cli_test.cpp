@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "cli/tool_run.h"
@@ -87,7 +88,7 @@ TEST(GisModule, LoadedOnlyWhenAGisFileIsWrittenOrImported) {
 }
 
 // A tool without its module says where it looked and stops with 2; what
-// needs no module still works.
+// needs no module still works. A broken module is an error too.
 TEST(GisModule, MissingModuleIsAnErrorNamingThePathsTried) {
   for (const std::string& installed : gis::GisModuleCandidates())
     if (installed.rfind(fs::path(OSTREL_EXE).parent_path().string(), 0) != 0 &&
@@ -118,6 +119,16 @@ TEST(GisModule, MissingModuleIsAnErrorNamingThePathsTried) {
   p = RunProcess(tool.string() + " convert --from latlon --to dls '51.0 -114.0'");
   EXPECT_EQ(p.code, 0) << p.output;
   EXPECT_NE(p.output.find("05-33-023-29W4"), std::string::npos) << p.output;
+
+  // A file of that name that is no module: the loader's reason, status 2.
+  const fs::path bogus = dir / "ostrel_gis_module.so";
+  { std::ofstream(bogus) << "not a shared object\n"; }
+  p = RunProcess(tool.string() + " grid --system dls --area section --within 050-09W5 --output " + output);
+  EXPECT_EQ(p.code, 2);
+  EXPECT_NE(p.output.find("ostrel grid: cannot load the GIS module " + bogus.string() + ": "),
+            std::string::npos)
+      << p.output;
+  EXPECT_FALSE(fs::exists(output));
   fs::remove_all(dir.parent_path());
 }
 
