@@ -61,13 +61,17 @@ TEST(GisModule, LoadedOnlyWhenAGisFileIsWrittenOrImported) {
   const std::string gpkg = (dir / "points.gpkg").string();
   const std::string grid = (dir / "grid.geojson").string();
   const std::string unwritable = (dir / "missing" / "grid.gpkg").string();
+  const std::string angles = (dir / "angles.txt").string();
+  std::ofstream(angles) << "49.5\n-12.25\n";
   const Case cases[] = {
-      {"--version", "--version", false},
-      {"one value", "convert --from latlon --to dls '51.0 -114.0'", false},
-      {"plain CSV output", "convert --from latlon --to dls --output " + csv + " '51.0 -114.0'", false},
-      {"batch", "batch DegreesToDms </dev/null", false},
-      {"call", "call DegreesToDms 49.5", false},
-      {"GeoPackage output", "convert --from latlon --to dls --output " + gpkg + " '51.0 -114.0'", true},
+      {"--version", "--version", false, 0, "ostrel "},
+      {"one value", "convert --from latlon --to dls '51.0 -114.0'", false, 0, "05-33-023-29W4\t"},
+      {"plain CSV output", "convert --from latlon --to dls --output " + csv + " '51.0 -114.0'",
+       false},
+      {"batch", "batch DegreesToDms " + angles, false, 0, "   493000.00\n  -121500.00\n"},
+      {"call", "call DegreesToDms 49.5", false, 0, "   493000.00\n"},
+      {"GeoPackage output", "convert --from latlon --to dls --output " + gpkg + " '51.0 -114.0'",
+       true, 0, "1 row converted, 0 failed"},
       {"grid", "grid --system dls --area section --within 050-09W5 --output " + grid, true, 0,
        "ostrel grid: 36 cells written to " + grid + "\n"},
       // What the module throws reaches the tool's message and status.
@@ -81,7 +85,9 @@ TEST(GisModule, LoadedOnlyWhenAGisFileIsWrittenOrImported) {
     EXPECT_EQ(LoadsGdal(p.output), c.gdal);
     EXPECT_NE(p.output.find(c.message), std::string::npos) << p.output;
   }
-  EXPECT_TRUE(fs::exists(csv));
+  std::string table;
+  std::getline(std::ifstream(csv), table);
+  EXPECT_EQ(table.substr(0, 18), "05-33-023-29W4\tNW\t");
   EXPECT_TRUE(fs::exists(gpkg));
   EXPECT_TRUE(fs::exists(grid));
   fs::remove_all(dir);
