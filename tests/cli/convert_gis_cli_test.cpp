@@ -1,7 +1,6 @@
 // ostrel convert with a GIS output: N rows in, N features out, every input
 // and result column a field, the point or the cell's outline as geometry.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,24 +14,15 @@
 #include <ogrsf_frmts.h>
 
 #include "cli/tool_run.h"
+#include "scratch_dir.h"
 
 namespace ostrel::cli {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Scratch {
- public:
-  Scratch() : dir_(fs::temp_directory_path() / ("ostrel_convert_gis_" + std::to_string(getpid()))) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  ~Scratch() { fs::remove_all(dir_); }
-  std::string File(const std::string& name) const { return (dir_ / name).string(); }
-  const fs::path& Dir() const { return dir_; }
-
- private:
-  fs::path dir_;
+struct Scratch : testing::ScratchDir {
+  Scratch() : ScratchDir("ostrel_convert_gis_") {}
 };
 
 struct Feature {

@@ -1,9 +1,7 @@
 // ostrel convert --survey: a method column on every row, surveyed outlines
 // as the polygons of a GIS output, and clear errors for a bad layer.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,28 +9,23 @@
 #include "cli/tool_run.h"
 #include "gis/survey_fixture.h"
 #include "gis/survey_layer.h"
+#include "scratch_dir.h"
 
 namespace ostrel::cli {
 namespace {
 
-namespace fs = std::filesystem;
 
-class SurveyScratch {
+class SurveyScratch : public testing::ScratchDir {
  public:
-  SurveyScratch()
-      : dir_(fs::temp_directory_path() / ("ostrel_convert_survey_" + std::to_string(getpid()))) {
-    fs::create_directories(dir_);
+  SurveyScratch() : ScratchDir("ostrel_convert_survey_") {
     // The quarters of 050-09W5, 100 m north and 50 m east of the grid's.
     cells_ = testing::MovedTownship("W5", 50, 9, TownshipArea::kQuarter,
                                     testing::MoveInDegrees(53.3, 100, 50), "outline");
     testing::WriteSurveyLayer(File("layer.gpkg"), cells_);
   }
-  ~SurveyScratch() { fs::remove_all(dir_); }
-  std::string File(const std::string& name) const { return (dir_ / name).string(); }
   const std::vector<testing::FixtureCell>& cells() const { return cells_; }
 
  private:
-  fs::path dir_;
   std::vector<testing::FixtureCell> cells_;
 };
 

@@ -2,41 +2,23 @@
 // their part fields and by their label field; bad options and inputs exit
 // with 2 and leave no file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "cli/tool_run.h"
 #include "grids/cell_outline.h"
+#include "scratch_dir.h"
 
 namespace ostrel::cli {
 namespace {
 
-namespace fs = std::filesystem;
 
-class Scratch {
- public:
-  Scratch() {
-    dir_ = fs::temp_directory_path() / ("ostrel_survey_cli_" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  ~Scratch() { fs::remove_all(dir_); }
-  std::string File(const std::string& name) const { return (dir_ / name).string(); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path dir_;
+struct Scratch : testing::ScratchDir {
+  Scratch() : ScratchDir("ostrel_survey_cli_") {}
 };
 
 TEST(SurveyTool, ImportsLayersByPartsAndByLabel) {

@@ -5,14 +5,12 @@
 #include "gis/survey_import.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <tuple>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -27,34 +25,18 @@
 
 #include "gis/survey_format.h"
 #include "grids/cell_outline.h"
+#include "scratch_dir.h"
 
 namespace ostrel::gis::survey {
 namespace {
 
-namespace fs = std::filesystem;
 
 // The offsets the synthetic survey moves the grid by, in degrees.
 constexpr double kNorth = 0.0012;
 constexpr double kEast = -0.0021;
 
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() / ("ostrel_survey_test_" + std::to_string(getpid()));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path path_;
+struct TempDir : testing::ScratchDir {
+  TempDir() : ScratchDir("ostrel_survey_test_") {}
 };
 
 struct Srs {

@@ -2,9 +2,7 @@
 // township moved 100 m north and 50 m east, as outlines, corners and
 // centres. The surveyed answers must be the grid's moved by as much.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "gis/layer_writer.h"
@@ -12,11 +10,11 @@
 #include "gis/survey_layer.h"
 #include "notation/converter.h"
 #include "notation/grid_notation.h"
+#include "scratch_dir.h"
 
 namespace ostrel {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::FixtureCell;
 using testing::GridCentre;
 using testing::MovedTownship;
@@ -25,16 +23,8 @@ using testing::WriteSurveyLayer;
 
 constexpr double kNorth = 100, kEast = 50;
 
-class Scratch {
- public:
-  Scratch() : dir_(fs::temp_directory_path() / ("ostrel_survey_" + std::to_string(getpid()))) {
-    fs::create_directories(dir_);
-  }
-  ~Scratch() { fs::remove_all(dir_); }
-  std::string File(const std::string& name) const { return (dir_ / name).string(); }
-
- private:
-  fs::path dir_;
+struct Scratch : testing::ScratchDir {
+  Scratch() : ScratchDir("ostrel_survey_") {}
 };
 
 const GeoVertex& Shift() {
