@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "cli/option_value.h"
 #include "cli/progress_bar.h"
 #include "gis/gis_module.h"
 #include "gis/grid_layer.h"
@@ -102,14 +103,7 @@ int GridCommand(const std::vector<std::string>& args, std::ostream& out, std::os
       continue;
     }
     if (name.rfind("--", 0) != 0) return usage("unexpected argument '" + name + "'");
-    const std::size_t eq = name.find('=');
-    if (eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name = name.substr(0, eq);
-    } else {
-      if (i + 1 >= args.size()) return usage(name + " needs a value");
-      value = args[++i];
-    }
+    if (!TakeOptionValue(args, i, name, value)) return usage(name + " needs a value");
     if (name == "--system") system = value;
     else if (name == "--area") area = value;
     else if (name == "--within") request.within = value;

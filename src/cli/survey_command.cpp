@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/option_value.h"
 #include "cli/progress_bar.h"
 #include "gis/gis_module.h"
 #include "gis/survey_import.h"
@@ -112,14 +113,7 @@ int SurveyCommand(const std::vector<std::string>& args, std::ostream& out, std::
       options.inputs.push_back(name);
       continue;
     }
-    const std::size_t eq = name.find('=');
-    if (eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name = name.substr(0, eq);
-    } else {
-      if (i + 1 >= args.size()) return usage(name + " needs a value");
-      value = args[++i];
-    }
+    if (!TakeOptionValue(args, i, name, value)) return usage(name + " needs a value");
     if (name == "--output" || name == "-o") options.output = value;
     else if (name == "--preset") preset = value;
     else if (name == "--fields") fields = value;
