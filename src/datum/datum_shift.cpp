@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "datum/code_folder.h"
+
 namespace ostrel {
 
 namespace {
@@ -141,16 +143,6 @@ PJ* ThreadOperation(const std::string& folder) {
   return made.back().second.operation.get();
 }
 
-std::string FolderOfThisCode() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&FolderOfThisCode), &info) == 0 || !info.dli_fname)
-    return {};
-  std::error_code ec;
-  std::filesystem::path file = std::filesystem::canonical(info.dli_fname, ec);
-  if (ec) return {};
-  return file.parent_path().string();
-}
-
 }  // namespace
 
 std::vector<std::string> DatumShift::GridFolders() {
@@ -164,7 +156,7 @@ std::vector<std::string> DatumShift::GridFolders() {
       if (f == s) return;
     folders.push_back(std::move(s));
   };
-  const std::string here = FolderOfThisCode();
+  const std::string here = CodeFolder();
   if (!here.empty()) {
     add(here);
     add(std::filesystem::path(here) / ".." / "share" / "quorvel");

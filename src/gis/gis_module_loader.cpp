@@ -6,19 +6,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "datum/code_folder.h"
+
 namespace ostrel::gis {
 
 namespace {
-
-std::string FolderOfThisCode() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&FolderOfThisCode), &info) == 0 || !info.dli_fname)
-    return {};
-  std::error_code ec;
-  const std::filesystem::path file = std::filesystem::canonical(info.dli_fname, ec);
-  if (ec) return {};
-  return file.parent_path().string();
-}
 
 struct Loaded {
   const GisModule* table = nullptr;
@@ -71,7 +63,7 @@ std::vector<std::string> GisModuleCandidates() {
       if (p == s) return;
     paths.push_back(std::move(s));
   };
-  const std::string here = FolderOfThisCode();
+  const std::string here = CodeFolder();
   if (!here.empty()) {
     add(here);
     add(std::filesystem::path(here) / ".." / OSTREL_GIS_MODULE_LIBDIR / "quorvel");
