@@ -375,9 +375,9 @@ void EmitGrid(const GridPlan& plan, const std::function<void(GridCell&)>& emit,
         if (c.meridianCut) add("cut by the meridian");
         if (c.correctionCut) add("cut at the correction line");
         if (c.specialKind != 0) add("cut by the irregular township line");
-        if (c.piece == 2) add("the strip along the line, apart from the rest");
         else if (info.specialKind != 0 && area == TownshipArea::kTownship)
           add("irregular township");
+        if (c.piece == 2) add("the strip along the line, apart from the rest");
         if (info.aType) add("A-type township");
         out.values = {c.section == 0 ? townshipText : WriteTownship(loc),
                       t.label,

@@ -87,6 +87,11 @@ TEST(GridTool, LayersOfEachGridReadBack) {
   }
   EXPECT_EQ(Read(Scratch("road.geojson")).notes, (std::set<std::string>{"road allowance"}));
   EXPECT_EQ(Read(Scratch("sr.gpkg")).notes, (std::set<std::string>{"with its road allowances"}));
+  // Townships cut by an irregular township line say so once.
+  const std::string cut = Scratch("cut.csv");
+  EXPECT_EQ(RunTool({"grid", "--system", "dls", "--area", "township", "--within",
+                     "027-01W1..027-03W1", "--output", cut.c_str()}).code, 0);
+  EXPECT_EQ(Read(cut).notes, (std::set<std::string>{"cut by the irregular township line"}));
   fs::remove_all(fs::path(Scratch("x")).parent_path());
 }
 
