@@ -1,9 +1,8 @@
 // What the GIS writers and the import share in their use of GDAL: its
-// messages collected rather than printed, the settings of a temporary
-// GeoPackage, and the lower-case form of a name.
+// messages collected rather than printed, and the settings of a temporary
+// GeoPackage.
 #pragma once
 
-#include <cctype>
 #include <string>
 
 #include <cpl_conv.h>
@@ -12,11 +11,6 @@
 #include "gis/layer_writer.h"
 
 namespace ostrel::gis {
-
-inline std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // Collects GDAL's messages instead of printing them, while it lives; Raise
 // throws Error with the last of them.

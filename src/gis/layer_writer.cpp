@@ -109,9 +109,9 @@ struct LayerWriter::State {
     }
   }
 
-  [[noreturn]] void Fail(const std::string& why) {
-    throw Error("cannot write feature " + std::to_string(rows->Count() + 1) + ": " + why);
-  }
+  // The rows go in a chunk at a time on another thread, so which feature
+  // failed is not known here: the reason alone.
+  [[noreturn]] void Fail(const std::string& why) { throw Error("cannot write the features: " + why); }
 
   void Write(const std::vector<std::string>& values, std::unique_ptr<OGRGeometry> geometry) {
     QuietGdalErrors guard;

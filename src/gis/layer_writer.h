@@ -2,7 +2,7 @@
 // Shapefile, GeoJSON, KML and CSV with a WKT geometry column, through
 // GDAL/OGR (a GeoPackage's rows, once GDAL has made its table, go straight
 // in through SQLite: gpkg_rows.h). Features stream to a temporary file beside the output in
-// transactions of 100 000, in constant memory (but for a GeoPackage's 20
+// transactions of 100 000, in constant memory (but for a GeoPackage's 24
 // bytes a feature, the boxes its spatial index is packed from in one pass
 // at the end); Finish() closes it and renames it to the output, and a writer dropped without Finish() leaves no
 // file behind.
@@ -34,6 +34,10 @@ int GeographicEpsg(Datum datum);
 // "ESRI Shapefile", GeoJSON, KML, CSV; any case). Empty when none fits.
 std::string DriverForPath(const std::string& path);
 std::string DriverForFormatName(const std::string& name);
+
+// The lower-case form of a name (ASCII letters), as extensions and format
+// names are compared.
+std::string Lower(std::string s);
 
 enum class GeometryKind { kPoint, kPolygon };
 

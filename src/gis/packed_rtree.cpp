@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include "gis/sql_text.h"
+
 namespace ostrel::gis {
 
 namespace {
@@ -135,7 +137,7 @@ bool WritePackedRtree(void* connection, const std::string& name, const PackedRtr
     return false;
   };
   for (const char* table : {"_node", "_rowid", "_parent"}) {
-    const std::string sql = "DELETE FROM \"" + name + table + "\"";
+    const std::string sql = "DELETE FROM " + SqlQuoted(name + table);
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail(sql);
   }
   struct Statement {
@@ -143,7 +145,7 @@ bool WritePackedRtree(void* connection, const std::string& name, const PackedRtr
     ~Statement() { sqlite3_finalize(stmt); }
   };
   auto prepare = [&](Statement& s, const char* table) {
-    const std::string sql = "INSERT INTO \"" + name + table + "\" VALUES (?, ?)";
+    const std::string sql = "INSERT INTO " + SqlQuoted(name + table) + " VALUES (?, ?)";
     return sqlite3_prepare_v2(db, sql.c_str(), -1, &s.stmt, nullptr) == SQLITE_OK;
   };
   Statement node;

@@ -283,7 +283,7 @@ bool ParseCornerFields(std::string_view text, CornerFields& fields, std::string&
 }
 
 bool ReadCoordinate(std::string_view text, double& value) {
-  return TryReadReal(Trimmed(text), value) && value == value && value - value == 0.0;
+  return ReadFiniteReal(Trimmed(text), value);
 }
 
 bool GridCheck::Exists(const SurveyCell& cell) {

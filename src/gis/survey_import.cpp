@@ -112,8 +112,8 @@ class CellWriter {
     row->SetField(1, kFormatValue);
     if (info_->CreateFeature(row.get()) != OGRERR_NONE) Fail("cannot write '" + output_ + "'");
     feature_.reset();
-    // Closing builds what is left of the spatial index; GDAL 3.6 reports
-    // close errors only through the error state.
+    // Closing flushes the rows (the spatial index, set aside, is packed
+    // after); GDAL 3.6 reports close errors only through the error state.
     CPLErrorReset();
     dataset_.reset();
     if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal)
