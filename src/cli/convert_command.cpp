@@ -139,7 +139,7 @@ const char* const kConvertHelp =
     "                        surveyed outline as the grid divides its cells; the\n"
     "                        grid answers where the layer has no cell. A 'method'\n"
     "                        column (survey or grid) comes before the note; see\n"
-    "                        Surveyed layers below. Both sides on NAD83.\n"
+    "                        Surveyed layers below. The dls side on NAD83.\n"
     "  --geometry point|polygon  with a GIS output, the shape of every feature:\n"
     "                        the converted point (default), or the outline of the\n"
     "                        survey cell (the source cell from dls, nts or\n"

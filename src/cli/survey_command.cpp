@@ -69,9 +69,11 @@ void PrintSummary(const gis::survey::ImportSummary& s, const std::string& output
                   std::ostream& err) {
   err << "ostrel survey import: ";
   if (written) {
-    err << s.Imported() << " cells imported to " << output << " (" << s.imported[0] << " lsd, "
-        << s.imported[1] << " quarter, " << s.imported[2] << " section, " << s.imported[3]
-        << " township)";
+    err << s.Imported() << " cells imported to " << output << " (";
+    for (int a = 0; a < 4; ++a)
+      err << (a ? ", " : "") << s.imported[a] << " "
+          << gis::survey::AreaName(static_cast<gis::survey::CellArea>(a));
+    err << ")";
   } else {
     err << "no cell imported, nothing written";
   }

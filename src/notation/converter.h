@@ -55,7 +55,7 @@ struct ConvertOptions {
   // reading dls, nts or frontier, else the destination cell at its area.
   bool outline = false;
   // Surveyed cells to answer from where they hold the place (a dls side
-  // only; both sides of the run on NAD83): the grid answers elsewhere, and
+  // only, on NAD83): the grid answers elsewhere, and
   // every result says which did (ConvertResult::method).
   std::shared_ptr<const SurveyedCells> survey;
 };
