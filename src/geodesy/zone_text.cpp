@@ -48,10 +48,4 @@ void NormaliseUtmZoneTo(std::string& out, std::string_view text, int& number) {
   out.append(upper + d.position - 1, 2);
 }
 
-std::string NormaliseUtmZone(std::string_view text, int& number) {
-  std::string zone;
-  NormaliseUtmZoneTo(zone, text, number);
-  return zone;
-}
-
 }  // namespace ostrel

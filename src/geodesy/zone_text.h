@@ -18,12 +18,10 @@ struct ZoneDesignation {
 // parse error when they are not a whole number).
 ZoneDesignation ReadZoneDesignation(std::string_view upper);
 
-// The 4-character form of a UTM zone text: the number "%2.2d" and the two
-// characters from the letter position on ("11u" gives "11U ", "9" gives
-// "09  ", an empty text "00  ").
-std::string NormaliseUtmZone(std::string_view text, int& number);
-// The same, written over out. Out is left as it was when the number is not
-// a whole number (the parse error).
+// The 4-character form of a UTM zone text, written over out: the number
+// "%2.2d" and the two characters from the letter position on ("11u" gives
+// "11U ", "9" gives "09  ", an empty text "00  "). Out is left as it was
+// when the number is not a whole number (the parse error).
 void NormaliseUtmZoneTo(std::string& out, std::string_view text, int& number);
 
 }  // namespace ostrel

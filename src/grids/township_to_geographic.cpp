@@ -41,8 +41,6 @@ struct Description {
   township::ReferencePoint point;  // section-level point of areas S and R
   township::LatticePoint lattice;  // LSD-level point of area L
   char digit = '0';                // survey system digit, R and C replaced
-  double northFeet = 0.0;
-  double eastFeet = 0.0;
 };
 
 // The entry checks, in their order, with the rewrites of the result code

@@ -193,11 +193,9 @@ bool UtmSeriesHold(const std::string& zone, const GeoPoint& at) {
 // Metres between two nearby points, on a sphere of the earth's size.
 double MetresApart(const GeoPoint& a, const GeoPoint& b) {
   constexpr double kMetresPerDegree = 111320.0;
-  constexpr double kRadiansPerDegree = 0.017453292519943295;
   double dLon = std::fabs(a.longitude - b.longitude);
   if (dLon > 180) dLon = 360 - dLon;
-  const double across =
-      dLon * std::cos((a.latitude + b.latitude) / 2 * kRadiansPerDegree);
+  const double across = dLon * std::cos((a.latitude + b.latitude) / 2 * kDegToRad);
   return kMetresPerDegree * std::hypot(a.latitude - b.latitude, across);
 }
 
@@ -395,11 +393,11 @@ bool ParentCell(TownshipLocation& cell) {
   return true;
 }
 
-// A surveyed cell's label as a location: the canonical form of every cell
-// a layer holds read quickly, any other spelling by the full reader.
+// A surveyed cell's label as a location (the reader takes the canonical
+// form every layer's cells carry first, and quickly).
 bool ReadCellLabel(std::string_view label, TownshipLocation& cell) {
   std::string error;
-  return ReadCanonicalTownship(label, cell) || ReadTownship(label, cell, error);
+  return ReadTownship(label, cell, error);
 }
 
 // A reference point's fractions of its cell: u east (0 the west side), v north.

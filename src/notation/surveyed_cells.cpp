@@ -5,6 +5,8 @@
 #include <cstring>
 #include <thread>
 
+#include "geodesy/conventions.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -12,8 +14,6 @@
 namespace ostrel {
 
 namespace {
-
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 constexpr const char* kAreaNames[kSurveyedAreaCount] = {"lsd", "quarter", "section", "township"};
 constexpr const char* kKindNames[3] = {"outline", "centre", "corners"};
@@ -92,7 +92,7 @@ bool Finite(const GeoVertex& v) { return std::isfinite(v.latitude) && std::isfin
 }  // namespace
 
 void RingCornerIndices(GeoRingView ring, std::array<std::uint32_t, 4>& at) {
-  const double k = std::cos(ring[0].latitude * kRadiansPerDegree);
+  const double k = std::cos(ring[0].latitude * kDegToRad);
   static constexpr double kSense[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};  // SW SE NE NW
   for (int c = 0; c < 4; ++c) {
     double best = -1e300;
@@ -176,7 +176,7 @@ bool BilinearFractions(const std::array<GeoVertex, 4>& c, const GeoVertex& p, do
                        double& v) {
   // Newton's method on the two equations, in degrees from the south-west
   // corner (a degree of longitude counted at its length on the ground).
-  const double k = std::cos(c[0].latitude * kRadiansPerDegree);
+  const double k = std::cos(c[0].latitude * kDegToRad);
   auto x = [&](const GeoVertex& g) { return (g.longitude - c[0].longitude) * k; };
   auto y = [&](const GeoVertex& g) { return g.latitude - c[0].latitude; };
   const double x1 = x(c[1]), y1 = y(c[1]), x2 = x(c[2]), y2 = y(c[2]), x3 = x(c[3]),

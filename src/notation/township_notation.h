@@ -45,7 +45,8 @@ bool ReadTownship(std::string_view text, TownshipLocation& location, std::string
 
 // The plain forms alone ("06-12-034-05W5", "NE 11-33-29 W1M", "100/.../00"):
 // numbers joined by hyphens or blanks and a meridian at the end, a text no
-// other system's notation reads. ReadTownship tries them first.
+// other system's notation reads. ReadTownship tries them after the
+// canonical form below.
 bool ReadPlainTownship(std::string_view text, TownshipLocation& location, std::string& error);
 
 // A label exactly as WriteTownship writes a cell ("06-12-034-05W5",
