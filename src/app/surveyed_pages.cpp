@@ -105,14 +105,8 @@ bool SurveyedDestinationCode(const ostrel::SurveyedCells& cells, const std::stri
   }
   ostrel::TownshipLocation l;
   if (!ostrel::ReadPlainTownship(r.values[0], l, why)) return false;
-  std::string raw = "1" + ostrel::MeridianLabelOf(l);
-  ostrel::AppendZeroPadded(raw, l.township, 3);
-  ostrel::AppendZeroPadded(raw, l.range, 2);
-  ostrel::AppendZeroPadded(raw, l.section, 2);
-  ostrel::AppendZeroPadded(raw, l.lsd, 2);
-  raw += ostrel::PadRight(r.values[1], 2).substr(0, 2);
-  raw += l.aType ? '3' : '0';
-  raw += area == 'S' ? 'S' : 'L';
+  const std::string raw = ostrel::TownshipCode(
+      l, l.lsd, ostrel::PadRight(r.values[1], 2).substr(0, 2), area == 'S' ? 'S' : 'L');
   int status = 0;
   std::string normalized;
   ostrel::NormalizeTownshipCode(raw, normalized, status);

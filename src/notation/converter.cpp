@@ -125,28 +125,6 @@ struct StepTexts {
 // Township cells: codes, quarters, and the cells cut by a line
 // ---------------------------------------------------------------------------
 
-// Appends a number of 0 to 999 as the given count of digits.
-void AppendDigits(std::string& text, int value, int digits) {
-  char buffer[3];
-  for (int i = digits - 1; i >= 0; --i, value /= 10) buffer[i] = static_cast<char>('0' + value % 10);
-  text.append(buffer, static_cast<std::size_t>(digits));
-}
-
-std::string TownshipCode(const TownshipLocation& l, int lsd, const std::string& point, char area) {
-  std::string code = "1" + MeridianLabelOf(l);
-  code.reserve(16);
-  AppendDigits(code, l.township, 3);
-  AppendDigits(code, l.range, 2);
-  AppendDigits(code, l.section, 2);
-  AppendDigits(code, lsd, 2);
-  code += point;
-  // The survey system digit 3 selects the A-type township of a cell; 0 lets
-  // the grid choose the system of the place.
-  code += l.aType ? '3' : '0';
-  code += area;
-  return code;
-}
-
 // A point of a quarter section (row 1 south to 3 north, column 1 east to 3
 // west) as a corner of one of its four LSDs.
 void QuarterPoint(const std::string& quarter, int row, int column, int& lsd, std::string& point) {

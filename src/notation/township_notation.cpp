@@ -654,4 +654,19 @@ std::string WriteTownship(const TownshipLocation& location) {
   return text;
 }
 
+std::string TownshipCode(const TownshipLocation& l, int lsd, std::string_view point, char area) {
+  std::string code = "1" + MeridianLabelOf(l);
+  code.reserve(16);
+  AppendZeroPadded(code, l.township, 3);
+  AppendZeroPadded(code, l.range, 2);
+  AppendZeroPadded(code, l.section, 2);
+  AppendZeroPadded(code, lsd, 2);
+  code += point;
+  // The survey system digit 3 selects the A-type township of a cell; 0 lets
+  // the grid choose the system of the place.
+  code += l.aType ? '3' : '0';
+  code += area;
+  return code;
+}
+
 }  // namespace ostrel

@@ -55,12 +55,12 @@ bool ReadPlainTownship(std::string_view text, TownshipLocation& location, std::s
 // still read).
 bool ReadCanonicalTownship(std::string_view text, TownshipLocation& location);
 
-// The canonical form at the location's own area: "06-12-034-05W5",
-// "NE-11-033-29W1" or "12-034-05W5", inside "100/.../00" for a well.
 // The meridians of the grid as surveyed, the ones a description may name:
 // W1 to W7 (the seventh is the Coast meridian) and ranges east of the first.
 bool IsSurveyedMeridian(char side, int number);
 
+// The canonical form at the location's own area: "06-12-034-05W5",
+// "NE-11-033-29W1" or "12-034-05W5", inside "100/.../00" for a well.
 std::string WriteTownship(const TownshipLocation& location);
 
 // The well identifier of an LSD: "100/07-22-050-09W5/00" or, compact,
@@ -70,5 +70,12 @@ std::string WriteTownshipWell(const TownshipLocation& location, bool compact);
 
 // The meridian label of a location code ("W5", "E1", "WA" for 10).
 std::string MeridianLabelOf(const TownshipLocation& location);
+
+// The township routines' 16-character location code of a cell: "1", the
+// meridian label, township, range, section and LSD as digits, the reference
+// point, the survey system (3 the A-type township, 0 the grid's choice) and
+// the area letter: "1W5034051206CC0L".
+std::string TownshipCode(const TownshipLocation& location, int lsd, std::string_view point,
+                         char area);
 
 }  // namespace ostrel
