@@ -8,24 +8,18 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include "gis/gdal_support.h"
 #include "gis/sql_text.h"
 
 namespace ostrel::gis {
 
 namespace {
 
-bool Failed() { return CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal; }
-
-std::string LastMessage(const std::string& what) {
-  const char* message = CPLGetLastErrorMsg();
-  return message != nullptr && *message != '\0' ? what + ": " + message : what;
-}
-
 bool Execute(GDALDataset& dataset, const std::string& sql) {
   CPLErrorReset();
   OGRLayer* result = dataset.ExecuteSQL(sql.c_str(), nullptr, nullptr);
   if (result != nullptr) dataset.ReleaseResultSet(result);
-  return !Failed();
+  return !GdalFailed();
 }
 
 // The first field of the first row of a query, as text ("" when none).
@@ -47,7 +41,7 @@ bool DeferRtree(GDALDataset& dataset, const std::string& table, const std::strin
   index.name = "rtree_" + table + "_" + column;
   if (!Execute(dataset, "SELECT CreateSpatialIndex(" + SqlQuoted(table, '\'') + ", " +
                             SqlQuoted(column, '\'') + ")")) {
-    error = LastMessage("cannot make the spatial index");
+    error = WithGdalMessage("cannot make the spatial index");
     return false;
   }
   index.insertTrigger = Query(dataset, "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = " +
@@ -60,7 +54,7 @@ bool DeferRtree(GDALDataset& dataset, const std::string& table, const std::strin
     return false;
   }
   if (!Execute(dataset, "DROP TRIGGER " + SqlQuoted(index.name + "_insert", '"'))) {
-    error = LastMessage("cannot make the spatial index");
+    error = WithGdalMessage("cannot make the spatial index");
     return false;
   }
   return true;
@@ -76,7 +70,7 @@ bool FinishRtree(GDALDataset& dataset, const DeferredRtree& index, std::vector<I
     return false;
   }
   if (dataset.StartTransaction() != OGRERR_NONE) {
-    error = LastMessage("cannot write the spatial index");
+    error = WithGdalMessage("cannot write the spatial index");
     return false;
   }
   if (!WritePackedRtree(connection, index.name, tree, error)) {
@@ -85,12 +79,12 @@ bool FinishRtree(GDALDataset& dataset, const DeferredRtree& index, std::vector<I
     return false;
   }
   if (!Execute(dataset, index.insertTrigger)) {
-    error = LastMessage("cannot write the spatial index");
+    error = WithGdalMessage("cannot write the spatial index");
     dataset.RollbackTransaction();
     return false;
   }
   if (dataset.CommitTransaction() != OGRERR_NONE) {
-    error = LastMessage("cannot write the spatial index");
+    error = WithGdalMessage("cannot write the spatial index");
     return false;
   }
   return true;

@@ -1,6 +1,6 @@
 // What the GIS writers and the import share in their use of GDAL: its
-// messages collected rather than printed, and the settings of a temporary
-// GeoPackage.
+// failures and messages, collected rather than printed, and the settings of
+// a temporary GeoPackage.
 #pragma once
 
 #include <string>
@@ -12,16 +12,23 @@
 
 namespace ostrel::gis {
 
+// Whether GDAL's last call failed (an error, not a warning).
+inline bool GdalFailed() {
+  return CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal;
+}
+
+// What, with GDAL's last message after it when it has one.
+inline std::string WithGdalMessage(const std::string& what) {
+  const char* message = CPLGetLastErrorMsg();
+  return message != nullptr && *message != '\0' ? what + ": " + message : what;
+}
+
 // Collects GDAL's messages instead of printing them, while it lives; Raise
 // throws Error with the last of them.
 class QuietGdalErrors {
  public:
   QuietGdalErrors() : pusher_(CPLQuietErrorHandler) { CPLErrorReset(); }
-  [[noreturn]] static void Raise(const std::string& what) {
-    const char* message = CPLGetLastErrorMsg();
-    if (message != nullptr && *message != '\0') throw Error(what + ": " + message);
-    throw Error(what);
-  }
+  [[noreturn]] static void Raise(const std::string& what) { throw Error(WithGdalMessage(what)); }
 
  private:
   CPLErrorHandlerPusher pusher_;

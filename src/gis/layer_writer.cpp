@@ -226,7 +226,7 @@ LayerWriter::LayerWriter(const std::string& path, const std::string& driver, Dat
     s.layer = nullptr;
     CPLErrorReset();
     s.dataset.reset();
-    if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal) {
+    if (GdalFailed()) {
       const std::string message = CPLGetLastErrorMsg();
       s.Discard();
       throw Error("cannot write '" + path + "': " + message);
@@ -314,7 +314,7 @@ void LayerWriter::Finish() {
   s.feature.reset();
   CPLErrorReset();
   s.dataset.reset();
-  if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal) {
+  if (GdalFailed()) {
     const std::string message = CPLGetLastErrorMsg();
     s.Discard();
     throw Error("cannot write '" + s.output.string() + "': " + message);

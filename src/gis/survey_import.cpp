@@ -116,7 +116,7 @@ class CellWriter {
     // after); GDAL 3.6 reports close errors only through the error state.
     CPLErrorReset();
     dataset_.reset();
-    if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal)
+    if (GdalFailed())
       Fail("cannot write '" + output_ + "': " + CPLGetLastErrorMsg());
     WriteIndex();
     std::error_code ec;
@@ -136,7 +136,7 @@ class CellWriter {
     if (!FinishRtree(*dataset_, index_, boxes_, error)) Fail(error + " of '" + output_ + "'");
     CPLErrorReset();
     dataset_.reset();
-    if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal)
+    if (GdalFailed())
       Fail("cannot write '" + output_ + "': " + CPLGetLastErrorMsg());
   }
 

@@ -22,14 +22,8 @@ SurveySource::SurveySource(const QString& settingsPath) {
   });
 }
 
-SurveySource::~SurveySource() {
-  // A load still running is waited for: it reads nothing of the window's.
-  if (loading_.valid()) loading_.wait();
-}
-
 const ostrel::SurveyedCells* SurveySource::cells(QString* error) {
-  if (settled_ || !loading_.valid()) return cells_.get();
-  settled_ = true;
+  if (!loading_.valid()) return cells_.get();  // settled, or none named
   try {
     cells_ = loading_.get();
   } catch (const std::exception& e) {

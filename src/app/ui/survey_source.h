@@ -18,7 +18,6 @@ class SurveySource {
  public:
   // Starts loading the layer the settings file names, if it names one.
   explicit SurveySource(const QString& settingsPath);
-  ~SurveySource();
   SurveySource(const SurveySource&) = delete;
   SurveySource& operator=(const SurveySource&) = delete;
 
@@ -32,9 +31,11 @@ class SurveySource {
 
  private:
   QString path_;
+  // Until the first call of cells(); a load still running when the window
+  // closes is waited for (as std::async's future does), and reads nothing of
+  // the window's.
   std::future<std::shared_ptr<const ostrel::SurveyedCells>> loading_;
   std::shared_ptr<const ostrel::SurveyedCells> cells_;
-  bool settled_ = false;
 };
 
 }  // namespace quorvel::ui
