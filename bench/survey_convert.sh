@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Times `ostrel convert --survey` against the grid alone, each way, on a
 # surveyed layer of about a million LSDs: the grid's own LSD outlines of
-# townships 001 to 064, ranges 01 to 30 west of the fourth meridian, written
-# in the surveyed-layer layout (table survey_cells with label, area, kind and
-# source; table survey_info marking the format). The rows are every cell of
+# townships 001 to 064, ranges 01 to 30 west of the fourth meridian, made a
+# surveyed layer by `ostrel survey import` as a user's would be. The rows are every cell of
 # the layer in random order, as descriptions (dls to latlon) and as the
 # grid's centres (latlon to dls), so every row converts and every surveyed
 # row finds its cell. The runs are paired (bench/paired.py); "load" converts
@@ -21,10 +20,7 @@ trap 'rm -rf "$work"' EXIT
 
 "$ostrel" grid --system dls --area lsd --within 001-01W4..064-30W4 --force \
   --output "$work/grid.gpkg" 2> /dev/null
-ogr2ogr -f GPKG "$work/layer.gpkg" "$work/grid.gpkg" -nln survey_cells -nlt POLYGON \
-  -sql "SELECT geom, label, 'lsd' AS area, 'outline' AS kind, 'grid.gpkg' AS source FROM grid"
-printf 'key,value\nformat,quorvel-survey-1\n' > "$work/survey_info.csv"
-ogr2ogr -update -f GPKG "$work/layer.gpkg" "$work/survey_info.csv" -nln survey_info
+"$ostrel" survey import "$work/grid.gpkg" --output "$work/layer.gpkg" 2> /dev/null
 ogr2ogr -f CSV /vsistdout/ "$work/layer.gpkg" \
   -sql "SELECT label FROM survey_cells ORDER BY random()" | tail -n +2 > "$work/labels.txt"
 rows=$(wc -l < "$work/labels.txt")
