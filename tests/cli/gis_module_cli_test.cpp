@@ -138,6 +138,21 @@ TEST(GisModule, MissingModuleIsAnErrorNamingThePathsTried) {
   fs::remove_all(dir.parent_path());
 }
 
+// A program started by its name alone, found on PATH, finds the module
+// beside it too.
+TEST(GisModule, FoundBesideAProgramStartedFromPath) {
+  const fs::path dir = Scratch() / "path";
+  fs::create_directories(dir);
+  const std::string bin = fs::path(OSTREL_EXE).parent_path().string();
+  const Process p = RunProcess("cd '" + dir.string() + "' && PATH='" + bin +
+                               "':\"$PATH\" ostrel grid --system dls --area township --within "
+                               "050-09W5 --output t.kml");
+  EXPECT_EQ(p.code, 0) << p.output;
+  EXPECT_EQ(p.output, "ostrel grid: 1 cells written to t.kml\n");
+  EXPECT_TRUE(fs::exists(dir / "t.kml"));
+  fs::remove_all(dir);
+}
+
 // In a build tree the module is first looked for beside the program, then
 // in ../<libdir>/quorvel and the installed folder.
 TEST(GisModule, LookedForBesideTheProgramFirst) {
