@@ -383,7 +383,6 @@ void AppendZeroPadded(std::string& text, long long value, int digits) {
   const bool negative = value < 0;
   unsigned long long magnitude = negative ? -static_cast<unsigned long long>(value)
                                           : static_cast<unsigned long long>(value);
-  // Digits from the right; a long long has at most 20 of them.
   // Digits from the right, then the zeros and the sign: one append. A long
   // long has at most 20 digits; a wider field is padded apart.
   char buffer[32];
@@ -401,7 +400,13 @@ void AppendZeroPadded(std::string& text, long long value, int digits) {
     text.append(static_cast<std::size_t>(digits - (end - first) + (negative ? 1 : 0)), '0');
     if (negative) ++first;
   }
-  text.append(first, end);
+  // A few characters (the usual field of two or three digits) go in one by
+  // one: quicker than a copy call.
+  if (end - first <= 4) {
+    for (; first != end; ++first) text.push_back(*first);
+  } else {
+    text.append(first, static_cast<std::size_t>(end - first));
+  }
 }
 
 std::string WriteZeroPadded(long long value, int digits) {
@@ -438,8 +443,7 @@ std::string PadRight(std::string_view text, std::size_t width) {
 }
 
 std::string Cut(std::string_view text, std::size_t first, std::size_t count) {
-  if (first < 1 || first > text.size()) return {};
-  return std::string(text.substr(first - 1, count));
+  return std::string(CutView(text, first, count));
 }
 
 const Datum* DatumByName(std::string_view name) {

@@ -75,6 +75,11 @@ std::string PadLeft(std::string_view text, std::size_t width = 12);
 std::string PadRight(std::string_view text, std::size_t width = 12);
 // Characters [first, first + count) counted from 1, cut short at the end.
 std::string Cut(std::string_view text, std::size_t first, std::size_t count);
+// The same characters in place, for a reader that only looks at them.
+inline std::string_view CutView(std::string_view text, std::size_t first, std::size_t count) {
+  if (first < 1 || first > text.size()) return {};
+  return text.substr(first - 1, count);
+}
 
 // The figure of the earth named by a datum.
 struct Datum {

@@ -9,9 +9,7 @@ namespace ostrel::township {
 
 namespace {
 
-// Townships 1..244 and the boundaries of the two above (base line 62 is the
-// south boundary of township 245).
-constexpr int kLastMarched = 246;
+constexpr int kLastMarched = TownshipMarch::kLastMarched;
 
 using MarchTable = std::array<double, kLastMarched + 1>;  // [t - 1] = south boundary of t
 
@@ -62,27 +60,23 @@ const MarchTable& MarchOf(int system) {
   return tables[(system >= 1 && system <= 4) ? system - 1 : 4];
 }
 
+// The rows of every system, laid out once; systems outside 1..4 lay S1
+// rows, as system 5 does.
+const RowTable& RowsOfSystem(int system) {
+  static const std::array<RowTable, 5> tables = {
+      RowsFrom(MarchOf(1), 1), RowsFrom(MarchOf(2), 2), RowsFrom(MarchOf(3), 3),
+      RowsFrom(MarchOf(4), 4), RowsFrom(MarchOf(5), 5)};
+  return tables[(system >= 1 && system <= 4) ? system - 1 : 4];
+}
+
 }  // namespace
 
-TownshipMarch::TownshipMarch(int system) : system_(system) {}
+TownshipMarch::TownshipMarch(int system)
+    : system_(system), south_(MarchOf(system).data()), rows_(RowsOfSystem(system).data()) {}
 
 double TownshipMarch::RowHeight(int system, int row, double south, double& feetPerDegree) {
   feetPerDegree = FLat(south);
   return kSectionExtent[RowHeightIndexOfRow(system, row)] / feetPerDegree;
-}
-
-const TownshipMarch::Rows& TownshipMarch::RowsOf(int township) const {
-  // Systems outside 1..4 lay S1 rows, as system 5 does.
-  static const std::array<RowTable, 5> tables = {
-      RowsFrom(MarchOf(1), 1), RowsFrom(MarchOf(2), 2), RowsFrom(MarchOf(3), 3),
-      RowsFrom(MarchOf(4), 4), RowsFrom(MarchOf(5), 5)};
-  const int t = std::clamp(township, 1, kLastMarched + 1);
-  return tables[(system_ >= 1 && system_ <= 4) ? system_ - 1 : 4][t - 1];
-}
-
-double TownshipMarch::South(int township) const {
-  const int t = std::clamp(township, 1, kLastMarched + 1);
-  return MarchOf(system_)[t - 1];
 }
 
 }  // namespace ostrel::township

@@ -5,6 +5,8 @@
 // laid out once and kept, so a search can look back and forth at no cost.
 #pragma once
 
+#include <algorithm>
+
 namespace ostrel::township {
 
 class TownshipMarch {
@@ -15,7 +17,7 @@ class TownshipMarch {
   int System() const { return system_; }
   // South boundary of township t (1 .. 246); township 0 and 1 both start
   // at 49.0.
-  double South(int township) const;
+  double South(int township) const { return south_[std::clamp(township, 1, kLastMarched + 1) - 1]; }
   // Base line u (1 .. 63): the south boundary of township 4u - 3.
   double BaseLine(int baseLine) const { return South(4 * baseLine - 3); }
 
@@ -32,10 +34,18 @@ class TownshipMarch {
     double feet[6];
     double height[6];
   };
-  const Rows& RowsOf(int township) const;
+  const Rows& RowsOf(int township) const {
+    return rows_[std::clamp(township, 1, kLastMarched + 1) - 1];
+  }
+
+  // Townships 1..244 and the boundaries of the two above (base line 62 is
+  // the south boundary of township 245).
+  static constexpr int kLastMarched = 246;
 
  private:
   int system_;
+  const double* south_;  // the system's march, laid out once: [t - 1]
+  const Rows* rows_;     // and its rows: [t - 1]
 };
 
 }  // namespace ostrel::township

@@ -227,7 +227,14 @@ using LayoutState = TownshipPointLayout::State;
 
 // Everything before the offsets. Answers 0, or the failure status.
 int PrepareLayout(const std::string& options, const std::string& code, LayoutState& st) {
+  // What a layout may have left behind that this one does not set anew
+  // (a layout is used again for the next code).
   st.failure = kFailure;
+  st.checked = false;
+  st.aType = false;
+  st.d = Description();
+  st.s = ClipState();
+  st.resultCode.clear();
   if (options.size() < 3 || code.size() != 16) return st.failure;
   st.resultCode.assign(code);
   for (char& c : st.resultCode)
@@ -384,10 +391,6 @@ TownshipPointLayout::TownshipPointLayout() : state_(std::make_unique<State>()) {
 TownshipPointLayout::~TownshipPointLayout() = default;
 
 int TownshipPointLayout::Prepare(const std::string& options, const std::string& code) {
-  std::string room = std::move(state_->resultCode);  // its buffer, for the next code
-  *state_ = State();
-  state_->resultCode = std::move(room);
-  state_->resultCode.clear();
   return PrepareLayout(options, code, *state_);
 }
 

@@ -86,8 +86,8 @@ GeoRing NtsOutlineOfCode(const std::string& code, bool quarter) {
   if (code.size() != 16) return {};
   NtsCell cell;
   int sixteenth = 0, unit = 0;
-  if (!ReadSmallNumber(Cut(code, 2, 3), cell.primary) ||
-      !ReadSmallNumber(Cut(code, 6, 2), sixteenth) || !ReadSmallNumber(Cut(code, 9, 3), unit))
+  if (!ReadSmallNumber(CutView(code, 2, 3), cell.primary) ||
+      !ReadSmallNumber(CutView(code, 6, 2), sixteenth) || !ReadSmallNumber(CutView(code, 9, 3), unit))
     return {};
   cell.lettered = code[4];
   cell.sixteenth = sixteenth;
@@ -102,11 +102,11 @@ GeoRing NtsOutlineOfCode(const std::string& code, bool quarter) {
 GeoRing FrontierOutlineOfCode(const std::string& code, bool unit) {
   if (code.size() != 16) return {};
   FrontierCell cell;
-  if (!ReadSmallNumber(Cut(code, 2, 2), cell.latitude) ||
-      !ReadSmallNumber(Cut(code, 4, 2), cell.latitudeMinutes) ||
-      !ReadSmallNumber(Cut(code, 6, 3), cell.longitude) ||
-      !ReadSmallNumber(Cut(code, 9, 2), cell.longitudeMinutes) ||
-      !ReadSmallNumber(Cut(code, 11, 2), cell.section))
+  if (!ReadSmallNumber(CutView(code, 2, 2), cell.latitude) ||
+      !ReadSmallNumber(CutView(code, 4, 2), cell.latitudeMinutes) ||
+      !ReadSmallNumber(CutView(code, 6, 3), cell.longitude) ||
+      !ReadSmallNumber(CutView(code, 9, 2), cell.longitudeMinutes) ||
+      !ReadSmallNumber(CutView(code, 11, 2), cell.section))
     return {};
   if (cell.section == 0) cell.section = 100;
   cell.unit = unit ? code[12] : 0;
@@ -280,7 +280,10 @@ void ReadableTownshipOffsets(const std::string& options, const TownshipLocation&
                              const std::string& point, char area, const GeoPoint& at,
                              double& north, double& east) {
   thread_local TownshipPointLayout layout;
-  const int prepared = layout.Prepare(options, TownshipCode(l, lsd, point, area));
+  thread_local std::string code;
+  code.clear();
+  AppendTownshipCode(code, l, lsd, point, area);
+  const int prepared = layout.Prepare(options, code);
   const bool numeric = prepared < kFailure && !layout.PackedDms();
   double lastNorth = 0, lastEast = 0;  // the offsets as written in the last pass
   GeoPoint back;
@@ -929,9 +932,9 @@ bool SurveyedDestination(const SurveyedCells& survey, const std::string& options
     l.meridianSide = t.code[1];
     l.meridian = township::MeridianNumber(t.code[2]);
     int lsd = 0;
-    if (!ReadSmallNumber(Cut(t.code, 4, 3), l.township) ||
-        !ReadSmallNumber(Cut(t.code, 7, 2), l.range) ||
-        !ReadSmallNumber(Cut(t.code, 9, 2), l.section) || !ReadSmallNumber(Cut(t.code, 11, 2), lsd))
+    if (!ReadSmallNumber(CutView(t.code, 4, 3), l.township) ||
+        !ReadSmallNumber(CutView(t.code, 7, 2), l.range) ||
+        !ReadSmallNumber(CutView(t.code, 9, 2), l.section) || !ReadSmallNumber(CutView(t.code, 11, 2), lsd))
       return false;
     l.aType = t.status % 100 >= 50;
     if (wanted == SurveyedArea::kLsd) l.lsd = lsd;
@@ -1221,7 +1224,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
   // carried at most to the far edge of a neighbouring zone.
   if ((o.to == System::Utm || o.to == System::Military) && !destinationZone_.empty()) {
     int zone = 0;
-    ReadSmallNumber(Cut(destinationZone_, 1, 2), zone);
+    ReadSmallNumber(CutView(destinationZone_, 1, 2), zone);
     const double centre = zone * 6.0 - 183.0;
     const double away = std::fabs(at.longitude - centre);
     if (away > kFarthestFromZoneCentre) {
@@ -1355,11 +1358,11 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
                          ", which no township description names (W1 to W7, E1)";
           return result;
         }
-        ReadSmallNumber(Cut(code, 4, 3), l.township);
-        ReadSmallNumber(Cut(code, 7, 2), l.range);
-        ReadSmallNumber(Cut(code, 9, 2), l.section);
+        ReadSmallNumber(CutView(code, 4, 3), l.township);
+        ReadSmallNumber(CutView(code, 7, 2), l.range);
+        ReadSmallNumber(CutView(code, 9, 2), l.section);
         int lsd = 0;
-        ReadSmallNumber(Cut(code, 11, 2), lsd);
+        ReadSmallNumber(CutView(code, 11, 2), lsd);
         if (r.isTownship) {
           l.wellPrefix = r.township.wellPrefix;
           l.wellEvent = r.township.wellEvent;
@@ -1459,11 +1462,11 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         if (destinationCell) result.cell = TownshipOutline(l, code[15]);
       } else if (o.to == System::BcNts) {
         NtsLocation l;
-        ReadSmallNumber(Cut(code, 2, 3), l.primary);
+        ReadSmallNumber(CutView(code, 2, 3), l.primary);
         l.lettered = code[4];
-        ReadSmallNumber(Cut(code, 6, 2), l.sixteenth);
+        ReadSmallNumber(CutView(code, 6, 2), l.sixteenth);
         l.block = code[7];
-        ReadSmallNumber(Cut(code, 9, 3), l.unit);
+        ReadSmallNumber(CutView(code, 9, 3), l.unit);
         if (area_ == 'Q') l.quarter = code[11];
         if (r.isNts) {
           l.wellPrefix = r.nts.wellPrefix;
@@ -1473,11 +1476,11 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         if (destinationCell) result.cell = NtsOutlineOfCode(code, area_ == 'Q');
       } else {
         FrontierLocation l;
-        ReadSmallNumber(Cut(code, 2, 2), l.latitude);
-        ReadSmallNumber(Cut(code, 4, 2), l.latitudeMinutes);
-        ReadSmallNumber(Cut(code, 6, 3), l.longitude);
-        ReadSmallNumber(Cut(code, 9, 2), l.longitudeMinutes);
-        ReadSmallNumber(Cut(code, 11, 2), l.section);
+        ReadSmallNumber(CutView(code, 2, 2), l.latitude);
+        ReadSmallNumber(CutView(code, 4, 2), l.latitudeMinutes);
+        ReadSmallNumber(CutView(code, 6, 3), l.longitude);
+        ReadSmallNumber(CutView(code, 9, 2), l.longitudeMinutes);
+        ReadSmallNumber(CutView(code, 11, 2), l.section);
         if (l.section == 0) l.section = 100;
         if (area_ == 'U') l.unit = code[12];
         location = WriteFrontier(l);

@@ -564,10 +564,18 @@ std::string WriteTownshipWell(const TownshipLocation& location, bool compact) {
          WriteZeroPadded(location.range, 2) + meridian + "/" + event;
 }
 
-std::string MeridianLabelOf(const TownshipLocation& location) {
+namespace {
+
+// The character of a meridian number in a label, '?' for none.
+char MeridianDigit(int meridian) {
   static constexpr char kDigits[] = "?123456789ABC";
-  const int m = location.meridian >= 1 && location.meridian <= 12 ? location.meridian : 0;
-  return std::string(1, location.meridianSide) + kDigits[m];
+  return kDigits[meridian >= 1 && meridian <= 12 ? meridian : 0];
+}
+
+}  // namespace
+
+std::string MeridianLabelOf(const TownshipLocation& location) {
+  return std::string{location.meridianSide, MeridianDigit(location.meridian)};
 }
 
 bool ReadCanonicalTownship(std::string_view text, TownshipLocation& location) {
@@ -654,9 +662,11 @@ std::string WriteTownship(const TownshipLocation& location) {
   return text;
 }
 
-std::string TownshipCode(const TownshipLocation& l, int lsd, std::string_view point, char area) {
-  std::string code = "1" + MeridianLabelOf(l);
-  code.reserve(16);
+void AppendTownshipCode(std::string& code, const TownshipLocation& l, int lsd,
+                        std::string_view point, char area) {
+  code += '1';
+  code += l.meridianSide;
+  code += MeridianDigit(l.meridian);
   AppendZeroPadded(code, l.township, 3);
   AppendZeroPadded(code, l.range, 2);
   AppendZeroPadded(code, l.section, 2);
@@ -666,6 +676,12 @@ std::string TownshipCode(const TownshipLocation& l, int lsd, std::string_view po
   // the grid choose the system of the place.
   code += l.aType ? '3' : '0';
   code += area;
+}
+
+std::string TownshipCode(const TownshipLocation& l, int lsd, std::string_view point, char area) {
+  std::string code;
+  code.reserve(16);
+  AppendTownshipCode(code, l, lsd, point, area);
   return code;
 }
 

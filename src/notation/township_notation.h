@@ -77,5 +77,9 @@ std::string MeridianLabelOf(const TownshipLocation& location);
 // the area letter: "1W5034051206CC0L".
 std::string TownshipCode(const TownshipLocation& location, int lsd, std::string_view point,
                          char area);
+// The same code appended to a text (a caller that writes many keeps one
+// text and its room).
+void AppendTownshipCode(std::string& code, const TownshipLocation& location, int lsd,
+                        std::string_view point, char area);
 
 }  // namespace ostrel

@@ -366,7 +366,8 @@ TEST(TownshipToGeographic, ReachedThroughTheSurveyDispatcher) {
 }
 
 // A code laid out once gives, for any offsets, the numbers and the status
-// the text routine writes, in any order of offsets and however often.
+// the text routine writes, in any order of offsets and however often; a
+// layout used for one code after another gives what a fresh one does.
 TEST(TownshipPointLayout, SameAsTheTextRoutine) {
   const std::vector<const char*> codes = {
       "1W5024011600SE0S", "1W5024011612CC0L", "1W4050101200NW0R", "1W4050101205@A0L",
@@ -379,15 +380,26 @@ TEST(TownshipPointLayout, SameAsTheTextRoutine) {
   const double offsets[][2] = {{0, 0}, {100, -50}, {-0.0004, 0.0}, {-1234.567, 2500.25},
                                {0, -0.0}, {30000, 30000}, {100, -50}};
   int found = 0, failed = 0;
+  TownshipPointLayout reused;
   for (const char* options : {"NEDNAD27", "NWDNAD83", "SEDNAD27", "NWSNAD27", "NE", "XEDNAD27"}) {
     for (const char* code : codes) {
       TownshipPointLayout layout;
       const int prepared = layout.Prepare(options, code);
+      EXPECT_EQ(reused.Prepare(options, code), prepared) << options << " " << code;
+      EXPECT_EQ(reused.PackedDms(), layout.PackedDms()) << options << " " << code;
       for (const auto& o : offsets) {
         const std::string north = WriteDistance(o[0]), east = WriteDistance(o[1]);
         const Located text = Locate(options, code, north, east);
         double latitude = 0, longitude = 0;
         const int status = layout.Locate(ReadReal(north), ReadReal(east), latitude, longitude);
+        double reusedLatitude = 0, reusedLongitude = 0;
+        EXPECT_EQ(reused.Locate(ReadReal(north), ReadReal(east), reusedLatitude, reusedLongitude),
+                  status)
+            << options << " " << code;
+        if (status < kFailure) {
+          EXPECT_EQ(reusedLatitude, latitude) << options << " " << code;
+          EXPECT_EQ(reusedLongitude, longitude) << options << " " << code;
+        }
         ASSERT_EQ(status, text.status) << options << " " << code << " " << north << " " << east;
         if (status >= kFailure) {
           ++failed;
