@@ -380,33 +380,20 @@ std::string WriteFixed(double value, int decimals, int width) {
 }
 
 void AppendZeroPadded(std::string& text, long long value, int digits) {
-  const bool negative = value < 0;
-  unsigned long long magnitude = negative ? -static_cast<unsigned long long>(value)
-                                          : static_cast<unsigned long long>(value);
-  // Digits from the right, then the zeros and the sign: one append. A long
-  // long has at most 20 digits; a wider field is padded apart.
-  char buffer[32];
-  char* end = buffer + sizeof buffer;
-  char* first = end;
-  do {
-    *--first = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  const int width = std::min(digits, 30);
-  while (end - first < width) *--first = '0';
-  if (negative) *--first = '-';
-  if (digits > width) {
-    if (negative) text += '-';
-    text.append(static_cast<std::size_t>(digits - (end - first) + (negative ? 1 : 0)), '0');
-    if (negative) ++first;
+  char buffer[kMaxPutDigits + 2];
+  if (digits <= kMaxPutDigits) {
+    text.append(buffer, static_cast<std::size_t>(PutZeroPadded(buffer, value, digits) - buffer));
+    return;
   }
-  // A few characters (the usual field of two or three digits) go in one by
-  // one: quicker than a copy call.
-  if (end - first <= 4) {
-    for (; first != end; ++first) text.push_back(*first);
-  } else {
-    text.append(first, static_cast<std::size_t>(end - first));
+  // A wider field: the zeros apart, then the number.
+  const char* const end = PutZeroPadded(buffer, value, 1);
+  const char* first = buffer;
+  if (*first == '-') {
+    text += '-';
+    ++first;
   }
+  text.append(static_cast<std::size_t>(digits - (end - first)), '0');
+  text.append(first, static_cast<std::size_t>(end - first));
 }
 
 std::string WriteZeroPadded(long long value, int digits) {

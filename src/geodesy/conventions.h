@@ -52,6 +52,25 @@ inline std::string WritePackedDms(double value) { return WriteFixed(value, 2); }
 std::string WriteZeroPadded(long long value, int digits);
 // The same, appended to text.
 void AppendZeroPadded(std::string& text, long long value, int digits);
+// The same written at out, for digits up to kMaxPutDigits (out has room
+// for kMaxPutDigits + 1 characters), without a terminator: for writers that
+// put a whole code or description together before making it a text.
+// Answers the end.
+inline constexpr int kMaxPutDigits = 30;
+inline char* PutZeroPadded(char* out, long long value, int digits) {
+  const bool negative = value < 0;
+  unsigned long long magnitude = negative ? -static_cast<unsigned long long>(value)
+                                          : static_cast<unsigned long long>(value);
+  int n = 1;
+  for (unsigned long long v = magnitude; v >= 10; v /= 10) ++n;
+  if (n < digits) n = digits;
+  if (negative) *out++ = '-';
+  for (int i = n - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+  return out + n;
+}
 
 // Every routine reports through an int status: 0 and the small numbers are
 // successes (some with a remark), 9000 and above are failures. kFailure is

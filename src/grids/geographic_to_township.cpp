@@ -639,19 +639,21 @@ PassResult TownshipSearch::Finish(int row, int column, const std::string& point,
   east_ = eastFeet / kFeetPerMetre;
   if (!std::isfinite(north_) || !std::isfinite(east_)) return PassResult::kFail;
   const int digitOut = digit_ != 0 ? digit_ : system_;
-  std::string code;
-  code.reserve(16);
-  code += '1';
-  code += label_.letter;
-  code += MeridianChar(label_.number);
-  AppendZeroPadded(code, t_, 3);
-  AppendZeroPadded(code, range_, 2);
-  AppendZeroPadded(code, SectionNumber(row, column), 2);
-  AppendZeroPadded(code, LsdNumber(s.lsdRow, s.lsdColumn), 2);
-  code += point;
-  AppendZeroPadded(code, digitOut, 1);
-  code += s.area;
-  code_ = std::move(code);
+  // Put together in place, made a text once.
+  char code[5 * (kMaxPutDigits + 2) + 8];
+  char* p = code;
+  *p++ = '1';
+  *p++ = label_.letter;
+  *p++ = MeridianChar(label_.number);
+  p = PutZeroPadded(p, t_, 3);
+  p = PutZeroPadded(p, range_, 2);
+  p = PutZeroPadded(p, SectionNumber(row, column), 2);
+  p = PutZeroPadded(p, LsdNumber(s.lsdRow, s.lsdColumn), 2);
+  code_.reserve(static_cast<std::size_t>(p - code) + point.size() + 2);
+  code_.assign(code, static_cast<std::size_t>(p - code));
+  code_ += point;
+  code_ += static_cast<char>('0' + digitOut);
+  code_ += s.area;
   status_ = SuccessStatus(s, aType_, lat_, lon_);
   return PassResult::kDone;
 }

@@ -627,17 +627,19 @@ bool ReadCanonicalTownship(std::string_view text, TownshipLocation& location) {
 }
 
 std::string WriteTownship(const TownshipLocation& location) {
-  // Written into one text; a plain LSD's description fits a short
-  // string's own room.
+  // The numbers are put together in place and go into the text at once; a
+  // plain LSD's description fits a short string's own room.
   std::string text;
   const bool well = !location.wellPrefix.empty() || !location.wellEvent.empty();
   if (well) {
     text += location.wellPrefix;
     text += '/';
   }
+  char buffer[5 * (kMaxPutDigits + 2)];
+  char* p = buffer;
   if (location.lsd > 0) {
-    AppendZeroPadded(text, location.lsd, 2);
-    text += '-';
+    p = PutZeroPadded(p, location.lsd, 2);
+    *p++ = '-';
   } else if (!location.quarter.empty()) {
     text += location.quarter;
     text += '-';
@@ -646,15 +648,16 @@ std::string WriteTownship(const TownshipLocation& location) {
     text += "1/2-";
   }
   if (location.section > 0) {
-    AppendZeroPadded(text, location.section, 2);
-    text += '-';
+    p = PutZeroPadded(p, location.section, 2);
+    *p++ = '-';
   }
-  AppendZeroPadded(text, location.township, 3);
-  if (location.aType) text += 'A';
-  text += '-';
-  AppendZeroPadded(text, location.range, 2);
-  text += location.meridianSide;
-  AppendZeroPadded(text, location.meridian, 1);
+  p = PutZeroPadded(p, location.township, 3);
+  if (location.aType) *p++ = 'A';
+  *p++ = '-';
+  p = PutZeroPadded(p, location.range, 2);
+  *p++ = location.meridianSide;
+  p = PutZeroPadded(p, location.meridian, 1);
+  text.append(buffer, static_cast<std::size_t>(p - buffer));
   if (well) {
     text += '/';
     text += location.wellEvent;
@@ -664,13 +667,16 @@ std::string WriteTownship(const TownshipLocation& location) {
 
 void AppendTownshipCode(std::string& code, const TownshipLocation& l, int lsd,
                         std::string_view point, char area) {
-  code += '1';
-  code += l.meridianSide;
-  code += MeridianDigit(l.meridian);
-  AppendZeroPadded(code, l.township, 3);
-  AppendZeroPadded(code, l.range, 2);
-  AppendZeroPadded(code, l.section, 2);
-  AppendZeroPadded(code, lsd, 2);
+  char buffer[4 * (kMaxPutDigits + 2) + 5];
+  char* p = buffer;
+  *p++ = '1';
+  *p++ = l.meridianSide;
+  *p++ = MeridianDigit(l.meridian);
+  p = PutZeroPadded(p, l.township, 3);
+  p = PutZeroPadded(p, l.range, 2);
+  p = PutZeroPadded(p, l.section, 2);
+  p = PutZeroPadded(p, lsd, 2);
+  code.append(buffer, static_cast<std::size_t>(p - buffer));
   code += point;
   // The survey system digit 3 selects the A-type township of a cell; 0 lets
   // the grid choose the system of the place.

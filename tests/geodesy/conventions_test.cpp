@@ -92,6 +92,7 @@ TEST(TextHelpers, ZeroPaddedDigits) {
       {42, -1, "42"},
       {9223372036854775807LL, 1, "9223372036854775807"},
       {-9223372036854775807LL - 1, 2, "-9223372036854775808"},
+      {-12, 30, "-000000000000000000000000000012"},
       {12, 32, "00000000000000000000000000000012"},
       {-12, 33, "-000000000000000000000000000000012"},
   };
@@ -100,6 +101,10 @@ TEST(TextHelpers, ZeroPaddedDigits) {
     std::string appended = "x";
     AppendZeroPadded(appended, c.value, c.digits);
     EXPECT_EQ(appended, std::string("x") + c.text) << c.value << " " << c.digits;
+    if (c.digits <= kMaxPutDigits) {
+      char put[kMaxPutDigits + 2];
+      EXPECT_EQ(std::string(put, PutZeroPadded(put, c.value, c.digits)), c.text) << c.value;
+    }
   }
 }
 
