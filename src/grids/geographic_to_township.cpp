@@ -1,7 +1,9 @@
 #include "grids/geographic_to_township.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "geodesy/conventions.h"
 #include "grids/township_clipping.h"
@@ -669,54 +671,61 @@ void GeographicToTownship(const std::string& options, const std::string& templat
                                        northOffset, eastOffset, status, trace);
 }
 
-void township::GeographicToTownshipMetres(const std::string& options,
-                                          const std::string& templateCode,
-                                          const std::string& latitude,
-                                          const std::string& longitude, std::string& resultCode,
-                                          double& north, double& east, int& status,
-                                          SearchTrace& trace) {
-  trace = SearchTrace{};
-  status = 0;
-  north = 0.0;
-  east = 0.0;
-  resultCode.clear();
-  if (options.size() < 3 || templateCode.empty() || latitude.empty() || longitude.empty()) {
+namespace {
+
+// The template as the search reads it, upper-cased and padded to 16
+// characters, without a text of its own: the result code is written from
+// it only when the search fails.
+struct SearchTemplate {
+  std::string_view text;
+  char Upper(std::size_t i) const {
+    const char c = i < text.size() ? text[i] : ' ';
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  // The result code of a failed search: the template as read, with the
+  // rewrites the search made of its reference point and area.
+  void WriteTo(std::string& code, std::string_view point, char area) const {
+    code.resize(std::max<std::size_t>(text.size(), 16));
+    for (std::size_t i = 0; i < code.size(); ++i) code[i] = Upper(i);
+    if (area) code[15] = area;
+    if (!point.empty()) code.replace(12, 2, point);
+  }
+};
+
+// The search of a point (degrees, latitude north and longitude west
+// positive) once the options and the template have passed their first
+// checks.
+void SearchFrom(const SearchTemplate& tpl, double lat, double lon, std::string& resultCode,
+                double& north, double& east, int& status, township::SearchTrace& trace) {
+  const char digitChar = tpl.Upper(14);
+  if (tpl.Upper(0) != '1' || digitChar < '0' || digitChar > '5') {
+    tpl.WriteTo(resultCode, {}, 0);
     status = kFailure;
     return;
   }
-  resultCode = UpperCase(templateCode);
-  if (resultCode.size() < 16) resultCode.resize(16, ' ');
-  AngleSense sense;
-  if (!CheckSurveyOptions(options, sense)) {
-    status = kFailure;
-    return;
-  }
-  const double lat = ReadAngle(latitude, sense.latSign, sense.packedDms);
-  const double lon = -ReadAngle(longitude, sense.lonSign, sense.packedDms);  // west positive
-  const char digitChar = resultCode[14];
-  if (resultCode[0] != '1' || digitChar < '0' || digitChar > '5') {
-    status = kFailure;
-    return;
-  }
-  char area = resultCode[15];
-  if (area != 'R' && area != 'S' && area != 'L') {
-    area = 'L';
-    resultCode[15] = 'L';
-  }
+  char area = tpl.Upper(15);
+  const char givenArea = area;
+  if (area != 'R' && area != 'S' && area != 'L') area = 'L';
+  const char rewrittenArea = area != givenArea ? area : 0;
 
   TownshipSearch search(lat, lon, digitChar - '0', area);
-  const std::string raw = resultCode.substr(12, 2);
+  const char raw[2] = {tpl.Upper(12), tpl.Upper(13)};
+  const std::string_view rawPoint(raw, 2);
+  std::string writtenBack;  // the lattice point as the code gives it back
   ReferencePoint nine;
-  if (raw == "  ") {
+  if (rawPoint == "  ") {
     search.SetReference("SE", "SE", 1, 1, true);
-  } else if (FindReferencePoint(raw, nine)) {
-    search.SetReference(area == 'L' ? "SE" : raw, raw, nine.latticeRow, nine.latticeColumn, false);
+  } else if (FindReferencePoint(rawPoint, nine)) {
+    const std::string point(rawPoint);
+    search.SetReference(area == 'L' ? "SE" : point, point, nine.latticeRow, nine.latticeColumn,
+                        false);
   } else if (area != 'L') {
+    tpl.WriteTo(resultCode, {}, rewrittenArea);
     status = kFailure;
     return;
   } else {
-    const LatticePoint point = ResolveLatticePoint(raw);
-    resultCode.replace(12, 2, point.writtenBack);
+    const LatticePoint point = ResolveLatticePoint(rawPoint);
+    writtenBack = point.writtenBack;
     search.SetReference("SE", point.writtenBack, point.row, point.column, false);
   }
 
@@ -724,6 +733,7 @@ void township::GeographicToTownshipMetres(const std::string& options,
   trace.passes = search.Passes();
   trace.windowShifts = search.WindowShifts();
   if (!found) {
+    tpl.WriteTo(resultCode, writtenBack, rewrittenArea);
     status = search.Status();
     return;
   }
@@ -731,6 +741,61 @@ void township::GeographicToTownshipMetres(const std::string& options,
   north = search.North();
   east = search.East();
   status = search.Status();
+}
+
+// The first checks of both entries: false with the result set when the
+// options, the template or the point are missing or the options wrong.
+bool StartSearch(const std::string& options, const std::string& templateCode, bool point,
+                 std::string& resultCode, double& north, double& east, int& status,
+                 township::SearchTrace& trace, AngleSense& sense) {
+  trace = township::SearchTrace{};
+  status = 0;
+  north = 0.0;
+  east = 0.0;
+  resultCode.clear();
+  if (options.size() < 3 || templateCode.empty() || !point) {
+    status = kFailure;
+    return false;
+  }
+  if (!CheckSurveyOptions(options, sense)) {
+    SearchTemplate{templateCode}.WriteTo(resultCode, {}, 0);
+    status = kFailure;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void township::GeographicToTownshipMetres(const std::string& options,
+                                          const std::string& templateCode,
+                                          const std::string& latitude,
+                                          const std::string& longitude, std::string& resultCode,
+                                          double& north, double& east, int& status,
+                                          SearchTrace& trace) {
+  AngleSense sense;
+  if (!StartSearch(options, templateCode, !latitude.empty() && !longitude.empty(), resultCode,
+                   north, east, status, trace, sense))
+    return;
+  const double lat = ReadAngle(latitude, sense.latSign, sense.packedDms);
+  const double lon = -ReadAngle(longitude, sense.lonSign, sense.packedDms);  // west positive
+  SearchFrom(SearchTemplate{templateCode}, lat, lon, resultCode, north, east, status, trace);
+}
+
+void township::GeographicToTownshipMetres(const std::string& options,
+                                          const std::string& templateCode, double latitude,
+                                          double longitude, std::string& resultCode,
+                                          double& north, double& east, int& status,
+                                          SearchTrace& trace) {
+  AngleSense sense;
+  if (!StartSearch(options, templateCode, true, resultCode, north, east, status, trace, sense))
+    return;
+  if (sense.packedDms) {
+    latitude = ReadAngle(WriteDegrees(latitude), 1.0, true);
+    longitude = ReadAngle(WriteDegrees(longitude), 1.0, true);
+  }
+  SearchFrom(SearchTemplate{templateCode}, latitude * sense.latSign,
+             -(longitude * sense.lonSign), resultCode, north, east, status, trace);
 }
 
 void township::GeographicToTownshipTraced(const std::string& options,

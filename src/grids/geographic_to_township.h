@@ -44,6 +44,14 @@ void GeographicToTownshipMetres(const std::string& options, const std::string& t
                                 std::string& resultCode, double& north, double& east,
                                 int& status, SearchTrace& trace);
 
+// The same for a point given as the numbers its latitude and longitude
+// texts read as (decimal degrees, before the options' signs), for a caller
+// that holds them: no texts are read. Options that read packed degrees,
+// minutes and seconds read the texts these numbers write.
+void GeographicToTownshipMetres(const std::string& options, const std::string& templateCode,
+                                double latitude, double longitude, std::string& resultCode,
+                                double& north, double& east, int& status, SearchTrace& trace);
+
 }  // namespace township
 
 }  // namespace ostrel

@@ -788,8 +788,7 @@ bool ReadSourceFields(System from, const std::vector<std::string_view>& f, std::
       double lat = 0, lon = 0;
       if (!(whole ? ReadLatLon(f[0], lat, lon, error) : ReadLatLon(f[0], f[1], lat, lon, error)))
         return false;
-      in.latitude = WriteDegrees(lat);
-      in.longitude = WriteDegrees(lon);
+      // The texts are written where a routine reads them (from degrees).
       r.hasDegrees = true;
       r.degrees = {RoundedAsWritten(lat, 6), RoundedAsWritten(lon, 6)};
       return true;
@@ -1143,8 +1142,6 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       return result;
     }
     at = r.degrees;
-    latitude = r.texts.latitude;
-    longitude = r.texts.longitude;
   } else {
     StepTexts t;
     StepOutputs out = t.Outputs();
@@ -1199,11 +1196,16 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
   const bool destinationCell = o.outline && !IsSurveyGrid(from);
 
   // The destination reads the texts the source step wrote (the township
-  // source may have placed the point itself).
-  if (latitude.empty()) {
-    latitude = WriteDegrees(at.latitude);
-    longitude = WriteDegrees(at.longitude);
-  }
+  // source may have placed the point itself); a point without them has
+  // them written from its degrees, where a routine reads them (the township
+  // search takes the numbers they read as).
+  const auto writeTexts = [&] {
+    if (latitude.empty()) {
+      latitude = WriteDegrees(at.latitude);
+      longitude = WriteDegrees(at.longitude);
+    }
+  };
+  if (o.to != System::Township) writeTexts();
   // Offsets or projected coordinates far enough out leave the globe; a
   // longitude past the antimeridian comes back into -180 to 180.
   if (!(std::fabs(at.latitude) <= 90)) {
@@ -1217,7 +1219,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       result.error = "no such place: the value gives no longitude";
       return result;
     }
-    longitude = WriteDegrees(at.longitude);
+    if (!latitude.empty()) longitude = WriteDegrees(at.longitude);
   }
 
   // A zone asked for must be the point's own or near it: the projection is
@@ -1277,15 +1279,22 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       double searchNorth = 0, searchEast = 0;
       if (o.to == System::Township && !in.templateCode.empty() && in.templateCode[0] == '1') {
         township::SearchTrace trace;
-        township::GeographicToTownshipMetres(optionText_, in.templateCode, latitude, longitude,
-                                             t.code, searchNorth, searchEast, t.status, trace);
+        if (latitude.empty())
+          township::GeographicToTownshipMetres(
+              optionText_, in.templateCode, RoundedAsWritten(at.latitude, 6),
+              RoundedAsWritten(at.longitude, 6), t.code, searchNorth, searchEast, t.status, trace);
+        else
+          township::GeographicToTownshipMetres(optionText_, in.templateCode, latitude, longitude,
+                                               t.code, searchNorth, searchEast, t.status, trace);
         searchMetres = t.status < kFailure;
       } else {
+        writeTexts();
         GeographicToSystem(o.to, optionText_, in, latitude, longitude, out);
       }
       const std::string asked = o.point;
       if (t.status >= kFailure && o.to == System::Township && asked != kNearestCorner) {
         // The point's own cell, measured from the nearest corner that exists.
+        writeTexts();
         StepTexts nearest;
         StepOutputs nearestOut = nearest.Outputs();
         in.templateCode.replace(12, 2, kNearestCorner);
