@@ -146,7 +146,7 @@ class TownshipSearch {
   double lat_;
   double lon_;
   int digit_;
-  SearchMeridians table_;
+  const SearchMeridians& table_;
   std::string sectionPoint_ = "SE";
   std::string lsdPoint_ = "SE";
   int latticeRow_ = 1;
@@ -205,14 +205,14 @@ bool TownshipSearch::Run() {
   }
 }
 
-// The last meridian of the table at or east of the point.
+// The last meridian of the table at or east of the point (looked for from
+// the west end: the first found is the last).
 int TownshipSearch::StartingMeridianIndex() const {
   const std::array<double, 25>& m = table_.m;
-  int j = table_.lo - 1;
-  for (int i = table_.lo; i <= table_.hi; ++i) {
-    if ((i <= 13 && lon_ >= m[i]) || (i > 13 && lon_ > m[i])) j = i;
+  for (int i = table_.hi; i >= table_.lo; --i) {
+    if ((i <= 13 && lon_ >= m[i]) || (i > 13 && lon_ > m[i])) return i;
   }
-  return j;
+  return table_.lo - 1;
 }
 
 // A search from meridian index j_: its label and lines, the system, and the

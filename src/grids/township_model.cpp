@@ -169,7 +169,9 @@ MeridianPair MeridiansOf(const MeridianLabel& label, int system) {
   return pair;
 }
 
-SearchMeridians SearchMeridianTable(int system) {
+namespace {
+
+SearchMeridians MakeSearchMeridianTable(int system) {
   SearchMeridians table;
   // Index 1 is the closing line east of EC, 2..12 the meridians EC..E2,
   // 13..24 the meridians W1..WC.
@@ -185,6 +187,16 @@ SearchMeridians SearchMeridianTable(int system) {
     table.m[14] = kSystem5NextWest;
   }
   return table;
+}
+
+}  // namespace
+
+const SearchMeridians& SearchMeridianTable(int system) {
+  // Systems 4 and 5 have tables of their own; every other system the same.
+  static const SearchMeridians tables[3] = {MakeSearchMeridianTable(3),
+                                            MakeSearchMeridianTable(4),
+                                            MakeSearchMeridianTable(5)};
+  return tables[system == 4 ? 1 : system == 5 ? 2 : 0];
 }
 
 MeridianLabel LabelOfSearchIndex(int j) {
@@ -230,16 +242,23 @@ int LsdNumber(int row, int column) { return (row - 1) * 4 + (row % 2 == 1 ? colu
 // ---------------------------------------------------------------------------
 
 bool FindReferencePoint(std::string_view code, ReferencePoint& out) {
+  // Rows S, the centre (EC, CC, WC) and N; columns E, C and W.
   if (code.size() != 2) return false;
-  for (int p = 1; p <= 17; p += 2) {
-    if (kReferencePointCodes.substr(p - 1, 2) != code) continue;
-    out.row = p / 6 + 1;
-    out.column = ((p % 6) - 1) / 2 + 1;
-    out.latticeRow = 2 * (p / 6) + 1;
-    out.latticeColumn = p % 6;
-    return true;
+  const auto columnOf = [](char c) { return c == 'E' ? 1 : c == 'C' ? 2 : c == 'W' ? 3 : 0; };
+  int row = 0, column = 0;
+  if (code[0] == 'S' || code[0] == 'N') {
+    row = code[0] == 'S' ? 1 : 3;
+    column = columnOf(code[1]);
+  } else if (code[1] == 'C') {
+    row = 2;
+    column = columnOf(code[0]);
   }
-  return false;
+  if (column == 0) return false;
+  out.row = row;
+  out.column = column;
+  out.latticeRow = 2 * row - 1;
+  out.latticeColumn = 2 * column - 1;
+  return true;
 }
 
 std::string ReferencePointCode(int row, int column) {
@@ -250,7 +269,13 @@ std::string ReferencePointCode(int row, int column) {
 
 LatticePoint ResolveLatticePoint(std::string_view point) {
   LatticePoint out;  // the centre, written back as CC
-  const std::string text = UpperCase(point);
+  // Upper-cased in place: only a text of two characters names a point.
+  if (point.size() != 2) return out;
+  const auto upper = [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  };
+  const char letters[2] = {upper(point[0]), upper(point[1])};
+  const std::string_view text(letters, 2);
   ReferencePoint nine;
   if (FindReferencePoint(text, nine)) {
     out.row = nine.latticeRow;
@@ -258,7 +283,7 @@ LatticePoint ResolveLatticePoint(std::string_view point) {
     out.writtenBack = text;
     return out;
   }
-  if (text.size() != 2 || text[0] != '@') return out;
+  if (text[0] != '@') return out;
   const char letter = text[1];
   // E, F and M (and the blank) name points that are not offered: the centre.
   if (letter == 'E' || letter == 'F' || letter == 'M' || letter == ' ') return out;

@@ -205,7 +205,8 @@ struct SearchMeridians {
   int lo = 1;
   int hi = 24;
 };
-SearchMeridians SearchMeridianTable(int system);
+// The table of a system, laid out once.
+const SearchMeridians& SearchMeridianTable(int system);
 // The label of search index j: "E" and 13 - j for j < 13, else "W" and j - 12.
 MeridianLabel LabelOfSearchIndex(int j);
 

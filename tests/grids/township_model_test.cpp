@@ -225,6 +225,19 @@ TEST(TownshipReferencePoints, NineCodes) {
   // Only the odd positions of the text count: "CS" and "CW" straddle two codes.
   for (const char* bad : {"CS", "CW", "EN", "XX", "se", "  ", "@A", "S", "SEE", ""})
     EXPECT_FALSE(FindReferencePoint(bad, p)) << bad;
+  // Every other text of two bytes names none.
+  int found = 0;
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b) {
+      const char text[2] = {static_cast<char>(a), static_cast<char>(b)};
+      const std::string_view code(text, 2);
+      bool nine = false;
+      for (std::size_t k = 0; k < kReferencePointCodes.size(); k += 2)
+        nine = nine || kReferencePointCodes.substr(k, 2) == code;
+      EXPECT_EQ(FindReferencePoint(code, p), nine) << a << " " << b;
+      found += nine;
+    }
+  EXPECT_EQ(found, 9);
 }
 
 TEST(TownshipReferencePoints, Lattice) {
