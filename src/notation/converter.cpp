@@ -755,7 +755,7 @@ bool ReadSourceFields(System from, const std::vector<std::string_view>& f, std::
     return false;
   }
   for (std::string_view field : f)
-    if (Trim(field).empty()) {
+    if (field.find_first_not_of(' ') == std::string_view::npos) {  // blanks alone
       error = "empty input";
       return false;
     }
@@ -1244,7 +1244,9 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
 
   // Destination step.
   DestinationTexts in;
-  in.templateCode = destinationTemplate_;
+  // The township search reads the template where it is; the other
+  // routines, and the township's retries, from here.
+  if (o.to != System::Township) in.templateCode = destinationTemplate_;
   in.zone = destinationZone_;
   in.parameters = destinationParameters_;
   in.precision = o.precision;
@@ -1277,15 +1279,16 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       // would write are needed only where they are printed as they stand.
       bool searchMetres = false;
       double searchNorth = 0, searchEast = 0;
-      if (o.to == System::Township && !in.templateCode.empty() && in.templateCode[0] == '1') {
+      if (o.to == System::Township) {
         township::SearchTrace trace;
         if (latitude.empty())
           township::GeographicToTownshipMetres(
-              optionText_, in.templateCode, RoundedAsWritten(at.latitude, 6),
+              optionText_, destinationTemplate_, RoundedAsWritten(at.latitude, 6),
               RoundedAsWritten(at.longitude, 6), t.code, searchNorth, searchEast, t.status, trace);
         else
-          township::GeographicToTownshipMetres(optionText_, in.templateCode, latitude, longitude,
-                                               t.code, searchNorth, searchEast, t.status, trace);
+          township::GeographicToTownshipMetres(optionText_, destinationTemplate_, latitude,
+                                               longitude, t.code, searchNorth, searchEast,
+                                               t.status, trace);
         searchMetres = t.status < kFailure;
       } else {
         writeTexts();
@@ -1297,6 +1300,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         writeTexts();
         StepTexts nearest;
         StepOutputs nearestOut = nearest.Outputs();
+        in.templateCode = destinationTemplate_;
         in.templateCode.replace(12, 2, kNearestCorner);
         GeographicToSystem(o.to, optionText_, in, latitude, longitude, nearestOut);
         if (nearest.status < kFailure) {
