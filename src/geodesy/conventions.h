@@ -58,6 +58,14 @@ void AppendZeroPadded(std::string& text, long long value, int digits);
 // Answers the end.
 inline constexpr int kMaxPutDigits = 30;
 inline char* PutZeroPadded(char* out, long long value, int digits) {
+  if (value >= 0 && value < 1000 && digits <= 3) {
+    // The usual field: a few digits in 32-bit arithmetic.
+    unsigned v = static_cast<unsigned>(value);
+    int n = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+    if (n < digits) n = digits;
+    for (char* p = out + n; p != out; v /= 10) *--p = static_cast<char>('0' + v % 10);
+    return out + n;
+  }
   const bool negative = value < 0;
   unsigned long long magnitude = negative ? -static_cast<unsigned long long>(value)
                                           : static_cast<unsigned long long>(value);

@@ -735,8 +735,11 @@ bool ReadSource(System from, const std::vector<std::string_view>& f, std::size_t
                 std::string& error) {
   bool ascii = true;
   if (!IsSurveyGrid(from))
-    for (std::string_view field : f)
-      for (char c : field) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    for (std::string_view field : f) {
+      unsigned char bits = 0;  // every byte's high bit, gathered
+      for (char c : field) bits |= static_cast<unsigned char>(c);
+      ascii = ascii && bits < 0x80;
+    }
   if (ascii) return ReadSourceFields(from, f, count, zone, parameters, r, error);
   std::vector<std::string> folded;
   folded.reserve(f.size());

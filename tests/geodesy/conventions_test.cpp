@@ -106,6 +106,17 @@ TEST(TextHelpers, ZeroPaddedDigits) {
       EXPECT_EQ(std::string(put, PutZeroPadded(put, c.value, c.digits)), c.text) << c.value;
     }
   }
+  // Around the quick path of the usual fields (0 to 999, up to 3 digits).
+  for (long long value = -1100; value <= 1100; ++value)
+    for (int digits = -1; digits <= 5; ++digits) {
+      std::string magnitude = std::to_string(value < 0 ? -value : value);
+      if (static_cast<int>(magnitude.size()) < digits)
+        magnitude.insert(0, static_cast<std::size_t>(digits) - magnitude.size(), '0');
+      const std::string expected = (value < 0 ? "-" : "") + magnitude;
+      char put[kMaxPutDigits + 2];
+      ASSERT_EQ(std::string(put, PutZeroPadded(put, value, digits)), expected)
+          << value << " " << digits;
+    }
 }
 
 TEST(TextHelpers, TrimPadCutUpper) {
