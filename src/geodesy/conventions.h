@@ -41,6 +41,11 @@ bool TryReadWhole(std::string_view text, int& value);
 std::string WriteFixed(double value, int decimals, int width = 12);
 // The same, written over out (no new string where out has the room).
 void WriteFixedTo(std::string& out, double value, int decimals, int width = 12);
+// "%.<decimals>f" without padding written to end before end, for a writer
+// that puts a text together in place: answers where it begins, or null for
+// a value outside the quick range (below 2^52 once scaled, decimals 0 to 9;
+// WriteFixed writes the others).
+char* PutFixed(double value, int decimals, char* end);
 // The number WriteFixed's text of the value reads back as (ReadReal of
 // WriteFixed(value, decimals)), without writing the text; not a number
 // when the text would not read.

@@ -111,11 +111,19 @@ bool HasMilitaryShape(std::string_view r) {
 }
 
 std::string WriteMetres(double metres) {
-  // A width of one pads nothing: the text has no blanks to trim.
-  std::string text;
-  WriteFixedTo(text, metres, 3, 1);
-  if (text == "-0.000") text = "0.000";
-  return text;
+  char buffer[32];
+  char* const end = buffer + sizeof buffer;
+  std::string_view text;
+  std::string general;
+  if (const char* begin = PutFixed(metres, 3, end)) {
+    text = std::string_view(begin, static_cast<std::size_t>(end - begin));
+  } else {
+    // A width of one pads nothing: the text has no blanks to trim.
+    WriteFixedTo(general, metres, 3, 1);
+    text = general;
+  }
+  if (text == "-0.000") text.remove_prefix(1);
+  return std::string(text);
 }
 
 }  // namespace ostrel

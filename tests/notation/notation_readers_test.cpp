@@ -328,6 +328,13 @@ TEST(GridNotation, UtmMilitaryAndPairs) {
   EXPECT_DOUBLE_EQ(n, 5600000.5);
   EXPECT_EQ(WriteMetres(-0.0004), "0.000");
   EXPECT_EQ(WriteMetres(590662.4444), "590662.444");
+  // Every value the quick writer takes, and those it leaves to the general
+  // one, as the general one writes them.
+  for (double metres : {-0.0005, -0.0006, 0.0, -0.0, 12.3455, -98765.4321, 1e12, -4.5e12, 1e300,
+                        -1e300})
+    EXPECT_EQ(WriteMetres(metres), WriteFixed(metres, 3, 1) == "-0.000" ? "0.000"
+                                                                         : WriteFixed(metres, 3, 1))
+        << metres;
 }
 
 TEST(ProjectionParameters, FixedFieldTexts) {
