@@ -6,6 +6,7 @@
 
 #include "notation/angle_notation.h"
 #include "notation/frontier_notation.h"
+#include "geodesy/conventions.h"
 #include "notation/grid_notation.h"
 #include "notation/nts_notation.h"
 #include "notation/projection_parameters.h"
