@@ -69,10 +69,24 @@ const RowTable& RowsOfSystem(int system) {
   return tables[(system >= 1 && system <= 4) ? system - 1 : 4];
 }
 
+// Both tables of every system, found together.
+struct SystemTables {
+  const double* south;
+  const TownshipMarch::Rows* rows;
+};
+
 }  // namespace
 
-TownshipMarch::TownshipMarch(int system)
-    : system_(system), south_(MarchOf(system).data()), rows_(RowsOfSystem(system).data()) {}
+TownshipMarch::TownshipMarch(int system) : system_(system) {
+  static const std::array<SystemTables, 5> tables = [] {
+    std::array<SystemTables, 5> built{};
+    for (int k = 0; k < 5; ++k) built[k] = {MarchOf(k + 1).data(), RowsOfSystem(k + 1).data()};
+    return built;
+  }();
+  const SystemTables& t = tables[(system >= 1 && system <= 4) ? system - 1 : 4];
+  south_ = t.south;
+  rows_ = t.rows;
+}
 
 double TownshipMarch::RowHeight(int system, int row, double south, double& feetPerDegree) {
   feetPerDegree = FLat(south);
