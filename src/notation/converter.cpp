@@ -1043,6 +1043,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
 
   // Source step.
   GeoPoint at;
+  bool asRead = false;  // at holds what its degree texts read as (no need to round it so)
   GeoRing surveyedCell;  // the surveyed outline of a dls source, when surveyed
   bool destinationSurveyed = false;
   std::string latitude, longitude;
@@ -1145,6 +1146,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       return result;
     }
     at = r.degrees;
+    asRead = true;
   } else {
     StepTexts t;
     StepOutputs out = t.Outputs();
@@ -1164,6 +1166,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
   // From the source's datum to the destination's: the shifted position is
   // what the destination reads, or no answer at all.
   if (shift_) {
+    asRead = false;
     if (!shift_->Shift(at.latitude, at.longitude)) {
       result.error = kOutsideShiftGrid;
       return result;
@@ -1218,6 +1221,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
   }
   if (!(std::fabs(at.longitude) <= 180)) {
     at.longitude = std::remainder(at.longitude, 360.0);
+    asRead = false;
     if (!(std::fabs(at.longitude) <= 180)) {
       result.error = "no such place: the value gives no longitude";
       return result;
@@ -1286,8 +1290,10 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         township::SearchTrace trace;
         if (latitude.empty())
           township::GeographicToTownshipMetres(
-              optionText_, destinationTemplate_, RoundedAsWritten(at.latitude, 6),
-              RoundedAsWritten(at.longitude, 6), t.code, searchNorth, searchEast, t.status, trace);
+              optionText_, destinationTemplate_,
+              asRead ? at.latitude : RoundedAsWritten(at.latitude, 6),
+              asRead ? at.longitude : RoundedAsWritten(at.longitude, 6), t.code, searchNorth,
+              searchEast, t.status, trace);
         else
           township::GeographicToTownshipMetres(optionText_, destinationTemplate_, latitude,
                                                longitude, t.code, searchNorth, searchEast,
