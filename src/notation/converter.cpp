@@ -261,10 +261,9 @@ bool TownshipPoint(const std::string& options, const TownshipLocation& l, int ls
 // Offsets in metres of a point from a reference on the township grid's figure.
 void TownshipOffsets(const GeoPoint& point, const GeoPoint& reference, double& north,
                      double& east) {
-  north = (point.latitude - reference.latitude) * township::FLat(reference.latitude) /
-          township::kFeetPerMetre;
-  east = (point.longitude - reference.longitude) * township::FLon(reference.latitude) /
-         township::kFeetPerMetre;
+  const township::Scales scales = township::ScalesAt(reference.latitude);  // one sine
+  north = (point.latitude - reference.latitude) * scales.fLat / township::kFeetPerMetre;
+  east = (point.longitude - reference.longitude) * scales.fLon / township::kFeetPerMetre;
 }
 
 // Offsets in metres of a point from a township cell's reference point, as
