@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <cstdio>
 #include <deque>
 #include <exception>
@@ -27,27 +28,44 @@ constexpr std::size_t kReadBlock = 1 << 16;
 // ---------------------------------------------------------------------------
 // Fields of one line
 
+// The fields of one line as views: a plain field is the stretch of the line
+// itself, a quoted field its text with the quotes taken off, kept in
+// unquoted. unquoted never grows past the line's length (every byte of a
+// field comes from a byte of the line) and its room is set before the first
+// quoted field, so the views into it stay valid until the next line.
+struct LineFields {
+  std::vector<std::string_view> views;
+  std::string unquoted;
+};
+
 // Splits a line (without its line end) into fields. A field that starts with
 // a quote runs to the next lone quote, "" standing for one quote; a record is
 // always one line, so an unclosed quote ends with the line.
-void SplitFields(std::string_view line, char delimiter, std::vector<std::string>& fields) {
-  fields.clear();
+void SplitFields(std::string_view line, char delimiter, LineFields& fields) {
+  fields.views.clear();
+  fields.unquoted.clear();
+  bool roomSet = false;
   std::size_t i = 0;
   for (;;) {
-    std::string field;
     if (i < line.size() && line[i] == '"') {
+      std::string& text = fields.unquoted;
+      if (!roomSet) {
+        text.reserve(line.size());
+        roomSet = true;
+      }
+      const std::size_t begin = text.size();
       ++i;
       for (;;) {
         const std::size_t quote = line.find('"', i);
         if (quote == std::string_view::npos) {
-          field.append(line.substr(i));
+          text.append(line.substr(i));
           i = line.size();
           break;
         }
-        field.append(line.substr(i, quote - i));
+        text.append(line.substr(i, quote - i));
         i = quote + 1;
         if (i < line.size() && line[i] == '"') {
-          field.push_back('"');
+          text.push_back('"');
           ++i;
           continue;
         }
@@ -55,44 +73,122 @@ void SplitFields(std::string_view line, char delimiter, std::vector<std::string>
       }
       // Anything between the closing quote and the delimiter belongs to it.
       const std::size_t next = line.find(delimiter, i);
-      field.append(line.substr(i, next == std::string_view::npos ? std::string_view::npos
-                                                                  : next - i));
-      i = next;
-    } else {
-      const std::size_t next = line.find(delimiter, i);
-      field.assign(line.substr(i, next == std::string_view::npos ? std::string_view::npos
+      text.append(line.substr(i, next == std::string_view::npos ? std::string_view::npos
                                                                  : next - i));
       i = next;
+      fields.views.emplace_back(text.data() + begin, text.size() - begin);
+    } else {
+      const std::size_t next = line.find(delimiter, i);
+      fields.views.push_back(line.substr(i, next == std::string_view::npos ? std::string_view::npos
+                                                                           : next - i));
+      i = next;
     }
-    fields.push_back(std::move(field));
     if (i == std::string_view::npos || i >= line.size()) break;
     ++i;  // past the delimiter
     if (i == line.size()) {
-      fields.emplace_back();  // a delimiter at the end opens one empty field
+      fields.views.emplace_back();  // a delimiter at the end opens one empty field
       break;
     }
   }
 }
 
-// Appends a value as one field: quoted when it holds the delimiter, a quote
-// or a line end, so every row keeps its column count.
-void AppendField(std::string& out, std::string_view value, char delimiter) {
-  out.push_back(delimiter);
-  // One pass over the value (find_first_of would search the set once per
-  // character).
-  const bool plain = std::none_of(value.begin(), value.end(), [delimiter](char c) {
-    return c == delimiter || c == '"' || c == '\n' || c == '\r';
-  });
-  if (plain) {
-    out.append(value);
-    return;
-  }
-  out.push_back('"');
+// The fields of one line as texts of their own (the first line, read before
+// the rows: its header names outlive it).
+std::vector<std::string> SplitFieldTexts(std::string_view line, char delimiter) {
+  LineFields fields;
+  SplitFields(line, delimiter, fields);
+  return {fields.views.begin(), fields.views.end()};
+}
+
+// Fields written out.
+
+// The room PutField may take for a value: its delimiter, its bytes twice
+// (every one a quote) and two quotes.
+constexpr std::size_t FieldRoom(std::size_t size) { return 2 * size + 3; }
+
+// Rare (a value with a blank, a quote or a control byte): kept out of line.
+[[gnu::noinline]] bool NeedsQuotes(std::string_view value, char delimiter) {
+  for (char c : value)
+    if (c == delimiter || c == '"' || c == '\n' || c == '\r') return true;
+  return false;
+}
+
+// Writes value at p in quotes, "" for a quote inside; returns its end.
+[[gnu::noinline]] char* PutQuoted(char* p, std::string_view value) {
+  *p++ = '"';
   for (char c : value) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
+    if (c == '"') *p++ = '"';
+    *p++ = c;
   }
-  out.push_back('"');
+  *p++ = '"';
+  return p;
+}
+
+// Eight bytes at a time: (w - L) & ~w & 0x80..80, L the limit in every byte,
+// is nonzero exactly when some byte of w is below the limit (a limit of at
+// most 0x80).
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kTops = 0x8080808080808080ULL;
+
+inline std::uint64_t BytesBelow(std::uint64_t word, std::uint64_t limits) {
+  return (word - limits) & ~word & kTops;
+}
+
+// Writes the delimiter and value at p as one field, and returns its end: the
+// value as it is, or quoted when it holds the delimiter, a quote or a line
+// end, so every row keeps its column count. p has FieldRoom(value.size())
+// bytes of room.
+//
+// The value is copied while it is tested, a word at a time. The bytes that
+// need quotes are all below a limit that digits, letters, '-' and '.' are
+// not; only a value with a byte below it is looked at byte by byte (and, if
+// it needs quotes, written again over the copy).
+inline char* PutField(char* p, std::string_view value, char delimiter) {
+  *p++ = delimiter;
+  const char* s = value.data();
+  const std::size_t n = value.size();
+  const unsigned limit = std::max<unsigned>(static_cast<unsigned char>(delimiter), '"') + 1;
+  const std::uint64_t limits = kOnes * std::min(limit, 0x80u);
+  std::uint64_t low = limit > 0x80;  // a delimiter the test does not see
+  if (n >= 8) {
+    std::uint64_t w;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::memcpy(&w, s + i, 8);
+      low |= BytesBelow(w, limits);
+      std::memcpy(p + i, &w, 8);
+    }
+    if (i < n) {  // the last eight bytes, overlapping the ones before
+      std::memcpy(&w, s + n - 8, 8);
+      low |= BytesBelow(w, limits);
+      std::memcpy(p + n - 8, &w, 8);
+    }
+  } else if (n >= 4) {  // the first four and the last four, overlapping
+    std::uint32_t head, tail;
+    std::memcpy(&head, s, 4);
+    std::memcpy(&tail, s + n - 4, 4);
+    low |= BytesBelow(head | std::uint64_t(tail) << 32, limits);
+    std::memcpy(p, &head, 4);
+    std::memcpy(p + n - 4, &tail, 4);
+  } else if (n > 0) {  // the first, middle and last bytes (all of them)
+    const unsigned char first = s[0], middle = s[n / 2], last = s[n - 1];
+    p[0] = static_cast<char>(first);
+    p[n / 2] = static_cast<char>(middle);
+    p[n - 1] = static_cast<char>(last);
+    // The bytes not filled are 0xff, never below the limit.
+    low |= BytesBelow(0xFFFFFFFFFF000000ULL | first | unsigned(middle) << 8 | unsigned(last) << 16,
+                      limits);
+  }
+  if (low == 0 || !NeedsQuotes(value, delimiter)) return p + n;
+  return PutQuoted(p, value);
+}
+
+// Appends a value as one field (PutField on the end of out).
+void AppendField(std::string& out, std::string_view value, char delimiter) {
+  const std::size_t at = out.size();
+  out.resize(at + FieldRoom(value.size()));
+  char* const end = PutField(out.data() + at, value, delimiter);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -135,7 +231,7 @@ struct Batch {
     text.clear();
     ends.clear();
     starts.clear();
-    output.clear();
+    outputSize = 0;
     rows.clear();
     failed = 0;
   }
@@ -145,7 +241,10 @@ struct Batch {
   std::string text;            // the lines, each with its line end
   std::vector<std::size_t> ends;  // end of every line in text, line end excluded
   std::vector<std::size_t> starts;
+  // The converted lines are output's first outputSize bytes; the rest is
+  // room kept for the next lines (made once, not cleared and made anew).
   std::string output;
+  std::size_t outputSize = 0;
   std::vector<TableRow> rows;  // instead of output, for a row sink
   std::uint64_t failed = 0;
 };
@@ -159,9 +258,9 @@ struct RowLayout {
 };
 
 void ConvertLine(std::string_view line, const RowLayout& layout, const RowConverter& convert,
-                 std::vector<std::string>& fields, std::vector<std::string_view>& inputs,
-                 RowResult& result, std::string& out, std::vector<TableRow>& rows,
-                 std::uint64_t& failed) {
+                 LineFields& split, std::vector<std::string_view>& inputs,
+                 RowResult& result, std::string& out, std::size_t& used,
+                 std::vector<TableRow>& rows, std::uint64_t& failed) {
   std::string_view eol = "\n";
   if (!line.empty() && line.back() == '\r') {
     line.remove_suffix(1);
@@ -170,7 +269,8 @@ void ConvertLine(std::string_view line, const RowLayout& layout, const RowConver
   result.values.clear();
   result.error.clear();
   result.shape.clear();
-  SplitFields(line, layout.delimiter, fields);
+  SplitFields(line, layout.delimiter, split);
+  const std::vector<std::string_view>& fields = split.views;
   inputs.clear();
   if (TrimBlanks(line).empty()) {
     result.error = "empty line";
@@ -220,7 +320,7 @@ void ConvertLine(std::string_view line, const RowLayout& layout, const RowConver
     TableRow row;
     row.fields.reserve(layout.fieldCount + layout.resultCount + 1);
     for (std::size_t i = 0; i < layout.fieldCount; ++i)
-      row.fields.push_back(i < fields.size() ? std::move(fields[i]) : std::string());
+      row.fields.emplace_back(i < fields.size() ? fields[i] : std::string_view());
     for (std::size_t i = 0; i < layout.resultCount; ++i)
       row.fields.push_back(ok ? std::move(result.values[i]) : std::string());
     row.fields.push_back(result.error);
@@ -229,29 +329,36 @@ void ConvertLine(std::string_view line, const RowLayout& layout, const RowConver
     rows.push_back(std::move(row));
     return;
   }
-  out.append(line);
-  for (std::size_t i = 0; i < layout.resultCount; ++i) {
-    AppendField(out, ok ? std::string_view(result.values[i]) : std::string_view(), layout.delimiter);
-  }
-  AppendField(out, result.error, layout.delimiter);
-  out.append(eol);
+  // The row goes into out at used, in room made ahead: the room it may take
+  // is made once (out only grows), and the row is then written without a
+  // check per field.
+  std::size_t room = line.size() + FieldRoom(result.error.size()) + eol.size();
+  for (std::size_t i = 0; i < layout.resultCount; ++i)
+    room += FieldRoom(ok ? result.values[i].size() : 0);
+  if (out.size() - used < room) out.resize(std::max(2 * out.size(), used + room));
+  char* p = out.data() + used;
+  std::memcpy(p, line.data(), line.size());
+  p += line.size();
+  for (std::size_t i = 0; i < layout.resultCount; ++i)
+    p = PutField(p, ok ? std::string_view(result.values[i]) : std::string_view(), layout.delimiter);
+  p = PutField(p, result.error, layout.delimiter);
+  std::memcpy(p, eol.data(), eol.size());
+  p += eol.size();
+  used = static_cast<std::size_t>(p - out.data());
 }
 
 void ConvertBatch(Batch& batch, const RowLayout& layout, const RowConverter& convert) {
-  std::vector<std::string> fields;
+  LineFields fields;
   std::vector<std::string_view> inputs;
   RowResult result;
-  batch.output.clear();
+  batch.outputSize = 0;
   batch.rows.clear();
-  if (layout.toSink)
-    batch.rows.reserve(batch.ends.size());
-  else
-    batch.output.reserve(batch.text.size() * 2);
+  if (layout.toSink) batch.rows.reserve(batch.ends.size());
   for (std::size_t i = 0; i < batch.ends.size(); ++i) {
     const std::string_view line(batch.text.data() + batch.starts[i],
                                 batch.ends[i] - batch.starts[i]);
-    ConvertLine(line, layout, convert, fields, inputs, result, batch.output, batch.rows,
-                batch.failed);
+    ConvertLine(line, layout, convert, fields, inputs, result, batch.output, batch.outputSize,
+                batch.rows, batch.failed);
   }
 }
 
@@ -267,7 +374,7 @@ bool WriteBatch(const Batch& batch, std::ostream& out, const RowSink& sink, std:
     }
     return true;
   }
-  out.write(batch.output.data(), static_cast<std::streamsize>(batch.output.size()));
+  out.write(batch.output.data(), static_cast<std::streamsize>(batch.outputSize));
   return static_cast<bool>(out);
 }
 
@@ -587,8 +694,7 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
       layout.delimiter = firstLine.find('\t') != std::string::npos ? '\t' : ',';
       break;
   }
-  std::vector<std::string> firstFields;
-  SplitFields(firstLine, layout.delimiter, firstFields);
+  const std::vector<std::string> firstFields = SplitFieldTexts(firstLine, layout.delimiter);
 
   layout.fieldCount = firstFields.size();
   bool hasHeader = options.header == HeaderMode::Yes;
