@@ -134,22 +134,35 @@ inline std::uint64_t BytesBelow(std::uint64_t word, std::uint64_t limits) {
   return (word - limits) & ~word & kTops;
 }
 
+// How fields are written with a delimiter. The bytes that need quotes (the
+// delimiter, a quote, a line end) are all below a limit that digits,
+// letters, '-' and '.' are not: a value with no byte below it is written as
+// it is without a closer look.
+struct Quoting {
+  explicit Quoting(char d) : delimiter(d) {
+    const unsigned limit = std::max<unsigned>(static_cast<unsigned char>(d), '"') + 1;
+    limits = kOnes * std::min(limit, 0x80u);
+    blind = limit > 0x80;  // a delimiter above the limit: every value is looked at
+  }
+  char delimiter;
+  std::uint64_t limits;  // the limit in every byte
+  std::uint64_t blind;
+};
+
 // Writes the delimiter and value at p as one field, and returns its end: the
 // value as it is, or quoted when it holds the delimiter, a quote or a line
 // end, so every row keeps its column count. p has FieldRoom(value.size())
 // bytes of room.
 //
-// The value is copied while it is tested, a word at a time. The bytes that
-// need quotes are all below a limit that digits, letters, '-' and '.' are
-// not; only a value with a byte below it is looked at byte by byte (and, if
-// it needs quotes, written again over the copy).
-inline char* PutField(char* p, std::string_view value, char delimiter) {
-  *p++ = delimiter;
+// The value is copied while it is tested, a word at a time; only a value with
+// a byte below the limit is looked at byte by byte (and, if it needs quotes,
+// written again over the copy).
+inline char* PutField(char* p, std::string_view value, const Quoting& quoting) {
+  *p++ = quoting.delimiter;
   const char* s = value.data();
   const std::size_t n = value.size();
-  const unsigned limit = std::max<unsigned>(static_cast<unsigned char>(delimiter), '"') + 1;
-  const std::uint64_t limits = kOnes * std::min(limit, 0x80u);
-  std::uint64_t low = limit > 0x80;  // a delimiter the test does not see
+  const std::uint64_t limits = quoting.limits;
+  std::uint64_t low = quoting.blind;
   if (n >= 8) {
     std::uint64_t w;
     std::size_t i = 0;
@@ -179,7 +192,7 @@ inline char* PutField(char* p, std::string_view value, char delimiter) {
     low |= BytesBelow(0xFFFFFFFFFF000000ULL | first | unsigned(middle) << 8 | unsigned(last) << 16,
                       limits);
   }
-  if (low == 0 || !NeedsQuotes(value, delimiter)) return p + n;
+  if (low == 0 || !NeedsQuotes(value, quoting.delimiter)) return p + n;
   return PutQuoted(p, value);
 }
 
@@ -187,11 +200,11 @@ inline char* PutField(char* p, std::string_view value, char delimiter) {
 void AppendField(std::string& out, std::string_view value, char delimiter) {
   const std::size_t at = out.size();
   out.resize(at + FieldRoom(value.size()));
-  char* const end = PutField(out.data() + at, value, delimiter);
+  char* const end = PutField(out.data() + at, value, Quoting(delimiter));
   out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
-std::string_view TrimBlanks(std::string_view s) {
+inline std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
@@ -251,6 +264,7 @@ struct Batch {
 
 struct RowLayout {
   char delimiter = ',';
+  Quoting quoting{','};  // for delimiter
   std::vector<std::size_t> columns;  // 0-based input columns
   std::size_t resultCount = 0;
   bool toSink = false;               // rows become TableRows
@@ -340,8 +354,8 @@ void ConvertLine(std::string_view line, const RowLayout& layout, const RowConver
   std::memcpy(p, line.data(), line.size());
   p += line.size();
   for (std::size_t i = 0; i < layout.resultCount; ++i)
-    p = PutField(p, ok ? std::string_view(result.values[i]) : std::string_view(), layout.delimiter);
-  p = PutField(p, result.error, layout.delimiter);
+    p = PutField(p, ok ? std::string_view(result.values[i]) : std::string_view(), layout.quoting);
+  p = PutField(p, result.error, layout.quoting);
   std::memcpy(p, eol.data(), eol.size());
   p += eol.size();
   used = static_cast<std::size_t>(p - out.data());
@@ -694,6 +708,7 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
       layout.delimiter = firstLine.find('\t') != std::string::npos ? '\t' : ',';
       break;
   }
+  layout.quoting = Quoting(layout.delimiter);
   const std::vector<std::string> firstFields = SplitFieldTexts(firstLine, layout.delimiter);
 
   layout.fieldCount = firstFields.size();
