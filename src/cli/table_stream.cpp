@@ -157,7 +157,8 @@ struct Quoting {
 // The value is copied while it is tested, a word at a time; only a value with
 // a byte below the limit is looked at byte by byte (and, if it needs quotes,
 // written again over the copy).
-inline char* PutField(char* p, std::string_view value, const Quoting& quoting) {
+[[gnu::always_inline]] inline char* PutField(char* p, std::string_view value,
+                                             const Quoting& quoting) {
   *p++ = quoting.delimiter;
   const char* s = value.data();
   const std::size_t n = value.size();
