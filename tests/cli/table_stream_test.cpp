@@ -174,6 +174,78 @@ TEST(TableStream, ResultsHoldingDelimitersOrQuotesAreQuoted) {
   EXPECT_EQ(Convert("1,2\n", {}, convert).out, "1,2,\"a,b\",\"say \"\"x\"\"\",\n");
 }
 
+// A converter that gives back its input fields as its results.
+void Echo(const std::vector<std::string_view>& in, RowResult& r) {
+  r.values.assign(in.begin(), in.end());
+}
+
+TEST(TableStream, QuotedInputsReachTheConverterUnquotedAndGoOutQuotedAgain) {
+  struct Case {
+    std::string input, output;
+  };
+  const Case cases[] = {
+      // The delimiter and a doubled quote inside a quoted input.
+      {"\"a,\"\"b\"\"\",c\n", "\"a,\"\"b\"\"\",c,\"a,\"\"b\"\"\",c,\n"},
+      // Two long quoted inputs on one line, each longer than a word.
+      {"\"first field, long\",\"second \"\"one\"\" longer still\"\n",
+       "\"first field, long\",\"second \"\"one\"\" longer still\","
+       "\"first field, long\",\"second \"\"one\"\" longer still\",\n"},
+      // Text after the closing quote belongs to the field; an empty quoted field.
+      {"\"ab\"cd,\"\"\n", "\"ab\"cd,\"\",abcd,,\n"},
+      // An unclosed quote runs to the end of the line, delimiters and all.
+      {"x,\"y,z\n", "x,\"y,z,x,\"y,z\",\n"},
+      // A TAB-separated line: a comma needs no quotes, a quote does.
+      {"a,b\t\"c\"\"d\"\n", "a,b\t\"c\"\"d\"\ta,b\t\"c\"\"d\"\t\n"},
+  };
+  for (const Case& c : cases) {
+    TableOptions options;
+    options.header = HeaderMode::No;
+    EXPECT_EQ(Convert(c.input, options, Echo).out, c.output) << c.input;
+  }
+}
+
+TEST(TableStream, AResultIsQuotedWhateverItsLengthAndWhereverTheByteIs) {
+  // Results are tested for the bytes that need quotes several bytes at a
+  // time; every length from empty to past two words, with the byte at every
+  // place, and bytes close to them that need none.
+  struct Byte {
+    char c;
+    bool quoted;
+  };
+  const Byte csvBytes[] = {{',', true}, {'"', true}, {'\n', true}, {'\r', true},
+                           {' ', false}, {'\t', false}, {'-', false}, {'+', false},
+                           {'\x01', false}, {'\xff', false}};
+  const Byte tsvBytes[] = {{'\t', true}, {'"', true}, {'\n', true}, {',', false}, {'#', false}};
+  const auto check = [](const std::string& line, char delimiter, const Byte* bytes,
+                        std::size_t count) {
+    for (std::size_t n = 0; n <= 20; ++n) {
+      for (std::size_t at = 0; at < n; ++at) {
+        for (std::size_t b = 0; b < count; ++b) {
+          std::string value(n, 'x');
+          value[at] = bytes[b].c;
+          std::string written = value;
+          if (bytes[b].quoted) {
+            written = "\"";
+            for (char c : value) written += c == '"' ? std::string("\"\"") : std::string(1, c);
+            written += "\"";
+          }
+          const auto convert = [&value](const std::vector<std::string_view>&, RowResult& r) {
+            r.values = {value, "1"};
+          };
+          TableOptions options;
+          options.header = HeaderMode::No;
+          const std::string d(1, delimiter);
+          EXPECT_EQ(Convert(line, options, convert).out,
+                    line.substr(0, line.size() - 1) + d + written + d + "1" + d + "\n")
+              << "length " << n << ", byte " << int(bytes[b].c) << " at " << at;
+        }
+      }
+    }
+  };
+  check("1,2\n", ',', csvBytes, std::size(csvBytes));
+  check("1\t2\n", '\t', tsvBytes, std::size(tsvBytes));
+}
+
 TEST(TableStream, AThrowingConverterFailsItsRowOnly) {
   const auto convert = [](const std::vector<std::string_view>& in, RowResult& r) {
     if (in[0] == "2") throw std::runtime_error("'2' is not a valid floating point value");
