@@ -244,7 +244,6 @@ struct Batch {
     firstRow = 0;
     text.clear();
     ends.clear();
-    starts.clear();
     outputSize = 0;
     rows.clear();
     failed = 0;
@@ -252,9 +251,11 @@ struct Batch {
 
   std::uint64_t sequence = 0;
   std::uint64_t firstRow = 0;  // row number (1-based, header not counted) of the first line
-  std::string text;            // the lines, each with its line end
-  std::vector<std::size_t> ends;  // end of every line in text, line end excluded
-  std::vector<std::size_t> starts;
+  // The lines, each with a '\n' after it (a '\r' before it is the line's),
+  // and the end of every line in text, the '\n' excluded: a line starts one
+  // past the end of the line before.
+  std::string text;
+  std::vector<std::size_t> ends;
   // The converted lines are output's first outputSize bytes; the rest is
   // room kept for the next lines (made once, not cleared and made anew).
   std::string output;
@@ -370,8 +371,8 @@ void ConvertBatch(Batch& batch, const RowLayout& layout, const RowConverter& con
   batch.rows.clear();
   if (layout.toSink) batch.rows.reserve(batch.ends.size());
   for (std::size_t i = 0; i < batch.ends.size(); ++i) {
-    const std::string_view line(batch.text.data() + batch.starts[i],
-                                batch.ends[i] - batch.starts[i]);
+    const std::size_t start = i == 0 ? 0 : batch.ends[i - 1] + 1;
+    const std::string_view line(batch.text.data() + start, batch.ends[i] - start);
     ConvertLine(line, layout, convert, fields, inputs, result, batch.output, batch.outputSize,
                 batch.rows, batch.failed);
   }
@@ -420,6 +421,43 @@ class LineReader {
       }
       Fill();
     }
+  }
+
+  // Appends up to most lines to text, each with a '\n' after it (a last
+  // line without one is given one), and the end of each in text (its '\n'
+  // excluded) to ends; returns how many, 0 at the end. The lines whole in
+  // the block read are appended at once.
+  std::size_t Take(std::string& text, std::vector<std::size_t>& ends, std::size_t most) {
+    std::size_t taken = 0;
+    while (taken < most) {
+      const char* const base = buffer_.data();
+      const std::size_t size = buffer_.size();
+      const std::size_t textAt = text.size();  // where buffer_[pos_] goes
+      std::size_t at = pos_;
+      while (taken < most) {
+        const void* nl = std::memchr(base + at, '\n', size - at);
+        if (nl == nullptr) break;
+        const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
+        ends.push_back(textAt + (end - pos_));
+        at = end + 1;
+        ++taken;
+      }
+      text.append(base + pos_, at - pos_);
+      pos_ = at;
+      if (taken == most) break;
+      if (eof_) {
+        if (pos_ < size) {
+          text.append(base + pos_, size - pos_);
+          ends.push_back(text.size());
+          text.push_back('\n');
+          pos_ = size;
+          ++taken;
+        }
+        break;
+      }
+      Fill();
+    }
+    return taken;
   }
 
   std::uint64_t bytesRead() const { return bytes_; }
@@ -761,17 +799,20 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
   auto batch = std::make_unique<Batch>();
   std::uint64_t sequence = 0;
   std::uint64_t rows = 0;
-  const auto add = [&](std::string_view line) {
-    batch->starts.push_back(batch->text.size());
-    batch->text.append(line);
-    batch->ends.push_back(batch->text.size());
-    ++rows;
+  const auto submitWhenFull = [&] {
     if (batch->ends.size() == kBatchLines) {
       batch->sequence = sequence++;
       submit(std::move(batch));
       batch = nextBatch();
       progress.Update(pipeline ? pipeline->rowsWritten() : written, reader.bytesRead());
     }
+  };
+  const auto add = [&](std::string_view line) {
+    batch->text.append(line);
+    batch->ends.push_back(batch->text.size());
+    batch->text.push_back('\n');
+    ++rows;
+    submitWhenFull();
   };
   if (layout.toSink) {
     std::vector<std::string> names;
@@ -800,7 +841,11 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
   } else {
     add(*first);
   }
-  while (std::optional<std::string_view> line = reader.Next()) add(*line);
+  while (const std::size_t taken =
+             reader.Take(batch->text, batch->ends, kBatchLines - batch->ends.size())) {
+    rows += taken;
+    submitWhenFull();
+  }
   if (!batch->ends.empty()) {
     batch->sequence = sequence++;
     submit(std::move(batch));

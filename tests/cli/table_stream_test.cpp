@@ -294,6 +294,28 @@ TEST(TableStream, AnyBytesGiveOneOutputLinePerInputLine) {
   }
 }
 
+TEST(TableStream, LinesLongerThanAReadAreWholeRows) {
+  // Lines are read in blocks of some tens of kilobytes; a line longer than a
+  // block, and lines cut by a block's end, are still whole rows.
+  const std::string longField(200000, 'z');
+  std::string input = "1,2," + longField + "\n";
+  std::string expected = "1,2," + longField + ",3,-1,\n";
+  for (int i = 0; i < 5000; ++i) {
+    input += "3,4\r\n";
+    expected += "3,4,7,-1,\r\n";
+  }
+  input += "5," + longField;  // the last line, without a line end
+  expected += "5," + longField + ",,,'" + longField + "' is not a number\n";
+  for (unsigned threads : {1u, 2u}) {
+    TableOptions options;
+    options.threads = threads;
+    const TableRun run = Convert(input, options);
+    EXPECT_TRUE(run.out == expected) << threads << " threads";
+    EXPECT_EQ(run.summary.rows, 5002u);
+    EXPECT_EQ(run.summary.failed, 1u);
+  }
+}
+
 TEST(TableStream, EmptyInputIsNoRows) {
   const TableRun run = Convert("");
   EXPECT_EQ(run.out, "");
