@@ -277,11 +277,8 @@ void ConvertLine(std::string_view line, const RowLayout& layout, const RowConver
                  LineFields& split, std::vector<std::string_view>& inputs,
                  RowResult& result, std::string& out, std::size_t& used,
                  std::vector<TableRow>& rows, std::uint64_t& failed) {
-  std::string_view eol = "\n";
-  if (!line.empty() && line.back() == '\r') {
-    line.remove_suffix(1);
-    eol = "\r\n";
-  }
+  const bool crlf = !line.empty() && line.back() == '\r';  // the line end written back
+  if (crlf) line.remove_suffix(1);
   result.values.clear();
   result.error.clear();
   result.shape.clear();
@@ -348,7 +345,7 @@ void ConvertLine(std::string_view line, const RowLayout& layout, const RowConver
   // The row goes into out at used, in room made ahead: the room it may take
   // is made once (out only grows), and the row is then written without a
   // check per field.
-  std::size_t room = line.size() + FieldRoom(result.error.size()) + eol.size();
+  std::size_t room = line.size() + FieldRoom(result.error.size()) + 2;
   for (std::size_t i = 0; i < layout.resultCount; ++i)
     room += FieldRoom(ok ? result.values[i].size() : 0);
   if (out.size() - used < room) out.resize(std::max(2 * out.size(), used + room));
@@ -358,8 +355,8 @@ void ConvertLine(std::string_view line, const RowLayout& layout, const RowConver
   for (std::size_t i = 0; i < layout.resultCount; ++i)
     p = PutField(p, ok ? std::string_view(result.values[i]) : std::string_view(), layout.quoting);
   p = PutField(p, result.error, layout.quoting);
-  std::memcpy(p, eol.data(), eol.size());
-  p += eol.size();
+  if (crlf) *p++ = '\r';
+  *p++ = '\n';
   used = static_cast<std::size_t>(p - out.data());
 }
 
