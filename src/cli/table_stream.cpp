@@ -4,8 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <istream>
@@ -100,13 +100,16 @@ std::vector<std::string> SplitFieldTexts(std::string_view line, char delimiter) 
   return {fields.views.begin(), fields.views.end()};
 }
 
-// Fields written out.
+// ---------------------------------------------------------------------------
+// Fields written out
 
 // The room PutField may take for a value: its delimiter, its bytes twice
 // (every one a quote) and two quotes.
 constexpr std::size_t FieldRoom(std::size_t size) { return 2 * size + 3; }
 
-// Rare (a value with a blank, a quote or a control byte): kept out of line.
+// Whether value holds the delimiter, a quote or a line end. Asked only about
+// the few values with a byte below the quoting limit (a blank, say), so kept
+// out of the way of the common path.
 [[gnu::noinline]] bool NeedsQuotes(std::string_view value, char delimiter) {
   for (char c : value)
     if (c == delimiter || c == '"' || c == '\n' || c == '\r') return true;
