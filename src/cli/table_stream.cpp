@@ -209,9 +209,17 @@ void AppendField(std::string& out, std::string_view value, char delimiter) {
 }
 
 inline std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
+  std::size_t begin = 0, end = s.size();
+  while (begin < end && (s[begin] == ' ' || s[begin] == '\t')) ++begin;
+  while (end > begin && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
+  return {s.data() + begin, end - begin};
+}
+
+// True when s holds nothing but blanks and tabs.
+inline bool IsBlank(std::string_view s) {
+  for (char c : s)
+    if (c != ' ' && c != '\t') return false;
+  return true;
 }
 
 // The first blank or tab at or after from, or npos (one pass: a search for
@@ -288,7 +296,7 @@ void ConvertLine(std::string_view line, const RowLayout& layout, const RowConver
   SplitFields(line, layout.delimiter, split);
   const std::vector<std::string_view>& fields = split.views;
   inputs.clear();
-  if (TrimBlanks(line).empty()) {
+  if (IsBlank(line)) {
     result.error = "empty line";
   } else {
     for (std::size_t c : layout.columns) {
@@ -348,9 +356,10 @@ void ConvertLine(std::string_view line, const RowLayout& layout, const RowConver
   // The row goes into out at used, in room made ahead: the room it may take
   // is made once (out only grows), and the row is then written without a
   // check per field.
-  std::size_t room = line.size() + FieldRoom(result.error.size()) + 2;
-  for (std::size_t i = 0; i < layout.resultCount; ++i)
-    room += FieldRoom(ok ? result.values[i].size() : 0);
+  std::size_t room = line.size() + FieldRoom(result.error.size()) + 2 +
+                     FieldRoom(0) * layout.resultCount;
+  if (ok)
+    for (const std::string& value : result.values) room += 2 * value.size();
   if (out.size() - used < room) out.resize(std::max(2 * out.size(), used + room));
   char* p = out.data() + used;
   std::memcpy(p, line.data(), line.size());
