@@ -79,8 +79,8 @@ void SplitFields(std::string_view line, char delimiter, LineFields& fields) {
       fields.views.emplace_back(text.data() + begin, text.size() - begin);
     } else {
       const std::size_t next = line.find(delimiter, i);
-      fields.views.push_back(line.substr(i, next == std::string_view::npos ? std::string_view::npos
-                                                                           : next - i));
+      const std::size_t end = next == std::string_view::npos ? line.size() : next;
+      fields.views.emplace_back(line.data() + i, end - i);
       i = next;
     }
     if (i == std::string_view::npos || i >= line.size()) break;
