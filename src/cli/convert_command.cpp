@@ -420,12 +420,14 @@ int ConvertToGis(Arguments& a, const Converter& converter, const std::string& dr
   };
   const RowConverter convert = [&converter, polygon](const std::vector<std::string_view>& inputs,
                                                      RowResult& result) {
-    ConvertResult r = converter.Convert(inputs);
+    // One result per worker, kept from row to row with the room of its lists.
+    thread_local ConvertResult r;
+    converter.Convert(inputs, r);
     if (!r.ok()) {
-      result.error = std::move(r.error);
+      result.error.swap(r.error);
       return;
     }
-    result.values = std::move(r.values);
+    result.values.swap(r.values);
     if (!polygon) {
       if (r.hasPoint) result.shape = {r.latitude, r.longitude};
       return;
@@ -515,11 +517,13 @@ int ConvertCommand(const std::vector<std::string>& args, std::istream& in, std::
   a.table.progress = progress;
   const RowConverter convert = [&converter](const std::vector<std::string_view>& inputs,
                                             RowResult& result) {
-    ConvertResult r = converter.Convert(inputs);
+    // One result per worker, kept from row to row with the room of its lists.
+    thread_local ConvertResult r;
+    converter.Convert(inputs, r);
     if (r.ok())
-      result.values = std::move(r.values);
+      result.values.swap(r.values);
     else
-      result.error = std::move(r.error);
+      result.error.swap(r.error);
   };
   TableSummary summary;
   const int status = ConvertTable(*input, *output, err, a.table, convert, summary);

@@ -985,13 +985,28 @@ constexpr System kDetectable[] = {System::Township, System::BcNts,  System::Fron
 
 }  // namespace
 
-ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) const try {
+ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) const {
   ConvertResult result;
+  Convert(fields, result);
+  return result;
+}
+
+void Converter::Convert(const std::vector<std::string_view>& fields,
+                        ConvertResult& result) const try {
+  // The caller's result, emptied; its lists keep their room.
+  result.values.clear();
+  result.note.clear();
+  result.error.clear();
+  result.hasPoint = false;
+  result.latitude = 0.0;
+  result.longitude = 0.0;
+  result.cell.clear();
+  result.method.clear();
   const ConvertOptions& o = options_;
   Reading r;
   if (fields.empty()) {
     result.error = "empty input";
-    return result;
+    return;
   }
   System from = o.from;
   std::string detectedNote;
@@ -1023,21 +1038,21 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       if (count == 0) {
         result.error = "no system reads '" + Shown(Trim(joined)) +
                        "' (tried dls, nts, frontier, latlon, utm, mgrs)";
-        return result;
+        return;
       }
       if (count > 1) {
         result.error = "'" + Shown(Trim(joined)) + "' reads as " + SystemName(readers[0]);
         for (std::size_t k = 1; k < count; ++k)
           result.error += (k + 1 == count ? " and " : ", ") + std::string(SystemName(readers[k]));
         result.error += ": give --from";
-        return result;
+        return;
       }
       from = readers[0];
     }
     detectedNote = std::string("from ") + SystemName(from);
   } else if (!ReadSource(o.from, fields, InputFieldCount(), sourceZone_, sourceParameters_, r,
                          result.error)) {
-    return result;
+    return;
   }
 
   // Source step.
@@ -1051,7 +1066,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
   if (r.isNts && r.nts.extent > 0) {
     if (!NtsAreaCentre(sourceOptionText_, r.nts, at, sourceStatus)) {
       result.error = FailureWords(System::BcNts, true, sourceStatus);
-      return result;
+      return;
     }
     AddNote(note, "centre of " + NtsAreaName(r.nts));
   } else if (r.isTownship) {
@@ -1089,7 +1104,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         result.error = "township " + WriteZeroPadded(l.township, 3) + " range " +
                        WriteZeroPadded(l.range, 2) + " " + MeridianLabelOf(l) +
                        " has no A-type township";
-        return result;
+        return;
       }
     }
     // The surveyed cell the point is asked of: the location's own cell, a
@@ -1136,13 +1151,13 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
         !TownshipPoint(sourceOptionText_, cell, lsd, point, area, at, sourceStatus, note, r.north,
                        r.east, &latitude, &longitude)) {
       result.error = FailureWords(System::Township, true, sourceStatus);
-      return result;
+      return;
     }
   } else if (from == System::LatLon && r.hasDegrees) {
     // The point as its texts read: no routine to call.
     if (!std::isfinite(r.degrees.latitude) || !std::isfinite(r.degrees.longitude)) {
       result.error = "no latitude and longitude for this value";
-      return result;
+      return;
     }
     at = r.degrees;
     asRead = true;
@@ -1152,11 +1167,11 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
     SystemToGeographic(from, sourceOptionText_, r.texts, out);
     if (t.status >= kFailure) {
       result.error = FailureWords(from, true, t.status);
-      return result;
+      return;
     }
     if (!ReadGeoTexts(t, at)) {
       result.error = "no latitude and longitude for this value";
-      return result;
+      return;
     }
     sourceStatus = t.status;
     latitude = std::move(t.latitude);
@@ -1168,7 +1183,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
     asRead = false;
     if (!shift_->Shift(at.latitude, at.longitude)) {
       result.error = kOutsideShiftGrid;
-      return result;
+      return;
     }
     // The destination reads the shifted position as written, so the answer
     // is the one the same position typed on the destination's datum gets.
@@ -1177,7 +1192,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
     if (!ReadFiniteReal(Trim(latitude), at.latitude) ||
         !ReadFiniteReal(Trim(longitude), at.longitude)) {
       result.error = kOutsideShiftGrid;
-      return result;
+      return;
     }
     AddNote(note, shift_->note());
   }
@@ -1216,14 +1231,14 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
   if (!(std::fabs(at.latitude) <= 90)) {
     result.error = "no such place: the value gives latitude " + WriteShortest(at.latitude, 6) +
                    ", beyond the pole";
-    return result;
+    return;
   }
   if (!(std::fabs(at.longitude) <= 180)) {
     at.longitude = std::remainder(at.longitude, 360.0);
     asRead = false;
     if (!(std::fabs(at.longitude) <= 180)) {
       result.error = "no such place: the value gives no longitude";
-      return result;
+      return;
     }
     if (!latitude.empty()) longitude = WriteDegrees(at.longitude);
   }
@@ -1244,7 +1259,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
                      "meridian " + WriteShortest(centre, 0) + " is " + WriteShortest(away, 2) +
                      " degrees away (at most " + WriteShortest(kFarthestFromZoneCentre, 0) + ")";
       if (own.status < kFailure) result.error += "; the point's own zone is " + Trim(own.zone);
-      return result;
+      return;
     }
   }
 
@@ -1350,7 +1365,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       }
       if (t.status >= kFailure) {
         result.error = FailureWords(o.to, false, t.status);
-        return result;
+        return;
       }
       const std::string& code = t.code;
       if (searchMetres && area_ == 'Q') {
@@ -1377,7 +1392,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
                          (l.meridianSide == 'E' ? "east" : "west") + " of meridian " +
                          l.meridianSide + std::to_string(l.meridian) +
                          ", which no township description names (W1 to W7, E1)";
-          return result;
+          return;
         }
         ReadSmallNumber(CutView(code, 4, 3), l.township);
         ReadSmallNumber(CutView(code, 7, 2), l.range);
@@ -1418,7 +1433,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           std::string cellNote;
           if (!TownshipPoint(optionText_, l, l.lsd, point, code[15], reference, status, cellNote)) {
             result.error = FailureWords(System::Township, false, status);
-            return result;
+            return;
           }
           double dn = 0, de = 0;
           TownshipOffsets(at, reference, dn, de);
@@ -1444,7 +1459,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           if (!TownshipPoint(optionText_, l, cornerLsd, cornerPoint, 'L', reference, status,
                              quarterNote)) {
             result.error = FailureWords(System::Township, false, status);
-            return result;
+            return;
           }
           if (asked == kNearestCorner) {
             double dn = 0, de = 0;
@@ -1455,7 +1470,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
             if (!TownshipPoint(optionText_, l, cornerLsd, cornerPoint, 'L', reference, status,
                                quarterNote)) {
               result.error = FailureWords(System::Township, false, status);
-              return result;
+              return;
             }
           }
           point = township::ReferencePointCode(row, column);
@@ -1520,7 +1535,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       GeographicToSystem(o.to, optionText_, in, latitude, longitude, out);
       if (t.status >= kFailure) {
         result.error = FailureWords(o.to, false, t.status);
-        return result;
+        return;
       }
       // Far from its centre a projection's series no longer hold: an answer
       // that its own inverse refuses or places elsewhere is no answer.
@@ -1538,7 +1553,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
             MetresApart(at, there) > kProjectionReadBack) {
           result.error = std::string("the point is too far from the projection's centre: ") +
                          SystemName(o.to) + " coordinates would not convert back to it";
-          return result;
+          return;
         }
       }
       if (o.to == System::Utm)
@@ -1551,7 +1566,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
       GeographicToSystem(o.to, optionText_, in, latitude, longitude, out);
       if (t.status >= kFailure || t.reference.empty()) {
         result.error = FailureWords(o.to, false, t.status);
-        return result;
+        return;
       }
       // The routine gives the zone apart from the square and digits.
       v = {Trim(t.zone) + t.reference};
@@ -1571,7 +1586,7 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
           result.error = "the grid square of " + v[0] +
                          " has its corner beyond the zone's edge, where the reference does not "
                          "convert back; more digits (--precision) name a square that does";
-          return result;
+          return;
         }
       }
       break;
@@ -1592,11 +1607,10 @@ ConvertResult Converter::Convert(const std::vector<std::string_view>& fields) co
   }
   result.note = note;
   result.values.push_back(std::move(note));
-  return result;
+  return;
 } catch (const std::exception& e) {
-  ConvertResult failed;
-  failed.error = e.what();
-  return failed;
+  result = ConvertResult();
+  result.error = e.what();
 }
 
 }  // namespace ostrel

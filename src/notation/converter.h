@@ -100,6 +100,9 @@ class Converter {
   // from several threads at once.
   ConvertResult Convert(const std::vector<std::string_view>& fields) const;
   ConvertResult Convert(std::string_view text) const;
+  // The same into a result the caller keeps from one value to the next (its
+  // lists keep their room): every field of it is set anew.
+  void Convert(const std::vector<std::string_view>& fields, ConvertResult& result) const;
 
   const ConvertOptions& options() const { return options_; }
 

@@ -376,6 +376,38 @@ TEST(Converter, FailuresSayWhyInWords) {
   }
 }
 
+// One result kept from value to value (as the tool's workers keep theirs)
+// ends every conversion as a fresh one does: values, note, error, point,
+// outline and method, whatever the value before it left.
+TEST(Converter, AResultUsedAgainEndsAsAFreshOne) {
+  ConvertOptions o;
+  o.outline = true;
+  const Converter toDls = Make(System::LatLon, System::Township, o);
+  const Converter toLatLon = Make(System::Township, System::LatLon, o);
+  struct Value {
+    const Converter* converter;
+    const char* text;
+  };
+  const Value values[] = {
+      {&toDls, "53.5 -113.5"},     {&toDls, "45 -100"},          {&toLatLon, "050-09W5"},
+      {&toLatLon, "06-12-034-30W4"}, {&toDls, "53.29 -111.32"}, {&toLatLon, ""},
+      {&toLatLon, "NE-11-033-29W1"}, {&toDls, "49.5 -110.0"}};
+  ConvertResult kept;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Value& v : values) {
+      const ConvertResult fresh = v.converter->Convert(v.text);
+      v.converter->Convert(std::vector<std::string_view>{v.text}, kept);
+      EXPECT_EQ(kept.values, fresh.values) << v.text;
+      EXPECT_EQ(kept.note, fresh.note) << v.text;
+      EXPECT_EQ(kept.error, fresh.error) << v.text;
+      EXPECT_EQ(kept.hasPoint, fresh.hasPoint) << v.text;
+      EXPECT_EQ(kept.latitude, fresh.latitude) << v.text;
+      EXPECT_EQ(kept.longitude, fresh.longitude) << v.text;
+      EXPECT_EQ(kept.cell.size(), fresh.cell.size()) << v.text;
+      EXPECT_EQ(kept.method, fresh.method) << v.text;
+    }
+}
+
 TEST(Converter, BadOptionsAreRefused) {
   struct Case {
     ConvertOptions options;
