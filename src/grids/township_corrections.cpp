@@ -4,10 +4,13 @@
 // range lines and of the next meridian.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <span>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "geodesy/conventions.h"
 #include "grids/township_correction_data.h"
@@ -66,6 +69,28 @@ int ReadLineTable(const LineTable& table, const MeridianLabel& label, int baseLi
   return table[slot][baseLine][line][cls == SurveyClass::kThird ? 1 : 0];
 }
 
+// The next meridian entries of the labels with entries and the base lines
+// of the grid, as a dense table built once from the runs (the first run
+// that holds a line wins).
+using MeridianTable = std::array<std::array<short, kMaxBaseLine + 1>, kLabelSlots>;
+
+const MeridianTable& NextMeridianTable() {
+  static const MeridianTable table = [] {
+    MeridianTable built{};
+    const std::span<const MeridianRun> runs = NextMeridianRuns();
+    for (std::size_t k = runs.size(); k-- > 0;) {
+      const MeridianRun& run = runs[k];
+      const int slot = LabelSlot(run.letter, run.number);
+      if (slot < 0) continue;
+      for (int u = std::max(run.firstBaseLine, 0); u <= std::min(run.lastBaseLine, kMaxBaseLine);
+           ++u)
+        built[slot][u] = static_cast<short>(run.value);
+    }
+    return built;
+  }();
+  return table;
+}
+
 }  // namespace
 
 int RunValue(const CorrectionRun& run, int line) {
@@ -88,22 +113,7 @@ int LongitudeTableEntry(const MeridianLabel& label, int baseLine, int rangeLine,
 }
 
 int NextMeridianTableEntry(const MeridianLabel& label, int baseLine) {
-  // The labels with entries and the base lines of the grid read a dense
-  // table built once from the runs (the first run that holds a line wins).
-  using MeridianTable = std::array<std::array<short, kMaxBaseLine + 1>, kLabelSlots>;
-  static const MeridianTable table = [] {
-    MeridianTable built{};
-    const std::span<const MeridianRun> runs = NextMeridianRuns();
-    for (std::size_t k = runs.size(); k-- > 0;) {
-      const MeridianRun& run = runs[k];
-      const int slot = LabelSlot(run.letter, run.number);
-      if (slot < 0) continue;
-      for (int u = std::max(run.firstBaseLine, 0); u <= std::min(run.lastBaseLine, kMaxBaseLine);
-           ++u)
-        built[slot][u] = static_cast<short>(run.value);
-    }
-    return built;
-  }();
+  const MeridianTable& table = NextMeridianTable();
   const int slot = LabelSlot(label);
   if (slot >= 0 && baseLine >= 0 && baseLine <= kMaxBaseLine) return table[slot][baseLine];
   for (const MeridianRun& run : NextMeridianRuns()) {
@@ -405,11 +415,6 @@ bool LongitudeFieldsAsRead(const LongitudeCorrectionValues& v, LongitudeCorrecti
 
 }  // namespace
 
-namespace {
-bool ReadCorrectionFieldsOnce(const MeridianLabel& label, int township, int range, int system,
-                              double own[5], double other[5], LongitudeCorrectionFields& line);
-}  // namespace
-
 bool ReadLatitudeCorrectionFields(const std::string& code, double own[5], double other[5]) {
   return LatitudeFieldsAsRead(LatitudeCorrections(kConversionOptions, code), own, other);
 }
@@ -418,36 +423,206 @@ bool ReadLongitudeCorrectionFields(const std::string& code, LongitudeCorrectionF
   return LongitudeFieldsAsRead(LongitudeCorrections(kConversionOptions, code), fields);
 }
 
-bool ReadCorrectionFields(const MeridianLabel& label, int township, int range, int system,
-                          double own[5], double other[5], LongitudeCorrectionFields& line) {
-  // The last township read on this thread: a search reads its cell's
-  // fields last, and laying the cell out again reads the same.
-  struct Last {
-    bool valid = false;
-    MeridianLabel label;
-    int township = 0, range = 0, system = 0;
-    bool read = false;
-    double own[5], other[5];
-    LongitudeCorrectionFields line;
-  };
-  thread_local Last last;
-  if (last.valid && last.label.letter == label.letter && last.label.number == label.number &&
-      last.township == township && last.range == range && last.system == system) {
-    if (!last.read) return false;
-    std::copy(last.own, last.own + 5, own);
-    std::copy(last.other, last.other + 5, other);
-    line = last.line;
-    return true;
+// The reads of the probe code's numbers through the checks, or through the
+// code itself when the numbers do not fit its fields: what the direct reads
+// below leave to them. Out of line, so that a direct read sets up no frame
+// for them.
+bool ReadCorrectionFieldsChecked(const MeridianLabel& label, int township, int range, int system,
+                                 double own[5], double other[5], LongitudeCorrectionFields& line);
+bool ReadLongitudeCorrectionFieldsChecked(const MeridianLabel& label, int township, int range,
+                                          int system, LongitudeCorrectionFields& line);
+
+namespace {
+
+// A table entry as its field reads back: the entry over the divisor,
+// written to six decimals.
+double EntryAsRead(int entry, double divisor) { return AsWritten(entry / divisor + 0.0); }
+
+// The fields every entry from lowest to highest reads back as, for one
+// divisor.
+struct EntriesAsRead {
+  int lowest = 0;
+  std::vector<double> fields;
+
+  double operator()(int entry) const {
+    return fields[static_cast<std::size_t>(entry - lowest)];
   }
-  last.valid = false;
-  const bool read = ReadCorrectionFieldsOnce(label, township, range, system, own, other, line);
-  last = Last{true, label, township, range, system, read, {}, {}, line};
-  std::copy(own, own + 5, last.own);
-  std::copy(other, other + 5, last.other);
+};
+
+// Widens lowest..highest to take in every entry of a table.
+void TakeIn(const LineTable& table, int& lowest, int& highest) {
+  int low = lowest, high = highest;
+  for (const auto& label : table)
+    for (const auto& baseLine : label)
+      for (const auto& line : baseLine)
+        for (const short entry : line) {
+          low = std::min<int>(low, entry);
+          high = std::max<int>(high, entry);
+        }
+  lowest = low;
+  highest = high;
+}
+
+void TakeIn(const MeridianTable& table, int& lowest, int& highest) {
+  int low = lowest, high = highest;
+  for (const auto& label : table)
+    for (const short entry : label) {
+      low = std::min<int>(low, entry);
+      high = std::max<int>(high, entry);
+    }
+  lowest = low;
+  highest = high;
+}
+
+EntriesAsRead BuildEntriesAsRead(int lowest, int highest, double divisor) {
+  EntriesAsRead read;
+  read.lowest = lowest;
+  for (int entry = lowest; entry <= highest; ++entry)
+    read.fields.push_back(EntryAsRead(entry, divisor));
   return read;
 }
 
-namespace {
+// What a direct read needs, laid out once: the divisors the conversions'
+// options give the two routines (ok false when their letters are refused,
+// and nothing reads directly then), the three tables with what their
+// entries read back as, and each township's base line and adjacent side.
+struct DirectTables {
+  bool ok = false;
+  double latitudeDivisor = 0.0;
+  double longitudeDivisor = 0.0;
+  EntriesAsRead latitudeAsRead;
+  EntriesAsRead longitudeAsRead;
+  const LineTable* latitude = nullptr;
+  const LineTable* longitude = nullptr;
+  const MeridianTable* nextMeridian = nullptr;
+  struct Place {
+    unsigned char baseLine = 0;
+    AdjacentSide side = AdjacentSide::kNone;
+  };
+  std::array<Place, kMaxTownship + 1> places{};
+};
+
+DirectTables BuildDirectTables() {
+  DirectTables t;
+  CorrectionCall latitude, longitude;
+  t.ok = CheckCorrectionOptions(kConversionOptions, true, latitude) &&
+         CheckCorrectionOptions(kConversionOptions, false, longitude);
+  t.latitudeDivisor = latitude.divisor;
+  t.longitudeDivisor = longitude.divisor;
+  t.latitude = &LatitudeTable();
+  t.longitude = &LongitudeTable();
+  t.nextMeridian = &NextMeridianTable();
+  int lowest = 0, highest = 0;
+  TakeIn(*t.latitude, lowest, highest);
+  t.latitudeAsRead = BuildEntriesAsRead(lowest, highest, t.latitudeDivisor);
+  lowest = highest = 0;
+  TakeIn(*t.longitude, lowest, highest);
+  TakeIn(*t.nextMeridian, lowest, highest);
+  t.longitudeAsRead = BuildEntriesAsRead(lowest, highest, t.longitudeDivisor);
+  for (int township = 0; township <= kMaxTownship; ++township) {
+    t.places[static_cast<std::size_t>(township)] = {
+        static_cast<unsigned char>(BaseLineOf(township)), AdjacentBaseLineOf(township)};
+  }
+  return t;
+}
+
+// The tables once laid out (none before): the first read of this process
+// takes the checks, which lay them out for the reads after it.
+std::atomic<const DirectTables*> laidOutTables{nullptr};
+
+void LayOutDirectTables() {
+  static const DirectTables tables = BuildDirectTables();
+  laidOutTables.store(&tables, std::memory_order_release);
+}
+
+// A read of numbers that every check passes: township 0..kMaxTownship, range
+// 1..kMaxRange, system 0..3 and a label with table entries (E1, W1..W6, the
+// letter in either case). Such a read goes straight to the dense tables:
+// the base line u lies in 1..kMaxBaseLine, its neighbour on the adjacent
+// side too, and the range lines r - 1 .. r + 2 in 0..kMaxRangeLine, so no
+// entry needs a bounds check. Other numbers take the checks and, where
+// those give up, the written code.
+struct DirectRead {
+  std::size_t slot;
+  int range;
+  int cls;  // the last index of the line tables: 1 for third class
+  const DirectTables::Place* place;
+};
+
+inline bool DirectReadOf(const DirectTables* tables, const MeridianLabel& label, int township,
+                  int range, int system, DirectRead& read) {
+  if (static_cast<unsigned>(township) > static_cast<unsigned>(kMaxTownship) ||
+      static_cast<unsigned>(range - 1) > static_cast<unsigned>(kMaxRange - 1) ||
+      static_cast<unsigned>(system) > 3u || tables == nullptr || !tables->ok)
+    return false;
+  // E1 is slot 0, W1..W6 slots 1..6.
+  const char letter = label.letter;
+  if (letter == 'W' || letter == 'w') {
+    if (static_cast<unsigned>(label.number - 1) > 5u) return false;
+    read.slot = static_cast<std::size_t>(label.number);
+  } else if (letter == 'E' || letter == 'e') {
+    if (label.number != 1) return false;
+    read.slot = 0;
+  } else {
+    return false;
+  }
+  read.range = range;
+  read.cls = system == 3 ? 1 : 0;
+  read.place = &tables->places[static_cast<std::size_t>(township)];
+  return true;
+}
+
+void LatitudeFieldsDirect(const DirectTables& tables, const DirectRead& d, double own[5],
+                          double other[5]) {
+  const auto& rows = (*tables.latitude)[d.slot];
+  const EntriesAsRead& asRead = tables.latitudeAsRead;
+  const int u = d.place->baseLine;
+  const int r = d.range;
+  const int c = d.cls;
+  // Index 0 is unused; 1..4 are the range lines r - 1 .. r + 2, of which the
+  // township's own base line gives r and r + 1.
+  own[0] = other[0] = 0.0;
+  own[1] = 0.0;
+  own[2] = asRead(rows[u][r][c]);
+  own[3] = asRead(rows[u][r + 1][c]);
+  own[4] = 0.0;
+  switch (d.place->side) {
+    case AdjacentSide::kNorth:
+      for (int i = 1; i <= 3; ++i) other[i] = asRead(rows[u + 1][r - 2 + i][c]);
+      other[4] = 0.0;
+      break;
+    case AdjacentSide::kSouth:
+      other[1] = 0.0;
+      for (int i = 2; i <= 4; ++i) other[i] = asRead(rows[u - 1][r - 2 + i][c]);
+      break;
+    case AdjacentSide::kNone:
+      other[1] = other[2] = other[3] = other[4] = 0.0;
+      break;
+  }
+}
+
+void LongitudeFieldsDirect(const DirectTables& tables, const DirectRead& d,
+                           LongitudeCorrectionFields& line) {
+  const double divisor = tables.longitudeDivisor;
+  const int u = d.place->baseLine;
+  const auto& row = (*tables.longitude)[d.slot][u];
+  const int gammaR = row[d.range][d.cls];
+  const int gammaR1 = row[d.range + 1][d.cls];
+  const int mu = (*tables.nextMeridian)[d.slot][u];
+  const EntriesAsRead& asRead = tables.longitudeAsRead;
+  line.lineR = asRead(gammaR);
+  // Line r + 1 is line r moved by the difference of the two entries; with
+  // none, it reads back as line r does (adding a zero changes no other
+  // value, and turns a zero into +0.0 as the written text does).
+  line.lineR1 = gammaR1 == gammaR
+                    ? line.lineR
+                    : AsWritten(gammaR / divisor + (gammaR1 - gammaR) / divisor + 0.0);
+  line.nextMeridian = asRead(mu);
+}
+
+void CopyFields(const double from[5], double to[5]) {
+  std::memcpy(to, from, 5 * sizeof(double));
+}
 
 bool ReadCorrectionFieldsOnce(const MeridianLabel& label, int township, int range, int system,
                               double own[5], double other[5], LongitudeCorrectionFields& line) {
@@ -467,8 +642,79 @@ bool ReadCorrectionFieldsOnce(const MeridianLabel& label, int township, int rang
 
 }  // namespace
 
+bool ReadCorrectionFields(const MeridianLabel& label, int township, int range, int system,
+                          double own[5], double other[5], LongitudeCorrectionFields& line) {
+  const DirectTables* tables = laidOutTables.load(std::memory_order_acquire);
+  DirectRead d;
+  if (!DirectReadOf(tables, label, township, range, system, d))
+    return ReadCorrectionFieldsChecked(label, township, range, system, own, other, line);
+  // The last township read directly on this thread, its numbers packed in
+  // one key (0 for none): a search reads its cell's fields last, and laying
+  // the cell out again reads the same. Slot 0..6, class 0..1, range 1..34,
+  // township 0..244.
+  struct Last {
+    unsigned key = 0;
+    double own[5] = {};
+    double other[5] = {};
+    LongitudeCorrectionFields line;
+  };
+  thread_local Last last;
+  const unsigned key = 1u + (static_cast<unsigned>(d.slot) | static_cast<unsigned>(d.cls) << 3 |
+                             static_cast<unsigned>(range) << 4 |
+                             static_cast<unsigned>(township) << 10);
+  if (last.key != key) {
+    LatitudeFieldsDirect(*tables, d, last.own, last.other);
+    LongitudeFieldsDirect(*tables, d, last.line);
+    last.key = key;
+  }
+  CopyFields(last.own, own);
+  CopyFields(last.other, other);
+  line = last.line;
+  return true;
+}
+
+bool ReadCorrectionFieldsChecked(const MeridianLabel& label, int township, int range, int system,
+                                 double own[5], double other[5], LongitudeCorrectionFields& line) {
+  LayOutDirectTables();
+  // The last township read this way on this thread.
+  struct Last {
+    bool valid = false;
+    MeridianLabel label;
+    int township = 0, range = 0, system = 0;
+    bool read = false;
+    double own[5], other[5];
+    LongitudeCorrectionFields line;
+  };
+  thread_local Last last;
+  if (last.valid && last.label.letter == label.letter && last.label.number == label.number &&
+      last.township == township && last.range == range && last.system == system) {
+    if (!last.read) return false;
+    CopyFields(last.own, own);
+    CopyFields(last.other, other);
+    line = last.line;
+    return true;
+  }
+  last.valid = false;
+  const bool read = ReadCorrectionFieldsOnce(label, township, range, system, own, other, line);
+  last = Last{true, label, township, range, system, read, {}, {}, line};
+  CopyFields(own, last.own);
+  CopyFields(other, last.other);
+  return read;
+}
+
 bool ReadLongitudeCorrectionFields(const MeridianLabel& label, int township, int range,
                                    int system, LongitudeCorrectionFields& line) {
+  const DirectTables* tables = laidOutTables.load(std::memory_order_acquire);
+  DirectRead d;
+  if (!DirectReadOf(tables, label, township, range, system, d))
+    return ReadLongitudeCorrectionFieldsChecked(label, township, range, system, line);
+  LongitudeFieldsDirect(*tables, d, line);
+  return true;
+}
+
+bool ReadLongitudeCorrectionFieldsChecked(const MeridianLabel& label, int township, int range,
+                                          int system, LongitudeCorrectionFields& line) {
+  LayOutDirectTables();
   // A search asks again, pass after pass, for range 1 and its estimate of
   // the same township: the last few answers of this thread are kept.
   struct Kept {
