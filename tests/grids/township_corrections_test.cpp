@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -535,6 +538,114 @@ TEST(TownshipCorrections, FieldsFromNumbersAreThoseOfTheProbeCode) {
   }
   EXPECT_GT(read, 100);     // fields that are not all zero were compared
   EXPECT_GT(refused, 1000);
+}
+
+
+// The bits of a field: +0.0 and -0.0 differ here, as they do once written.
+std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+struct ProbeCase {
+  township::MeridianLabel label;
+  int township, range, system;
+};
+
+// What the code a pass writes for a case reads back as; read false when
+// the correction routines refuse it.
+struct ProbeFields {
+  bool read = false, lineRead = false;
+  double own[5] = {5, 5, 5, 5, 5}, other[5] = {5, 5, 5, 5, 5};
+  township::LongitudeCorrectionFields line{5, 5, 5};
+};
+
+ProbeFields FieldsOfProbe(const ProbeCase& c) {
+  const std::string probe =
+      township::CorrectionProbe(c.label, c.township, c.range, "0000SE", c.system, 'R');
+  ProbeFields f;
+  f.lineRead = township::ReadLongitudeCorrectionFields(probe, f.line);
+  f.read = township::ReadLatitudeCorrectionFields(probe, f.own, f.other) && f.lineRead;
+  return f;
+}
+
+// Compares the fields read from a case's numbers with those of its code,
+// bit for bit, both kinds together and the east-west ones alone.
+void ExpectFieldsOfProbe(const ProbeCase& c, const ProbeFields& expected, const char* when) {
+  const std::string what = township::CorrectionProbe(c.label, c.township, c.range, "0000SE",
+                                                     c.system, 'R') + " " + when;
+  double own[5] = {7, 7, 7, 7, 7}, other[5] = {7, 7, 7, 7, 7};
+  township::LongitudeCorrectionFields line{7, 7, 7}, alone{7, 7, 7};
+  ASSERT_EQ(township::ReadCorrectionFields(c.label, c.township, c.range, c.system, own, other,
+                                           line),
+            expected.read)
+      << what;
+  ASSERT_EQ(township::ReadLongitudeCorrectionFields(c.label, c.township, c.range, c.system,
+                                                    alone),
+            expected.lineRead)
+      << what;
+  if (expected.lineRead) {
+    ASSERT_EQ(Bits(alone.lineR), Bits(expected.line.lineR)) << what;
+    ASSERT_EQ(Bits(alone.lineR1), Bits(expected.line.lineR1)) << what;
+    ASSERT_EQ(Bits(alone.nextMeridian), Bits(expected.line.nextMeridian)) << what;
+  }
+  if (!expected.read) return;
+  for (int k = 0; k < 5; ++k) {
+    ASSERT_EQ(Bits(own[k]), Bits(expected.own[k])) << what << " own " << k;
+    ASSERT_EQ(Bits(other[k]), Bits(expected.other[k])) << what << " other " << k;
+  }
+  ASSERT_EQ(Bits(line.lineR), Bits(expected.line.lineR)) << what;
+  ASSERT_EQ(Bits(line.lineR1), Bits(expected.line.lineR1)) << what;
+  ASSERT_EQ(Bits(line.nextMeridian), Bits(expected.line.nextMeridian)) << what;
+}
+
+// The reads from numbers, whichever way they go (straight to the tables for
+// the labels with entries and numbers every check passes, through the checks
+// or the written code otherwise) and whatever was read just before, answer
+// bit for bit what the code gives: across the townships at both ends of the
+// grid and of each kind of correction line, the ranges at both ends, every
+// system, labels in either case and labels without entries.
+TEST(TownshipCorrections, FieldsFromNumbersAreTheProbeCodesBitForBit) {
+  constexpr int kTownshipList[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 26, 27, 49, 50, 242, 243, 244, 245};
+  constexpr int kRangeList[] = {0, 1, 2, 9, 10, 30, 33, 34, 35};
+  constexpr int kSystemList[] = {-1, 0, 1, 2, 3, 4, 5};
+  constexpr std::size_t kTownships = std::size(kTownshipList);
+  constexpr std::size_t kRanges = std::size(kRangeList);
+  constexpr std::size_t kSystems = std::size(kSystemList);
+  std::vector<ProbeCase> cases;
+  for (const township::MeridianLabel label :
+       {township::MeridianLabel{'E', 1}, township::MeridianLabel{'e', 1},
+        township::MeridianLabel{'E', 2}, township::MeridianLabel{'W', 1},
+        township::MeridianLabel{'W', 2}, township::MeridianLabel{'w', 2},
+        township::MeridianLabel{'W', 3}, township::MeridianLabel{'W', 4},
+        township::MeridianLabel{'W', 5}, township::MeridianLabel{'W', 6},
+        township::MeridianLabel{'W', 7}, township::MeridianLabel{'W', 0},
+        township::MeridianLabel{'X', 4}}) {
+    for (int twp : kTownshipList) {
+      for (int rge : kRangeList) {
+        for (int system : kSystemList) cases.push_back({label, twp, rge, system});
+      }
+    }
+  }
+  std::vector<ProbeFields> expected;
+  for (const ProbeCase& c : cases) expected.push_back(FieldsOfProbe(c));
+
+  int read = 0, nonZero = 0;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    ExpectFieldsOfProbe(cases[i], expected[i], "first");
+    ExpectFieldsOfProbe(cases[i], expected[i], "again");
+    // Another read between two reads of the same numbers: the case before,
+    // and those with the same numbers but the township or the label before.
+    for (const std::size_t back : {std::size_t{1}, kSystems * kRanges,
+                                   kSystems * kRanges * kTownships}) {
+      if (i < back) continue;
+      ExpectFieldsOfProbe(cases[i - back], expected[i - back], "between");
+      ExpectFieldsOfProbe(cases[i], expected[i], "after another");
+    }
+    if (!expected[i].read) continue;
+    ++read;
+    for (int k = 1; k < 5; ++k)
+      if (expected[i].own[k] != 0 || expected[i].other[k] != 0) ++nonZero;
+  }
+  EXPECT_GT(read, 2000);
+  EXPECT_GT(nonZero, 500);  // entries of the tables, not only zeros, were compared
 }
 
 }  // namespace
