@@ -539,8 +539,8 @@ void LayOutDirectTables() {
 // 1..kMaxRange, system 0..3 and a label with table entries (E1, W1..W6, the
 // letter in either case). Such a read goes straight to the dense tables:
 // the base line u lies in 1..kMaxBaseLine, its neighbour on the adjacent
-// side too, and the range lines r - 1 .. r + 2 in 0..kMaxRangeLine, so no
-// entry needs a bounds check. Other numbers take the checks and, where
+// side in 0..kMaxBaseLine and the range lines r - 1 .. r + 2 in
+// 0..kMaxRangeLine, so no entry needs a bounds check. Other numbers take the checks and, where
 // those give up, the written code.
 struct DirectRead {
   std::size_t slot;
@@ -550,7 +550,7 @@ struct DirectRead {
 };
 
 inline bool DirectReadOf(const DirectTables* tables, const MeridianLabel& label, int township,
-                  int range, int system, DirectRead& read) {
+                         int range, int system, DirectRead& read) {
   if (static_cast<unsigned>(township) > static_cast<unsigned>(kMaxTownship) ||
       static_cast<unsigned>(range - 1) > static_cast<unsigned>(kMaxRange - 1) ||
       static_cast<unsigned>(system) > 3u || tables == nullptr || !tables->ok)
