@@ -87,7 +87,8 @@ GeoRing NtsOutlineOfCode(const std::string& code, bool quarter) {
   NtsCell cell;
   int sixteenth = 0, unit = 0;
   if (!ReadSmallNumber(CutView(code, 2, 3), cell.primary) ||
-      !ReadSmallNumber(CutView(code, 6, 2), sixteenth) || !ReadSmallNumber(CutView(code, 9, 3), unit))
+      !ReadSmallNumber(CutView(code, 6, 2), sixteenth) ||
+      !ReadSmallNumber(CutView(code, 9, 3), unit))
     return {};
   cell.lettered = code[4];
   cell.sixteenth = sixteenth;
@@ -935,7 +936,8 @@ bool SurveyedDestination(const SurveyedCells& survey, const std::string& options
     int lsd = 0;
     if (!ReadSmallNumber(CutView(t.code, 4, 3), l.township) ||
         !ReadSmallNumber(CutView(t.code, 7, 2), l.range) ||
-        !ReadSmallNumber(CutView(t.code, 9, 2), l.section) || !ReadSmallNumber(CutView(t.code, 11, 2), lsd))
+        !ReadSmallNumber(CutView(t.code, 9, 2), l.section) ||
+        !ReadSmallNumber(CutView(t.code, 11, 2), lsd))
       return false;
     l.aType = t.status % 100 >= 50;
     if (wanted == SurveyedArea::kLsd) l.lsd = lsd;

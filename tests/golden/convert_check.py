@@ -38,7 +38,7 @@ def points(r, n):
             lon = -(r.choice(MERIDIANS) + r.choice([0.0, 1e-6, -1e-6, 0.0004, -0.0004, 0.002]))
         elif k < 0.90:  # the grid's south and north edges
             lat, lon = r.choice([49.0, 48.9999, 49.00001, 60.0, 70.3]), -r.uniform(95.0, 122.0)
-        elif k < 0.95:  # longitudes written past 180, and far away
+        elif k < 0.95:  # longitudes past 180, which a latitude and longitude may not name
             lat, lon = r.uniform(49.0, 60.0), r.choice([-1, 1]) * r.uniform(180.0, 600.0)
         else:  # anything
             lat, lon = r.uniform(-95.0, 95.0), r.uniform(-200.0, 200.0)
