@@ -316,12 +316,10 @@ bool ScaledDigits(double value, int decimals, unsigned long long& n) {
   return true;
 }
 
-}  // namespace
-
 // "%.<decimals>f" of a value in the quick range of ScaledDigits, written
 // without the general formatter. The text ends just before end; answers
 // where it begins, or null when the value is outside the quick range.
-char* PutFixed(double value, int decimals, char* end) {
+char* WriteFixedQuick(double value, int decimals, char* end) {
   unsigned long long n = 0;
   if (!ScaledDigits(value, decimals, n)) return nullptr;
   char* p = n <= 0xFFFFFFFFULL  // 32-bit arithmetic is quicker, and the usual case
@@ -331,6 +329,12 @@ char* PutFixed(double value, int decimals, char* end) {
   return p;
 }
 
+}  // namespace
+
+char* PutFixed(double value, int decimals, char* end) {
+  return WriteFixedQuick(value, decimals, end);
+}
+
 void WriteFixedTo(std::string& out, double value, int decimals, int width) {
   char buffer[400];
   char* const end = buffer + sizeof buffer;
@@ -338,7 +342,7 @@ void WriteFixedTo(std::string& out, double value, int decimals, int width) {
   // padded where it is written, and copied out in one piece.
   static constexpr char kBlanks[33] = "                                ";
   std::memcpy(end - 32, kBlanks, 32);
-  if (const char* begin = PutFixed(value, decimals, end)) {
+  if (const char* begin = WriteFixedQuick(value, decimals, end)) {
     const std::size_t length = static_cast<std::size_t>(end - begin);
     const std::size_t pad = width > 0 && length < static_cast<std::size_t>(width)
                                 ? static_cast<std::size_t>(width) - length
