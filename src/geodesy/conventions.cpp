@@ -409,7 +409,7 @@ std::string WriteZeroPadded(long long value, int digits) {
 std::string UpperCase(std::string_view text) {
   std::string out(text);
   for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = UpperLetter(c);
   return out;
 }
 

@@ -105,6 +105,10 @@ std::string UpperCase(std::string_view text);
 std::string Trim(std::string_view text);
 std::string PadLeft(std::string_view text, std::size_t width = 12);
 std::string PadRight(std::string_view text, std::size_t width = 12);
+// A letter a-z as its capital; every other character as it is.
+inline char UpperLetter(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 // Characters [first, first + count) counted from 1, cut short at the end.
 std::string Cut(std::string_view text, std::size_t first, std::size_t count);
 // The same characters in place, for a reader that only looks at them.

@@ -60,8 +60,7 @@ const Datum* ProjectionDatum(std::string_view options) {
   if (options.size() < 8) return nullptr;
   char name[5];
   for (std::size_t i = 0; i < 5; ++i) {
-    const char ch = options[3 + i];
-    name[i] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    name[i] = UpperLetter(options[3 + i]);
   }
   return DatumByName(std::string_view(name, 5));
 }

@@ -69,8 +69,7 @@ void WriteSetupZone(const std::string& upper, const ZoneDesignation& designation
 int Setup(const std::string& options, std::string_view zoneText, std::string_view parameterText,
           std::string& zone, std::optional<TransverseMercator>& projection, AngleSense& sense) {
   zone.assign(zoneText);
-  for (char& ch : zone)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  for (char& ch : zone) ch = UpperLetter(ch);
   if (options.size() < 8 || zoneText.size() < 16 || parameterText.size() < 60)
     return kSetupFailure;
   if (!CheckOptionLetters(options, 8, sense)) return kSetupFailure;

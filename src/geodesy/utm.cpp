@@ -27,10 +27,6 @@ TransverseMercatorFields UtmFields(bool south) {
   return fields;
 }
 
-char UpperLetter(char ch) {
-  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
 // The zone number of a normalised zone text, read from its first three
 // characters as the transverse Mercator zone field reads it (a third digit
 // written after a two-digit number joins it).

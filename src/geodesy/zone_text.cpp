@@ -20,7 +20,7 @@ void NormaliseUtmZoneTo(std::string& out, std::string_view text, int& number) {
   char upper[5];
   for (std::size_t i = 0; i < 5; ++i) {
     const char ch = i < text.size() ? text[i] : ' ';
-    upper[i] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    upper[i] = UpperLetter(ch);
   }
   const auto letterOrBlank = [](char ch) { return (ch >= 'A' && ch <= 'Z') || ch == ' '; };
   const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };

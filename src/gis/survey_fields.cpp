@@ -18,8 +18,6 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // A whole number of a field: digits, or digits with a point and zeros
 // after it (a real field holding a whole number). At most 9 digits.
 bool ReadPart(std::string_view text, int& value) {
@@ -119,7 +117,7 @@ bool Finish(SurveyCell& cell, std::string& reason) {
 bool ReadMeridian(std::string_view text, char& side, int& number) {
   std::string t;
   for (char c : Trimmed(text))
-    if (c != ' ') t += Upper(c);
+    if (c != ' ') t += UpperLetter(c);
   side = 'W';
   if (!t.empty() && (t[0] == 'W' || t[0] == 'E')) {
     side = t[0];
@@ -136,7 +134,7 @@ bool ReadMeridian(std::string_view text, char& side, int& number) {
 bool ReadQuarter(std::string_view text, std::string& quarter) {
   std::string t;
   for (char c : Trimmed(text))
-    if (c != '.' && c != ' ') t += Upper(c);
+    if (c != '.' && c != ' ') t += UpperLetter(c);
   if (t == "NE" || t == "NW" || t == "SE" || t == "SW") {
     quarter = t;
     return true;
@@ -173,7 +171,7 @@ bool CellFromParts(const CellParts& parts, SurveyCell& cell, std::string& reason
     return false;
   }
   std::string_view township = Trimmed(parts.township);
-  if (!township.empty() && Upper(township.back()) == 'A') {
+  if (!township.empty() && UpperLetter(township.back()) == 'A') {
     l.aType = true;
     township.remove_suffix(1);
   }

@@ -678,10 +678,7 @@ namespace {
 // it only when the search fails.
 struct SearchTemplate {
   std::string_view text;
-  char Upper(std::size_t i) const {
-    const char c = i < text.size() ? text[i] : ' ';
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
+  char Upper(std::size_t i) const { return i < text.size() ? UpperLetter(text[i]) : ' '; }
   // The result code of a failed search: the template as read, with the
   // rewrites the search made of its reference point and area.
   void WriteTo(std::string& code, std::string_view point, char area) const {

@@ -184,10 +184,7 @@ int CheckCorrectionCall(const std::string& options, const std::string& code, boo
   // The code's letters read as capitals; the code itself is not copied.
   struct Upper {
     const std::string& text;
-    char operator[](std::size_t i) const {
-      const char ch = text[i];
-      return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-    }
+    char operator[](std::size_t i) const { return UpperLetter(text[i]); }
   } const c{code};
   if (c[0] != '1' || (c[1] != 'E' && c[1] != 'W')) return kInvalid;
   for (std::size_t i = 3; i <= 7; ++i)
@@ -231,9 +228,7 @@ bool CheckProbeNumbers(const std::string& options, const township::MeridianLabel
     stop = kInvalid;
     return true;
   }
-  const char letter = label.letter >= 'a' && label.letter <= 'z'
-                          ? static_cast<char>(label.letter - 'a' + 'A')
-                          : label.letter;
+  const char letter = UpperLetter(label.letter);
   if (letter != 'E' && letter != 'W') {
     stop = kInvalid;
     return true;

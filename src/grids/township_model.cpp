@@ -271,10 +271,7 @@ LatticePoint ResolveLatticePoint(std::string_view point) {
   LatticePoint out;  // the centre, written back as CC
   // Upper-cased in place: only a text of two characters names a point.
   if (point.size() != 2) return out;
-  const auto upper = [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  };
-  const char letters[2] = {upper(point[0]), upper(point[1])};
+  const char letters[2] = {UpperLetter(point[0]), UpperLetter(point[1])};
   const std::string_view text(letters, 2);
   ReferencePoint nine;
   if (FindReferencePoint(text, nine)) {

@@ -237,8 +237,7 @@ int PrepareLayout(const std::string& options, const std::string& code, LayoutSta
   st.resultCode.clear();
   if (options.size() < 3 || code.size() != 16) return st.failure;
   st.resultCode.assign(code);
-  for (char& c : st.resultCode)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : st.resultCode) c = UpperLetter(c);
   Description& d = st.d;
   if (!CheckDescription(options, st.resultCode, d)) return st.failure;
   st.checked = true;
