@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli/routine_table.h"
+#include "routines/routine_table.h"
 #include "fuzz/fuzz_check.h"
 
 using namespace ostrel;
@@ -15,8 +15,8 @@ using namespace ostrel::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const auto& routines = cli::AllRoutines();
-  const cli::Routine& r = routines[data[0] % routines.size()];
+  const auto& routines = routines::AllRoutines();
+  const routines::Routine& r = routines[data[0] % routines.size()];
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::istringstream in(input);
   std::ostringstream out, err;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/routine_table.h"
+#include "routines/routine_table.h"
 #include "fuzz/fuzz_check.h"
 
 using namespace ostrel;
@@ -48,8 +48,8 @@ bool IsTownshipNote(int status) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const auto& routines = cli::AllRoutines();
-  const cli::Routine& r = routines[data[0] % routines.size()];
+  const auto& routines = routines::AllRoutines();
+  const routines::Routine& r = routines[data[0] % routines.size()];
   std::vector<std::string> inputs =
       SplitAt(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), '\t');
   inputs.resize(r.inputs.size());

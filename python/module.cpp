@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/routine_table.h"
+#include "routines/routine_table.h"
 #include "gis/grid_layer.h"
 #include "gis/layer_writer.h"
 #include "gis/survey_layer.h"
@@ -440,15 +440,15 @@ py::tuple Grid(const std::string& system, const std::string& area, const std::st
 
 py::list RoutineTable() {
   py::list table;
-  for (const cli::Routine& r : cli::AllRoutines())
+  for (const routines::Routine& r : routines::AllRoutines())
     table.append(py::make_tuple(r.name, r.inputs, r.outputs));
   return table;
 }
 
 py::tuple CallRoutine(std::size_t index, const py::tuple& args) {
-  const std::vector<cli::Routine>& all = cli::AllRoutines();
+  const std::vector<routines::Routine>& all = routines::AllRoutines();
   if (index >= all.size()) throw py::index_error("no such routine");
-  const cli::Routine& r = all[index];
+  const routines::Routine& r = all[index];
   std::vector<std::string> inputs;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (!py::isinstance<py::str>(args[i]))

@@ -9,15 +9,19 @@
 
 #include "cli/convert_command.h"
 #include "cli/grid_command.h"
-#include "cli/routine_table.h"
 #include "cli/survey_command.h"
 #include "geodesy/conventions.h"
+#include "routines/routine_table.h"
 
 #ifndef OSTREL_VERSION
 #define OSTREL_VERSION "unknown"
 #endif
 
 namespace ostrel::cli {
+
+using routines::AllRoutines;
+using routines::FindRoutine;
+using routines::Routine;
 
 namespace {
 

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/routine_table.h"
+#include "routines/routine_table.h"
 
 namespace ostrel::cli {
 namespace {
+
+using routines::AllRoutines;
 
 TEST(Call, PrintsOutputsExactly) {
   EXPECT_EQ(RunTool({"call", "DegreesToDms", "49.999999"}).out, "   500000.00\n");

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/routine_table.h"
+#include "routines/routine_table.h"
 #include "geodesy/conventions.h"
 
 namespace ostrel::cli {
 namespace {
+
+using routines::AllRoutines;
+using routines::Routine;
 
 // Texts that routines meet: plausible values, edges and rubbish.
 const std::vector<std::string> kSeeds = {

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "tool_run.h"
-#include "cli/routine_table.h"
+#include "routines/routine_table.h"
 
 namespace ostrel::cli {
 namespace {
+
+using routines::FindRoutine;
 
 TEST(MilitaryTool, EveryRoutineIsListed) {
   for (const char* name :

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli/routine_table.h"
+#include "routines/routine_table.h"
 #include "geodesy/lambert.h"
 #include "geodesy/polyconic.h"
 #include "geodesy/transverse_mercator.h"
@@ -15,6 +15,8 @@
 
 namespace ostrel::cli {
 namespace {
+
+using routines::FindRoutine;
 
 std::string Call(std::vector<const char*> args, int* code = nullptr,
                  const std::string& input = "") {

@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/routine_table.h"
+#include "routines/routine_table.h"
 #include "geodesy/military.h"
 
-namespace ostrel::cli {
+namespace ostrel::routines {
 
 namespace {
 
@@ -63,4 +63,4 @@ std::vector<Routine> MilitaryRoutines() {
   };
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::routines

@@ -1,7 +1,7 @@
-#include "cli/routine_table.h"
+#include "routines/routine_table.h"
 #include "geodesy/angle_text.h"
 
-namespace ostrel::cli {
+namespace ostrel::routines {
 
 std::vector<Routine> AngleRoutines() {
   using Conversion = void (*)(const std::string&, std::string&);
@@ -11,4 +11,4 @@ std::vector<Routine> AngleRoutines() {
   };
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::routines

@@ -1,8 +1,8 @@
-#include "cli/routine_table.h"
+#include "routines/routine_table.h"
 #include "grids/geographic_to_township.h"
 #include "grids/township_to_geographic.h"
 
-namespace ostrel::cli {
+namespace ostrel::routines {
 
 // The two township conversions.
 std::vector<Routine> TownshipRoutines() {
@@ -16,4 +16,4 @@ std::vector<Routine> TownshipRoutines() {
   };
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::routines

@@ -1,7 +1,7 @@
-#include "cli/routine_table.h"
+#include "routines/routine_table.h"
 #include "grids/township_model.h"
 
-namespace ostrel::cli {
+namespace ostrel::routines {
 
 std::vector<Routine> TownshipModelRoutines() {
   return {
@@ -13,4 +13,4 @@ std::vector<Routine> TownshipModelRoutines() {
   };
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::routines

@@ -4,13 +4,13 @@
 #include <charconv>
 #include <cmath>
 
-#include "cli/routine_table.h"
+#include "routines/routine_table.h"
 #include "geodesy/lambert.h"
 #include "geodesy/polyconic.h"
 #include "geodesy/transverse_mercator.h"
 #include "geodesy/utm.h"
 
-namespace ostrel::cli {
+namespace ostrel::routines {
 
 namespace {
 
@@ -158,4 +158,4 @@ std::vector<Routine> ProjectionRoutines() {
   };
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::routines

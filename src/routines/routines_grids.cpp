@@ -1,10 +1,10 @@
-#include "cli/routine_table.h"
+#include "routines/routine_table.h"
 #include "grids/bc_nts.h"
 #include "grids/frontier.h"
 #include "grids/location_codes.h"
 #include "grids/thousandth_grid.h"
 
-namespace ostrel::cli {
+namespace ostrel::routines {
 
 std::vector<Routine> GridRoutines() {
   const std::vector<std::string> toGeographicIn = {"options", "code", "north_offset",
@@ -29,4 +29,4 @@ std::vector<Routine> GridRoutines() {
   };
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::routines

@@ -1,6 +1,6 @@
-#include "cli/routine_table.h"
+#include "routines/routine_table.h"
 
-namespace ostrel::cli {
+namespace ostrel::routines {
 
 const std::vector<Routine>& AllRoutines() {
   static const std::vector<Routine> all = [] {
@@ -25,4 +25,4 @@ const Routine* FindRoutine(std::string_view name) {
   return nullptr;
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::routines

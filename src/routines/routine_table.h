@@ -14,7 +14,7 @@
 
 #include "geodesy/conventions.h"
 
-namespace ostrel::cli {
+namespace ostrel::routines {
 
 struct Routine {
   std::string name;
@@ -90,4 +90,4 @@ std::vector<Routine> TownshipRoutines();
 const std::vector<Routine>& AllRoutines();
 const Routine* FindRoutine(std::string_view name);
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::routines
