@@ -10,7 +10,7 @@ set(QUORVEL_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/quorvel)
 # --- The library, for other projects -------------------------------------
 install(TARGETS ostrel EXPORT OstrelTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
-foreach(area geodesy grids datum notation)
+foreach(area geodesy grids datum runtime notation)
   if(EXISTS ${CMAKE_SOURCE_DIR}/src/${area})
     install(DIRECTORY src/${area} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ostrel
       COMPONENT dev FILES_MATCHING PATTERN "*.h")

@@ -9,10 +9,11 @@
 #include <memory>
 #include <mutex>
 #include <numbers>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
-#include "datum/code_folder.h"
+#include "runtime/program_folders.h"
 
 namespace ostrel {
 
@@ -147,28 +148,19 @@ PJ* ThreadOperation(const std::string& folder) {
 
 std::vector<std::string> DatumShift::GridFolders() {
   if (const char* own = std::getenv("OSTREL_DATA_DIR"); own && *own) return {own};
-  std::vector<std::string> folders;
-  auto add = [&folders](std::filesystem::path p) {
-    if (p.empty()) return;
-    std::string s = p.lexically_normal().string();
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
-    for (const std::string& f : folders)
-      if (f == s) return;
-    folders.push_back(std::move(s));
-  };
-  const std::string here = CodeFolder();
-  if (!here.empty()) {
-    add(here);
-    add(std::filesystem::path(here) / ".." / "share" / "quorvel");
-  }
+  // Beside the program and in ../share/quorvel from it, the installed data
+  // folder, the system's, and the source tree's for a build run in place.
 #ifdef OSTREL_INSTALLED_DATA_DIR
-  add(OSTREL_INSTALLED_DATA_DIR);
+  constexpr std::string_view installed = OSTREL_INSTALLED_DATA_DIR;
+#else
+  constexpr std::string_view installed;
 #endif
-  add("/usr/share/quorvel");
 #ifdef OSTREL_SOURCE_DATA_DIR
-  add(OSTREL_SOURCE_DATA_DIR);
+  constexpr std::string_view source = OSTREL_SOURCE_DATA_DIR;
+#else
+  constexpr std::string_view source;
 #endif
-  return folders;
+  return InstallFolders("../share/quorvel", {installed, "/usr/share/quorvel", source});
 }
 
 bool DatumShift::Make(ShiftDirection direction, DatumShift& shift, std::string& error) {

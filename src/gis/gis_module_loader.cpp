@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "datum/code_folder.h"
+#include "runtime/program_folders.h"
 
 namespace ostrel::gis {
 
@@ -57,18 +57,9 @@ std::atomic<bool> loadedOnce{false};
 
 std::vector<std::string> GisModuleCandidates() {
   std::vector<std::string> paths;
-  auto add = [&paths](const std::filesystem::path& folder) {
-    std::string s = (folder / OSTREL_GIS_MODULE_FILE).lexically_normal().string();
-    for (const std::string& p : paths)
-      if (p == s) return;
-    paths.push_back(std::move(s));
-  };
-  const std::string here = CodeFolder();
-  if (!here.empty()) {
-    add(here);
-    add(std::filesystem::path(here) / ".." / OSTREL_GIS_MODULE_LIBDIR / "quorvel");
-  }
-  add(OSTREL_GIS_MODULE_INSTALLED_DIR);
+  for (const std::string& folder :
+       InstallFolders("../" OSTREL_GIS_MODULE_LIBDIR "/quorvel", {OSTREL_GIS_MODULE_INSTALLED_DIR}))
+    paths.push_back(folder + "/" OSTREL_GIS_MODULE_FILE);
   return paths;
 }
 

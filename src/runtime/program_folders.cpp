@@ -1,9 +1,8 @@
-#include "datum/code_folder.h"
+#include "runtime/program_folders.h"
 
 #include <dlfcn.h>
 
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
 namespace ostrel {
@@ -20,6 +19,26 @@ std::string CodeFolder() {
       name.find('/') == std::string_view::npos ? std::string_view("/proc/self/exe") : name, ec);
   if (ec) return {};
   return file.parent_path().string();
+}
+
+std::vector<std::string> InstallFolders(std::string_view fromCode,
+                                        std::initializer_list<std::string_view> fixed) {
+  std::vector<std::string> folders;
+  auto add = [&folders](const std::filesystem::path& p) {
+    if (p.empty()) return;
+    std::string s = p.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    for (const std::string& f : folders)
+      if (f == s) return;
+    folders.push_back(std::move(s));
+  };
+  const std::string here = CodeFolder();
+  if (!here.empty()) {
+    add(here);
+    add(std::filesystem::path(here) / fromCode);
+  }
+  for (std::string_view f : fixed) add(f);
+  return folders;
 }
 
 }  // namespace ostrel
