@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geodesy/conventions.h"
+#include "gis/survey_layer.h"
 #include "grids/township_model.h"
 #include "notation/converter.h"
 #include "notation/township_notation.h"
@@ -119,6 +120,10 @@ bool SurveyedDestinationCode(const ostrel::SurveyedCells& cells, const std::stri
   east = ostrel::WriteDistance(ostrel::ReadReal(r.values[3]));
   aType = l.aType;
   return true;
+}
+
+std::shared_ptr<const ostrel::SurveyedCells> LoadSurveyedLayer(const std::string& file) {
+  return ostrel::gis::LoadSurveyLayer(file);
 }
 
 }  // namespace quorvel

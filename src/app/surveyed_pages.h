@@ -6,11 +6,17 @@
 // the grid's answer stands and the reason is given.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "notation/surveyed_cells.h"
 
 namespace quorvel {
+
+// The window's surveyed layer, read from its GeoPackage once (through
+// SQLite: no GDAL). Throws, with a message for the user, when the file
+// cannot be opened, is damaged or is no surveyed layer.
+std::shared_ptr<const ostrel::SurveyedCells> LoadSurveyedLayer(const std::string& file);
 
 // The source location code (type 1) with its north and east offsets in
 // metres (empty reads as 0): true with the latitude and longitude texts

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 
 #include "app/ui/window_settings.h"
-#include "gis/survey_layer.h"
+#include "app/surveyed_pages.h"
 
 namespace quorvel::ui {
 
@@ -18,7 +18,7 @@ SurveySource::SurveySource(const QString& settingsPath) {
   path_ = QDir(QFileInfo(settingsPath).absolutePath()).absoluteFilePath(named);
   const std::string file = QDir::toNativeSeparators(path_).toStdString();
   loading_ = std::async(std::launch::async, [file]() -> std::shared_ptr<const ostrel::SurveyedCells> {
-    return ostrel::gis::LoadSurveyLayer(file);
+    return LoadSurveyedLayer(file);
   });
 }
 
