@@ -4,6 +4,7 @@
 #include "app/surveyed_pages.h"
 #include "geodesy/angle_text.h"
 #include "geodesy/conventions.h"
+#include "grids/township_status.h"
 #include "notation/conversion_steps.h"
 
 namespace quorvel {
@@ -279,7 +280,8 @@ void FillSurveyPage(Page page, const ConversionState& state, RunOutcome& outcome
   const std::string point = ostrel::Cut(code, pointAt, 2);
   for (const char* item : kReferencePointItems)
     if (point == item) outcome.pointChoice = std::make_pair(std::string(group), point);
-  if (page == Page::TwpRge) outcome.aTypeTick = state.ResultStatus % 100 >= 50;
+  if (page == Page::TwpRge)
+    outcome.aTypeTick = ostrel::township::NamesATypeTownship(state.ResultStatus);
   SetField(outcome, eastField, Trim(state.ResultEast));
   SetField(outcome, northField, Trim(state.ResultNorth));
 }

@@ -21,6 +21,36 @@ enum TownshipStatusPart : int {
   kCutOff = 7000,       // the area is cut off wholly
 };
 
+// The parts read back from a status. Each reader is the plain digit
+// arithmetic on the number as given, so it reads a failure's status (9000
+// and more) or its remainder after kFailure the same way.
+
+// The code names an A-type township: the last two digits are 50 or more.
+inline constexpr bool NamesATypeTownship(int status) { return status % 100 >= kATypeTownship; }
+
+// The special township kind, 1 to 12 (0 none): the last two digits less
+// the A-type mark.
+inline constexpr int SpecialKindOf(int status) {
+  const int lastTwo = status % 100;
+  return lastTwo >= kATypeTownship ? lastTwo - kATypeTownship : lastTwo;
+}
+
+// The area is cut by the next meridian's line: the hundreds digit is 9.
+inline constexpr bool CutByMeridian(int status) {
+  return (status / 100) % 10 == kMeridianCut / 100;
+}
+
+// The thousands: where the point lies against the area (kInsideArea,
+// kSouthRoad, kWestRoad, kRoadCorner, kOutside) or kCutOff; 9000 and more
+// for a failure.
+inline constexpr int AreaGradeOf(int status) { return status / 1000 * 1000; }
+
+// The point lies inside the area itself, off its road allowances.
+inline constexpr bool InsideArea(int status) { return AreaGradeOf(status) == kInsideArea; }
+
+// The area is cut off wholly.
+inline constexpr bool AreaCutOff(int status) { return AreaGradeOf(status) == kCutOff; }
+
 // Where the point lies against the reference area: 4000 outside it with its
 // road allowances, 3000 in the corner of two road allowances, 1000 on the
 // south one, 2000 on the west one, 0 inside; with the refinements of the

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "grids/township_status.h"
+
 namespace ostrel {
 
 namespace {
@@ -30,10 +32,9 @@ void Add(std::string& text, std::string_view words) {
 
 // The kind, A-type and meridian parts shared by notes and failures.
 void FlagWords(int status, std::string& text) {
-  const int lastTwo = status % 100;
-  const int kind = lastTwo >= 50 ? lastTwo - 50 : lastTwo;
-  if ((status / 100) % 10 == 9) Add(text, "cut by a meridian");
-  if (lastTwo >= 50) Add(text, "A-type township");
+  const int kind = township::SpecialKindOf(status);
+  if (township::CutByMeridian(status)) Add(text, "cut by a meridian");
+  if (township::NamesATypeTownship(status)) Add(text, "A-type township");
   if (kind >= 1 && kind <= 12) Add(text, std::string("irregular township (") + kKindShapes[kind] + ")");
 }
 
@@ -43,12 +44,12 @@ std::string TownshipNotes(int status) {
   if (status <= 0 || status >= 9000) return "";
   std::string text;
   FlagWords(status, text);
-  switch (status / 1000) {
-    case 1: Add(text, "on the south road allowance"); break;
-    case 2: Add(text, "on the west road allowance"); break;
-    case 3: Add(text, "on the south and west road allowances"); break;
-    case 4: Add(text, "outside the reference area"); break;
-    case 7: Add(text, "reference area cut off by the boundary"); break;
+  switch (township::AreaGradeOf(status)) {
+    case township::kSouthRoad: Add(text, "on the south road allowance"); break;
+    case township::kWestRoad: Add(text, "on the west road allowance"); break;
+    case township::kRoadCorner: Add(text, "on the south and west road allowances"); break;
+    case township::kOutside: Add(text, "outside the reference area"); break;
+    case township::kCutOff: Add(text, "reference area cut off by the boundary"); break;
     default: break;
   }
   return text;
