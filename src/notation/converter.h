@@ -81,6 +81,14 @@ struct ConvertResult {
 };
 
 class DatumShift;
+struct DestinationTexts;
+
+namespace convert {
+struct Conversion;
+struct CellSearch;
+struct GridAnswer;
+struct StepTexts;
+}  // namespace convert
 
 class Converter {
  public:
@@ -107,6 +115,40 @@ class Converter {
   const ConvertOptions& options() const { return options_; }
 
  private:
+  // The steps of Convert that read the run's settings, in the order it
+  // takes them; what one value carries from step to step is a
+  // convert::Conversion (converter_steps.h).
+  bool ReadValue(const std::vector<std::string_view>& fields, convert::Conversion& c,
+                 ConvertResult& result) const;
+  bool SourceStep(convert::Conversion& c, ConvertResult& result) const;
+  bool ShiftDatum(convert::Conversion& c, ConvertResult& result) const;
+  void KeepSourcePlace(convert::Conversion& c, ConvertResult& result) const;
+  bool ZoneNearPoint(const convert::Conversion& c, ConvertResult& result) const;
+  bool DestinationStep(convert::Conversion& c, ConvertResult& result) const;
+  void FinishValues(convert::Conversion& c, ConvertResult& result) const;
+
+  // Parts of the source step (convert_source.cpp).
+  bool DetectSource(const std::vector<std::string_view>& fields, convert::Conversion& c,
+                    ConvertResult& result) const;
+  bool TownshipSource(convert::Conversion& c, ConvertResult& result) const;
+  // Parts of the destination step (convert_destination.cpp).
+  bool SurveyGridValues(convert::Conversion& c, DestinationTexts& in, convert::StepTexts& t,
+                        ConvertResult& result) const;
+  bool ProjectedValues(const convert::Conversion& c, const DestinationTexts& in,
+                       convert::StepTexts& t, ConvertResult& result) const;
+  bool MilitaryValues(const convert::Conversion& c, const DestinationTexts& in,
+                      convert::StepTexts& t, ConvertResult& result) const;
+  // The township destination (township_destination.cpp).
+  void SearchTownship(const convert::Conversion& c, convert::StepTexts& t,
+                      convert::CellSearch& search) const;
+  void RetryFromNearestCorner(convert::Conversion& c, DestinationTexts& in,
+                              convert::StepTexts& t) const;
+  void NudgeToNearestCell(const convert::Conversion& c, DestinationTexts& in,
+                          convert::StepTexts& t, convert::CellSearch& search) const;
+  bool TownshipValues(convert::Conversion& c, const convert::StepTexts& t,
+                      convert::CellSearch& search, convert::GridAnswer& answer,
+                      ConvertResult& result) const;
+
   ConvertOptions options_;
   std::string sourceOptionText_;    // "NEDNAD27": the source's datum
   std::string optionText_;          // "NEDNAD83": the destination's datum
