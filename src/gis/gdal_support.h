@@ -8,7 +8,7 @@
 #include <cpl_conv.h>
 #include <cpl_error.h>
 
-#include "gis/layer_writer.h"
+#include "gis/layer_formats.h"
 
 namespace ostrel::gis {
 

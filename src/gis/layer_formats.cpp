@@ -1,6 +1,6 @@
 // The formats a layer is written in, and its field names: no GDAL here, so
 // the tool checks its arguments without loading the GIS module.
-#include "gis/layer_writer.h"
+#include "gis/layer_formats.h"
 
 #include <cctype>
 #include <filesystem>

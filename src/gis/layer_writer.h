@@ -5,47 +5,18 @@
 // transactions of 100 000, in constant memory (but for a GeoPackage's 24
 // bytes a feature, the boxes its spatial index is packed from in one pass
 // at the end); Finish() closes it and renames it to the output, and a writer dropped without Finish() leaves no
-// file behind.
+// file behind. The error, datums and formats a writer takes: layer_formats.h.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "gis/layer_formats.h"
 #include "grids/cell_outline.h"
 
 namespace ostrel::gis {
-
-// Whatever GDAL refused, in its words.
-class Error : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-enum class Datum { kNad83, kNad27 };
-
-// The EPSG code of the datum's geographic CRS: 4269 or 4267.
-int GeographicEpsg(Datum datum);
-
-// The driver of an output path by its extension (.gpkg, .shp, .geojson,
-// .json, .kml, .csv; any case), or of a --output-format name (GPKG,
-// "ESRI Shapefile", GeoJSON, KML, CSV; any case). Empty when none fits.
-std::string DriverForPath(const std::string& path);
-std::string DriverForFormatName(const std::string& name);
-
-// The lower-case form of a name (ASCII letters), as extensions and format
-// names are compared.
-std::string Lower(std::string s);
-
-enum class GeometryKind { kPoint, kPolygon };
-
-// Field names as they are written: at most 10 characters for a Shapefile
-// (cut, and made unique with a number), unchanged elsewhere; empty names
-// become field_N.
-std::vector<std::string> LaunderFieldNames(const std::vector<std::string>& names,
-                                           const std::string& driver);
 
 // What writes the features of one layer. The tool holds a writer through
 // this interface only: the GDAL writer behind it lives in the GIS module

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "gis/layer_writer.h"
+#include "gis/layer_formats.h"
 #include "gis/survey_fields.h"
 
 namespace ostrel::gis::survey {

@@ -1,0 +1,43 @@
+// What a GIS output is, without what writes it: the error the GIS code
+// throws, the datums and geometry kinds of a layer, the formats known by
+// extension or by name, and the field names as a format takes them. No
+// GDAL and no writer here: the tool checks its arguments with these
+// before it loads the GIS module, and GDAL code includes this for Error.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ostrel::gis {
+
+// Whatever GDAL refused, in its words.
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class Datum { kNad83, kNad27 };
+
+// The EPSG code of the datum's geographic CRS: 4269 or 4267.
+int GeographicEpsg(Datum datum);
+
+// The driver of an output path by its extension (.gpkg, .shp, .geojson,
+// .json, .kml, .csv; any case), or of a --output-format name (GPKG,
+// "ESRI Shapefile", GeoJSON, KML, CSV; any case). Empty when none fits.
+std::string DriverForPath(const std::string& path);
+std::string DriverForFormatName(const std::string& name);
+
+// The lower-case form of a name (ASCII letters), as extensions and format
+// names are compared.
+std::string Lower(std::string s);
+
+enum class GeometryKind { kPoint, kPolygon };
+
+// Field names as they are written: at most 10 characters for a Shapefile
+// (cut, and made unique with a number), unchanged elsewhere; empty names
+// become field_N.
+std::vector<std::string> LaunderFieldNames(const std::vector<std::string>& names,
+                                           const std::string& driver);
+
+}  // namespace ostrel::gis
