@@ -12,7 +12,7 @@
 
 #include "gis/batch_queue.h"
 #include "gis/gpkg_geometry.h"
-#include "gis/layer_writer.h"
+#include "gis/layer_formats.h"
 #include "gis/sql_text.h"
 #include "gis/survey_format.h"
 
@@ -153,54 +153,58 @@ struct Skips {
   }
 };
 
-}  // namespace
-
-std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path,
-                                                         SurveyLayerSummary* summary) {
-  const std::string name = std::filesystem::path(path).filename().string();
+// SQLite opens anything lazily: a file that is no database at all is told
+// apart here, by its first bytes.
+void CheckIsSqliteFile(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     throw Error("survey layer '" + path + "' is not a file");
-  {
-    // SQLite opens anything lazily: a file that is no database at all is
-    // told apart here, by its first bytes.
-    char magic[16] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(magic, sizeof magic);
-    if (!in || std::memcmp(magic, "SQLite format 3", 16) != 0)
-      throw Error("cannot open survey layer '" + path +
-                  "' as a GeoPackage: it is not an SQLite database");
-  }
-  Database db(path);
-  {
-    // The file read page by page, never memory-mapped: a mapped file cut
-    // short by another process while it is read (copied over in place, say)
-    // kills the reading process with a bus error, where a read only comes up
-    // short and SQLite says the file is damaged. The cells are copied into
-    // memory in one pass either way, and the reads cost no more.
-    std::string ignored;
-    Statement q;
-    q.s = db.Prepare("PRAGMA mmap_size = 0", ignored);
-    if (q.s != nullptr) sqlite3_step(q.s);
-  }
-  const std::string damaged = "survey layer '" + path + "' is damaged: ";
-  const std::string notOurs = "'" + path + "' is not a surveyed layer made by 'ostrel survey import'";
-  std::string error;
-  // Whether a table is there at all, to tell a missing table from a damaged one.
-  const auto hasTable = [&](const char* table) {
-    Statement q;
-    q.s = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", error);
-    if (q.s == nullptr) throw Error(damaged + error);
-    sqlite3_bind_text(q.s, 1, table, -1, SQLITE_STATIC);
-    const int rc = sqlite3_step(q.s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Error(damaged + db.Message());
-    return rc == SQLITE_ROW;
-  };
+  char magic[16] = {};
+  std::ifstream in(path, std::ios::binary);
+  in.read(magic, sizeof magic);
+  if (!in || std::memcmp(magic, "SQLite format 3", 16) != 0)
+    throw Error("cannot open survey layer '" + path +
+                "' as a GeoPackage: it is not an SQLite database");
+}
 
-  // The mark of the layout.
-  if (!hasTable(survey::kInfoTable))
-    throw Error(notOurs + " (it has no " + survey::kInfoTable + " table)");
-  std::string format;
+// The file read page by page, never memory-mapped: a mapped file cut short
+// by another process while it is read (copied over in place, say) kills the
+// reading process with a bus error, where a read only comes up short and
+// SQLite says the file is damaged. The cells are copied into memory in one
+// pass either way, and the reads cost no more.
+void ReadWithoutMapping(Database& db) {
+  std::string ignored;
+  Statement q;
+  q.s = db.Prepare("PRAGMA mmap_size = 0", ignored);
+  if (q.s != nullptr) sqlite3_step(q.s);
+}
+
+// The beginnings of what a layer that fails the checks is told with.
+struct Complaints {
+  std::string damaged;  // SQLite failed on it
+  std::string notOurs;  // it is no surveyed layer
+  explicit Complaints(const std::string& path)
+      : damaged("survey layer '" + path + "' is damaged: "),
+        notOurs("'" + path + "' is not a surveyed layer made by 'ostrel survey import'") {}
+};
+
+// Whether a table is there at all, to tell a missing table from a damaged one.
+bool HasTable(Database& db, const char* table, const Complaints& says) {
+  std::string error;
+  Statement q;
+  q.s = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", error);
+  if (q.s == nullptr) throw Error(says.damaged + error);
+  sqlite3_bind_text(q.s, 1, table, -1, SQLITE_STATIC);
+  const int rc = sqlite3_step(q.s);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Error(says.damaged + db.Message());
+  return rc == SQLITE_ROW;
+}
+
+// The mark of the layout: the format row of the info table.
+void CheckFormatMark(Database& db, const Complaints& says) {
+  if (!HasTable(db, survey::kInfoTable, says))
+    throw Error(says.notOurs + " (it has no " + survey::kInfoTable + " table)");
+  std::string format, error;
   {
     Statement q;
     q.s = db.Prepare(std::string("SELECT ") + SqlQuoted(survey::kInfoValueField) + " FROM " +
@@ -208,114 +212,158 @@ std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path
                          " = ?",
                      error);
     if (q.s == nullptr)
-      throw Error(notOurs + " (its " + survey::kInfoTable + " table has no key and value fields)");
+      throw Error(says.notOurs + " (its " + survey::kInfoTable + " table has no key and value fields)");
     sqlite3_bind_text(q.s, 1, survey::kFormatKey, -1, SQLITE_STATIC);
     int rc;
     while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) format = std::string(Text(q.s, 0));
-    if (rc != SQLITE_DONE) throw Error(damaged + db.Message());
+    if (rc != SQLITE_DONE) throw Error(says.damaged + db.Message());
   }
   if (format != survey::kFormatValue)
-    throw Error(notOurs + " (its format is '" + format + "', not " + survey::kFormatValue + ")");
+    throw Error(says.notOurs + " (its format is '" + format + "', not " + survey::kFormatValue + ")");
+}
 
-  if (!hasTable(survey::kCellTable))
-    throw Error(notOurs + " (it has no " + survey::kCellTable + " table)");
-  // The geometry column, as the GeoPackage names it.
-  std::string geometryColumn;
-  if (hasTable("gpkg_geometry_columns")) {
+// The cell table's geometry column, as the GeoPackage names it.
+std::string CellGeometryColumn(Database& db, const Complaints& says) {
+  if (!HasTable(db, survey::kCellTable, says))
+    throw Error(says.notOurs + " (it has no " + survey::kCellTable + " table)");
+  std::string geometryColumn, error;
+  if (HasTable(db, "gpkg_geometry_columns", says)) {
     Statement q;
     q.s = db.Prepare("SELECT column_name FROM gpkg_geometry_columns WHERE table_name = ?", error);
-    if (q.s == nullptr) throw Error(damaged + error);
+    if (q.s == nullptr) throw Error(says.damaged + error);
     sqlite3_bind_text(q.s, 1, survey::kCellTable, -1, SQLITE_STATIC);
     const int rc = sqlite3_step(q.s);
     if (rc == SQLITE_ROW) geometryColumn = std::string(Text(q.s, 0));
-    else if (rc != SQLITE_DONE) throw Error(damaged + db.Message());
+    else if (rc != SQLITE_DONE) throw Error(says.damaged + db.Message());
   }
   if (geometryColumn.empty())
-    throw Error(notOurs + " (its " + survey::kCellTable + " table has no geometry column)");
+    throw Error(says.notOurs + " (its " + survey::kCellTable + " table has no geometry column)");
+  return geometryColumn;
+}
 
-  auto table = std::make_shared<SurveyedCellTable>(name);
-  {
-    // Room for the cells: the highest row id bounds their number.
-    Statement q;
-    q.s = db.Prepare("SELECT max(rowid) FROM " + SqlQuoted(survey::kCellTable), error);
-    if (q.s != nullptr && sqlite3_step(q.s) == SQLITE_ROW) {
-      const sqlite3_int64 highest = sqlite3_column_int64(q.s, 0);
-      if (highest > 0) table->Reserve(static_cast<std::size_t>(std::min<sqlite3_int64>(highest, 1 << 26)));
-    }
+// Room for the cells: the highest row id bounds their number.
+void ReserveCells(Database& db, SurveyedCellTable& table) {
+  std::string error;
+  Statement q;
+  q.s = db.Prepare("SELECT max(rowid) FROM " + SqlQuoted(survey::kCellTable), error);
+  if (q.s != nullptr && sqlite3_step(q.s) == SQLITE_ROW) {
+    const sqlite3_int64 highest = sqlite3_column_int64(q.s, 0);
+    if (highest > 0) table.Reserve(static_cast<std::size_t>(std::min<sqlite3_int64>(highest, 1 << 26)));
   }
-  Statement rows;
+}
+
+// The query of every cell's label, area, kind and geometry.
+void SelectCells(Database& db, const std::string& geometryColumn, const Complaints& says,
+                 Statement& rows) {
+  std::string error;
   rows.s = db.Prepare("SELECT " + SqlQuoted(survey::kLabelField) + ", " + SqlQuoted(survey::kAreaField) +
                           ", " + SqlQuoted(survey::kKindField) + ", " + SqlQuoted(geometryColumn) +
                           " FROM " + SqlQuoted(survey::kCellTable),
                       error);
   if (rows.s == nullptr) {
     if (db.Code() == SQLITE_ERROR)
-      throw Error(notOurs + " (its " + survey::kCellTable +
+      throw Error(says.notOurs + " (its " + survey::kCellTable +
                   " table lacks the label, area or kind field: " + error + ")");
-    throw Error(damaged + error);
+    throw Error(says.damaged + error);
   }
+}
 
-  // This thread reads the rows; another adds them to the table (their
-  // corners, centres, index), so that the two overlap.
-  Skips readSkips, addSkips;
+// What became of the rows: the cells added, and the rows skipped when read
+// and when added.
+struct Tally {
   std::size_t added = 0;
-  int rc = SQLITE_DONE;
-  {
-    BatchQueue<Batch> queue;
-    std::thread builder([&] {
-      Batch batch;
-      std::string why;
-      // The labels' slots are asked for a few cells ahead of their Adds.
-      constexpr std::size_t kAhead = 8;
-      const auto labelOf = [&batch](const Batch::Row& r) {
-        return std::string_view(batch.labels.data() + r.labelAt, r.labelSize);
-      };
-      BlobGeometry geometry;
-      while (queue.Pop(batch))
-        for (std::size_t i = 0; i < batch.rows.size(); ++i) {
-          if (i + kAhead < batch.rows.size()) table->Prefetch(labelOf(batch.rows[i + kAhead]));
-          const Batch::Row& r = batch.rows[i];
-          const std::string_view label = labelOf(r);
-          if (ReadGeometry(batch, r, label, geometry, why) &&
-              table->Add(label, r.area, r.kind, geometry.ring, geometry.point, why))
-            ++added;
-          else
-            addSkips.Note(r.number, why);
-        }
-    });
-    // Closes the queue and waits for the builder, however the reading ends.
-    struct Join {
-      BatchQueue<Batch>& queue;
-      std::thread& thread;
-      ~Join() {
-        queue.Close();
-        thread.join();
-      }
-    } join{queue, builder};
-    const auto fresh = [] {
-      Batch b;
-      b.rows.reserve(kBatchSize);
-      b.labels.reserve(16 * kBatchSize);
-      b.blobs.reserve(160 * kBatchSize);
-      return b;
-    };
-    Batch batch = fresh();
-    std::string why;
-    for (std::uint64_t number = 0; (rc = sqlite3_step(rows.s)) == SQLITE_ROW; ++number) {
-      if (!ReadRow(rows.s, number, batch, why)) {
-        readSkips.Note(number, why);
-      } else if (batch.rows.size() == kBatchSize || batch.blobs.size() > (std::size_t{1} << 24)) {
-        queue.Push(std::move(batch));
-        batch = fresh();
-      }
+  Skips readSkips, addSkips;
+};
+
+// The adding side: the batches' cells, their geometry read, into the table
+// (their corners, centres, index) until the queue closes.
+void AddCells(BatchQueue<Batch>& queue, SurveyedCellTable& table, Tally& tally) {
+  Batch batch;
+  std::string why;
+  // The labels' slots are asked for a few cells ahead of their Adds.
+  constexpr std::size_t kAhead = 8;
+  const auto labelOf = [&batch](const Batch::Row& r) {
+    return std::string_view(batch.labels.data() + r.labelAt, r.labelSize);
+  };
+  BlobGeometry geometry;
+  while (queue.Pop(batch))
+    for (std::size_t i = 0; i < batch.rows.size(); ++i) {
+      if (i + kAhead < batch.rows.size()) table.Prefetch(labelOf(batch.rows[i + kAhead]));
+      const Batch::Row& r = batch.rows[i];
+      const std::string_view label = labelOf(r);
+      if (ReadGeometry(batch, r, label, geometry, why) &&
+          table.Add(label, r.area, r.kind, geometry.ring, geometry.point, why))
+        ++tally.added;
+      else
+        tally.addSkips.Note(r.number, why);
     }
-    if (!batch.rows.empty()) queue.Push(std::move(batch));
+}
+
+Batch FreshBatch() {
+  Batch b;
+  b.rows.reserve(kBatchSize);
+  b.labels.reserve(16 * kBatchSize);
+  b.blobs.reserve(160 * kBatchSize);
+  return b;
+}
+
+// The reading side: every row of the query into batches for the queue.
+// SQLite's last answer (SQLITE_DONE when every row was read).
+int ReadCells(sqlite3_stmt* rows, BatchQueue<Batch>& queue, Skips& readSkips) {
+  int rc = SQLITE_DONE;
+  Batch batch = FreshBatch();
+  std::string why;
+  for (std::uint64_t number = 0; (rc = sqlite3_step(rows)) == SQLITE_ROW; ++number) {
+    if (!ReadRow(rows, number, batch, why)) {
+      readSkips.Note(number, why);
+    } else if (batch.rows.size() == kBatchSize || batch.blobs.size() > (std::size_t{1} << 24)) {
+      queue.Push(std::move(batch));
+      batch = FreshBatch();
+    }
   }
-  if (rc != SQLITE_DONE) throw Error(damaged + db.Message());
+  if (!batch.rows.empty()) queue.Push(std::move(batch));
+  return rc;
+}
+
+// This thread reads the rows; another adds them to the table, so that the
+// two overlap. SQLite's last answer, as ReadCells.
+int LoadCells(sqlite3_stmt* rows, SurveyedCellTable& table, Tally& tally) {
+  BatchQueue<Batch> queue;
+  std::thread builder([&] { AddCells(queue, table, tally); });
+  // Closes the queue and waits for the builder, however the reading ends.
+  struct Join {
+    BatchQueue<Batch>& queue;
+    std::thread& thread;
+    ~Join() {
+      queue.Close();
+      thread.join();
+    }
+  } join{queue, builder};
+  return ReadCells(rows, queue, tally.readSkips);
+}
+
+}  // namespace
+
+std::shared_ptr<const SurveyedCellTable> LoadSurveyLayer(const std::string& path,
+                                                         SurveyLayerSummary* summary) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  CheckIsSqliteFile(path);
+  Database db(path);
+  ReadWithoutMapping(db);
+  const Complaints says(path);
+  CheckFormatMark(db, says);
+  const std::string geometryColumn = CellGeometryColumn(db, says);
+
+  auto table = std::make_shared<SurveyedCellTable>(name);
+  ReserveCells(db, *table);
+  Statement rows;
+  SelectCells(db, geometryColumn, says, rows);
+  Tally tally;
+  if (LoadCells(rows.s, *table, tally) != SQLITE_DONE) throw Error(says.damaged + db.Message());
   SurveyLayerSummary s;
-  s.cells = added;
-  s.skipped = readSkips.count + addSkips.count;
-  s.firstSkip = readSkips.first < addSkips.first ? readSkips.why : addSkips.why;
+  s.cells = tally.added;
+  s.skipped = tally.readSkips.count + tally.addSkips.count;
+  s.firstSkip = tally.readSkips.first < tally.addSkips.first ? tally.readSkips.why : tally.addSkips.why;
   table->Index();
   if (summary) *summary = std::move(s);
   return table;
