@@ -114,6 +114,95 @@ bool ReadPolygonRings(Bytes& b, bool little, int dims, GeoRing& ring, std::strin
   return true;
 }
 
+// The 'GP' header: magic, version, flags (neither extended nor empty) and
+// SRS id, then the envelope its flags announce. `wkbAt`: where the WKB
+// geometry starts.
+bool ReadGeoPackageHeader(const std::uint8_t* data, std::size_t size, std::size_t& wkbAt,
+                          std::string& why) {
+  if (data == nullptr || size < 8 || data[0] != 'G' || data[1] != 'P') {
+    why = "the geometry is not a GeoPackage geometry";
+    return false;
+  }
+  if (data[2] != 0) {
+    why = "unknown GeoPackage geometry version " + std::to_string(data[2]);
+    return false;
+  }
+  const std::uint8_t flags = data[3];
+  if (flags & 0x20) {
+    why = "the geometry is of an extended GeoPackage type";
+    return false;
+  }
+  if (flags & 0x10) {
+    why = "the geometry is empty";
+    return false;
+  }
+  static constexpr std::size_t kEnvelope[8] = {0, 32, 48, 48, 64, 0, 0, 0};
+  const int envelope = (flags >> 1) & 7;
+  if (envelope > 4) {
+    why = "the geometry's envelope flag is invalid";
+    return false;
+  }
+  if (kEnvelope[envelope] > size - 8) {
+    why = "the geometry's envelope is cut short";
+    return false;
+  }
+  wkbAt = 8 + kEnvelope[envelope];
+  return true;
+}
+
+// A point's x and y (its Z and M passed over); an empty point (both NaN)
+// is none.
+bool ReadPoint(Bytes& b, bool little, int dims, BlobGeometry& out, std::string& why) {
+  const std::size_t stride = 8 * static_cast<std::size_t>(dims);
+  if (b.left() < stride) {
+    why = "the point is cut short";
+    return false;
+  }
+  const double x = b.F64(little), y = b.F64(little);
+  if (std::isnan(x) && std::isnan(y)) {
+    why = "the point is empty";
+    return false;
+  }
+  out.shape = BlobShape::kPoint;
+  out.point = {y, x};
+  out.ring.clear();
+  return true;
+}
+
+// The outer ring of a multipolygon's largest polygon.
+bool ReadLargestPolygon(Bytes& b, bool little, BlobGeometry& out, std::string& why) {
+  std::uint32_t parts;
+  if (!b.U32(little, parts) || parts > b.left() / 9) {
+    why = "the multipolygon is cut short";
+    return false;
+  }
+  out.shape = BlobShape::kPolygon;
+  out.ring.clear();
+  double bestArea = -1;
+  GeoRing ring;
+  for (std::uint32_t p = 0; p < parts; ++p) {
+    bool partLittle;
+    std::uint32_t partType;
+    int partDims;
+    if (!ReadWkbHeader(b, partLittle, partType, partDims, why)) return false;
+    if (partType != 3) {
+      why = "a part of the multipolygon is not a polygon";
+      return false;
+    }
+    if (!ReadPolygonRings(b, partLittle, partDims, ring, why)) return false;
+    const double area = ring.size() >= 3 ? std::fabs(RingSignedArea(ring)) : 0;
+    if (area > bestArea) {
+      bestArea = area;
+      out.ring.swap(ring);
+    }
+  }
+  if (out.ring.empty()) {
+    why = "the multipolygon is empty";
+    return false;
+  }
+  return true;
+}
+
 // Appends little-endian values at a cursor into storage already sized.
 class Writer {
  public:
@@ -189,92 +278,21 @@ void WriteGeoPackagePolygon(std::int32_t srsId, const GeoRing& ring,
 
 bool ReadGeoPackageGeometry(const std::uint8_t* data, std::size_t size, BlobGeometry& out,
                             std::string& why) {
-  if (data == nullptr || size < 8 || data[0] != 'G' || data[1] != 'P') {
-    why = "the geometry is not a GeoPackage geometry";
-    return false;
-  }
-  if (data[2] != 0) {
-    why = "unknown GeoPackage geometry version " + std::to_string(data[2]);
-    return false;
-  }
-  const std::uint8_t flags = data[3];
-  if (flags & 0x20) {
-    why = "the geometry is of an extended GeoPackage type";
-    return false;
-  }
-  if (flags & 0x10) {
-    why = "the geometry is empty";
-    return false;
-  }
-  static constexpr std::size_t kEnvelope[8] = {0, 32, 48, 48, 64, 0, 0, 0};
-  const int envelope = (flags >> 1) & 7;
-  if (envelope > 4) {
-    why = "the geometry's envelope flag is invalid";
-    return false;
-  }
-  Bytes b(data, size);
-  b.Skip(8);
-  if (!b.Skip(kEnvelope[envelope])) {
-    why = "the geometry's envelope is cut short";
-    return false;
-  }
+  std::size_t wkbAt;
+  if (!ReadGeoPackageHeader(data, size, wkbAt, why)) return false;
+  Bytes b(data + wkbAt, size - wkbAt);
   bool little;
   std::uint32_t type;
   int dims;
   if (!ReadWkbHeader(b, little, type, dims, why)) return false;
-  const std::size_t stride = 8 * static_cast<std::size_t>(dims);
   switch (type) {
-    case 1: {
-      if (b.left() < stride) {
-        why = "the point is cut short";
-        return false;
-      }
-      const double x = b.F64(little), y = b.F64(little);
-      if (std::isnan(x) && std::isnan(y)) {
-        why = "the point is empty";
-        return false;
-      }
-      out.shape = BlobShape::kPoint;
-      out.point = {y, x};
-      out.ring.clear();
-      return true;
-    }
+    case 1:
+      return ReadPoint(b, little, dims, out, why);
     case 3:
       out.shape = BlobShape::kPolygon;
       return ReadPolygonRings(b, little, dims, out.ring, why);
-    case 6: {
-      // The outer ring of the largest polygon.
-      std::uint32_t parts;
-      if (!b.U32(little, parts) || parts > b.left() / 9) {
-        why = "the multipolygon is cut short";
-        return false;
-      }
-      out.shape = BlobShape::kPolygon;
-      out.ring.clear();
-      double bestArea = -1;
-      GeoRing ring;
-      for (std::uint32_t p = 0; p < parts; ++p) {
-        bool partLittle;
-        std::uint32_t partType;
-        int partDims;
-        if (!ReadWkbHeader(b, partLittle, partType, partDims, why)) return false;
-        if (partType != 3) {
-          why = "a part of the multipolygon is not a polygon";
-          return false;
-        }
-        if (!ReadPolygonRings(b, partLittle, partDims, ring, why)) return false;
-        const double area = ring.size() >= 3 ? std::fabs(RingSignedArea(ring)) : 0;
-        if (area > bestArea) {
-          bestArea = area;
-          out.ring.swap(ring);
-        }
-      }
-      if (out.ring.empty()) {
-        why = "the multipolygon is empty";
-        return false;
-      }
-      return true;
-    }
+    case 6:
+      return ReadLargestPolygon(b, little, out, why);
     default:
       why = "the geometry is a WKB type " + std::to_string(type) + ", not a point or polygon";
       return false;
