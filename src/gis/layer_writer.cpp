@@ -53,6 +53,13 @@ struct LayerWriter::State {
   // GeoPackage: the rows go straight into the table made through GDAL.
   std::unique_ptr<GeoPackageRows> rows;
 
+  // The steps of opening: the temporary file, its one layer, the fields,
+  // and for a GeoPackage the table handed over to our own connection.
+  void CreateDataset(GDALDriver& gdalDriver, Datum datum, const std::string& nameField);
+  void CreateLayer(GeometryKind kind);
+  void CreateFields(const std::vector<std::string>& fieldNames);
+  void HandOverToSqlite(Datum datum);
+
   void Begin() {
     if (transactions && !inTransaction) {
       inTransaction = dataset->StartTransaction() == OGRERR_NONE;
@@ -151,6 +158,95 @@ struct LayerWriter::State {
   }
 };
 
+// out.tmp-<pid>.gpkg beside the output, so the rename stays on one file
+// system; the layer's CRS, the datum's.
+void LayerWriter::State::CreateDataset(GDALDriver& gdalDriver, Datum datum,
+                                       const std::string& nameField) {
+  temporary = output.parent_path() / (output.stem().string() + ".tmp-" + std::to_string(getpid()) +
+                                      output.extension().string());
+  srs.importFromEPSG(GeographicEpsg(datum));
+  srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+
+  CPLStringList datasetOptions;
+  if (driverName == "KML" && !nameField.empty())
+    datasetOptions.SetNameValue("NameField", nameField.c_str());
+  dataset.reset(gdalDriver.Create(temporary.string().c_str(), 0, 0, 0, GDT_Unknown,
+                                  datasetOptions.List()));
+  if (!dataset) QuietGdalErrors::Raise("cannot write '" + output.string() + "'");
+}
+
+// The layer, named after the output.
+void LayerWriter::State::CreateLayer(GeometryKind kind) {
+  CPLStringList layerOptions;
+  // A GeoPackage's spatial index is made empty with the layer and filled
+  // in one pass at the end, not row by row.
+  deferredIndex = driverName == "GPKG";
+  if (deferredIndex) layerOptions.SetNameValue("SPATIAL_INDEX", "NO");
+  const OGRwkbGeometryType type = kind == GeometryKind::kPoint ? wkbPoint : wkbPolygon;
+  const bool csv = driverName == "CSV";
+  if (csv) {
+    // The geometry goes as WKT text into a first column named "geometry"
+    // (the driver's own WKT column is named WKT or _WKT...); text that looks
+    // like a number is written unquoted.
+    layerOptions.SetNameValue("STRING_QUOTING", "IF_NEEDED");
+    wktColumn = true;
+  }
+  layer = dataset->CreateLayer(output.stem().string().c_str(), csv ? nullptr : &srs,
+                               csv ? wkbNone : type, layerOptions.List());
+  if (layer != nullptr && csv) {
+    OGRFieldDefn geometry("geometry", OFTString);
+    if (layer->CreateField(&geometry) != OGRERR_NONE) layer = nullptr;
+  }
+  if (layer == nullptr) {
+    Discard();
+    QuietGdalErrors::Raise("cannot create a layer in '" + output.string() + "'");
+  }
+}
+
+// The fields, all strings, by their laundered names.
+void LayerWriter::State::CreateFields(const std::vector<std::string>& fieldNames) {
+  fields = LaunderFieldNames(fieldNames, driverName);
+  for (const std::string& name : fields) {
+    OGRFieldDefn field(name.c_str(), OFTString);
+    if (layer->CreateField(&field, /*bApproxOK=*/FALSE) != OGRERR_NONE) {
+      Discard();
+      QuietGdalErrors::Raise("cannot create the field '" + name + "' in '" + output.string() + "'");
+    }
+  }
+}
+
+// GeoPackage: the spatial index set aside, GDAL's connection closed with
+// the empty table made; the rows go in through one of our own.
+void LayerWriter::State::HandOverToSqlite(Datum datum) {
+  const std::string path = output.string();
+  std::string error;
+  if (!DeferRtree(*dataset, layer->GetName(), layer->GetGeometryColumn(), index, error)) {
+    Discard();
+    throw Error(error + " of '" + path + "'");
+  }
+  std::vector<std::string> columns;
+  OGRFeatureDefn* definition = layer->GetLayerDefn();
+  for (int i = 0; i < definition->GetFieldCount(); ++i)
+    columns.emplace_back(definition->GetFieldDefn(i)->GetNameRef());
+  const std::string table = layer->GetName();
+  const std::string geometryColumn = layer->GetGeometryColumn();
+  const std::string fidColumn = layer->GetFIDColumn();
+  layer = nullptr;
+  CPLErrorReset();
+  dataset.reset();
+  if (GdalFailed()) {
+    const std::string message = CPLGetLastErrorMsg();
+    Discard();
+    throw Error("cannot write '" + path + "': " + message);
+  }
+  rows = std::make_unique<GeoPackageRows>();
+  if (!rows->Open(temporary.string(), table, fidColumn, geometryColumn, columns,
+                  GeographicEpsg(datum), index, error)) {
+    Discard();
+    throw Error("cannot write '" + path + "': " + error);
+  }
+}
+
 LayerWriter::LayerWriter(const std::string& path, const std::string& driver, Datum datum,
                          GeometryKind kind, const std::vector<std::string>& fieldNames,
                          const std::string& nameField)
@@ -162,81 +258,11 @@ LayerWriter::LayerWriter(const std::string& path, const std::string& driver, Dat
   s.output = path;
   GDALDriver* gdalDriver = GetGDALDriverManager()->GetDriverByName(driver.c_str());
   if (gdalDriver == nullptr) throw Error("no GDAL driver " + driver);
-
-  // out.tmp-<pid>.gpkg beside the output, so the rename stays on one file system.
-  const std::filesystem::path out(path);
-  s.temporary = out.parent_path() / (out.stem().string() + ".tmp-" + std::to_string(getpid()) +
-                                     out.extension().string());
-  s.srs.importFromEPSG(GeographicEpsg(datum));
-  s.srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-
-  CPLStringList datasetOptions;
-  if (driver == "KML" && !nameField.empty()) datasetOptions.SetNameValue("NameField", nameField.c_str());
-  s.dataset.reset(gdalDriver->Create(s.temporary.string().c_str(), 0, 0, 0, GDT_Unknown,
-                                     datasetOptions.List()));
-  if (!s.dataset) QuietGdalErrors::Raise("cannot write '" + path + "'");
-
-  CPLStringList layerOptions;
-  // A GeoPackage's spatial index is made empty with the layer and filled
-  // in one pass at the end, not row by row.
-  s.deferredIndex = driver == "GPKG";
-  if (s.deferredIndex) layerOptions.SetNameValue("SPATIAL_INDEX", "NO");
-  const OGRwkbGeometryType type = kind == GeometryKind::kPoint ? wkbPoint : wkbPolygon;
-  const bool csv = driver == "CSV";
-  if (csv) {
-    // The geometry goes as WKT text into a first column named "geometry"
-    // (the driver's own WKT column is named WKT or _WKT...); text that looks
-    // like a number is written unquoted.
-    layerOptions.SetNameValue("STRING_QUOTING", "IF_NEEDED");
-    s.wktColumn = true;
-  }
-  s.layer = s.dataset->CreateLayer(out.stem().string().c_str(), csv ? nullptr : &s.srs,
-                                   csv ? wkbNone : type, layerOptions.List());
-  if (s.layer != nullptr && csv) {
-    OGRFieldDefn geometry("geometry", OFTString);
-    if (s.layer->CreateField(&geometry) != OGRERR_NONE) s.layer = nullptr;
-  }
-  if (s.layer == nullptr) {
-    s.Discard();
-    QuietGdalErrors::Raise("cannot create a layer in '" + path + "'");
-  }
-  s.fields = LaunderFieldNames(fieldNames, driver);
-  for (const std::string& name : s.fields) {
-    OGRFieldDefn field(name.c_str(), OFTString);
-    if (s.layer->CreateField(&field, /*bApproxOK=*/FALSE) != OGRERR_NONE) {
-      s.Discard();
-      QuietGdalErrors::Raise("cannot create the field '" + name + "' in '" + path + "'");
-    }
-  }
+  s.CreateDataset(*gdalDriver, datum, nameField);
+  s.CreateLayer(kind);
+  s.CreateFields(fieldNames);
   if (s.deferredIndex) {
-    std::string error;
-    if (!DeferRtree(*s.dataset, s.layer->GetName(), s.layer->GetGeometryColumn(), s.index, error)) {
-      s.Discard();
-      throw Error(error + " of '" + path + "'");
-    }
-    // GDAL's connection closed with the empty table made, the rows go in
-    // through one of our own.
-    std::vector<std::string> columns;
-    OGRFeatureDefn* definition = s.layer->GetLayerDefn();
-    for (int i = 0; i < definition->GetFieldCount(); ++i)
-      columns.emplace_back(definition->GetFieldDefn(i)->GetNameRef());
-    const std::string table = s.layer->GetName();
-    const std::string geometryColumn = s.layer->GetGeometryColumn();
-    const std::string fidColumn = s.layer->GetFIDColumn();
-    s.layer = nullptr;
-    CPLErrorReset();
-    s.dataset.reset();
-    if (GdalFailed()) {
-      const std::string message = CPLGetLastErrorMsg();
-      s.Discard();
-      throw Error("cannot write '" + path + "': " + message);
-    }
-    s.rows = std::make_unique<GeoPackageRows>();
-    if (!s.rows->Open(s.temporary.string(), table, fidColumn, geometryColumn, columns,
-                      GeographicEpsg(datum), s.index, error)) {
-      s.Discard();
-      throw Error("cannot write '" + path + "': " + error);
-    }
+    s.HandOverToSqlite(datum);
     return;
   }
   s.transactions = s.dataset->TestCapability(ODsCTransactions) != 0;
