@@ -12,7 +12,9 @@ namespace ostrel {
 
 namespace {
 
-constexpr int kBadInput = kGridBadInput;
+// Type-2 codes: the reference point at position 12, units 'U' and quarter
+// units 'Q', north to 84 N.
+constexpr CellGrid kBcNtsGrid{'2', 12, 'U', 'Q', 84.0};
 
 // Hundredths of a second of arc in one degree.
 constexpr long long kDegreeHundredths = 360000;
@@ -248,16 +250,11 @@ void BcNtsToGeographic(const std::string& options, const std::string& code,
                        const std::string& northOffset, const std::string& eastOffset,
                        std::string& resultCode, std::string& latitude, std::string& longitude,
                        int& status) {
-  status = kBadInput;
-  latitude = kInitialAngleText;
-  longitude = kInitialAngleText;
-  resultCode.clear();
-  if (options.size() < 3 || code.size() != 16) return;
-  resultCode = UpperCase(code);
-  const std::string_view rc(resultCode);
-
   AngleSense sense;
-  if (!CheckSurveyOptions(options, sense)) return;
+  if (!StartToGeographic(options, code, UpperCase(code), resultCode, latitude, longitude, status,
+                         sense))
+    return;
+  const std::string_view rc(resultCode);
   if (rc[0] != '2' || !AllDigits(rc.substr(1, 3)) || !AllDigits(rc.substr(5, 2)) ||
       !AllDigits(rc.substr(8, 3)))
     return;
@@ -269,12 +266,7 @@ void BcNtsToGeographic(const std::string& options, const std::string& code,
   f.block = LetterIndex(rc[7]);
   f.unit = DigitsValue(rc.substr(8, 3));
   f.quarter = LetterIndex(rc[11]);
-  char area = rc[15];
-  if (area != 'U' && area != 'Q') {
-    area = (f.quarter >= 1 && f.quarter <= 4) ? 'Q' : 'U';
-    resultCode[15] = area;
-  }
-  const bool quarterMode = area == 'Q';
+  const bool quarterMode = ReadCellArea(resultCode, kBcNtsGrid, f.quarter >= 1 && f.quarter <= 4);
 
   const double north = ReadGridOffset(northOffset);
   const double east = ReadGridOffset(eastOffset);
@@ -302,30 +294,14 @@ void GeographicToBcNts(const std::string& options, const std::string& templateCo
                        const std::string& latitude, const std::string& longitude,
                        std::string& resultCode, std::string& northOffset, std::string& eastOffset,
                        int& status) {
-  double lat = 0.0;
-  double lonWest = 0.0;
-  if (!StartFromGeographic(options, templateCode, latitude, longitude,
-                           PadRight(UpperCase(templateCode), 16), resultCode,
-                           northOffset, eastOffset, status, lat, lonWest))
+  CellPoint point;
+  if (!StartCellFromGeographic(kBcNtsGrid, options, templateCode, latitude, longitude, resultCode,
+                               northOffset, eastOffset, status, point))
     return;
-
-  if (resultCode[0] != '2') return;
-  const bool nearestCorner = resultCode.substr(12, 2) == "  ";
-  char area = resultCode[15];
-  if (area != 'U' && area != 'Q') {
-    area = 'Q';
-    resultCode[15] = area;
-  }
-  const bool quarterMode = area == 'Q';
-
-  if (lat < 40.0 || lat > 84.0) {
-    status = kLatitudeOutside;
-    return;
-  }
-  if (lonWest < 48.0 || lonWest > 144.0) {
-    status = kLongitudeOutside;
-    return;
-  }
+  const double lat = point.lat;
+  const double lonWest = point.lonWest;
+  const bool nearestCorner = point.nearestCorner;
+  const bool quarterMode = point.smallCells;
   const double dPhi = 84.0 - lat;  // degrees south of 84 N
   double dLambda = 0.0;            // degrees east of the west edge
   if (lat > 80.0) {

@@ -12,7 +12,9 @@ namespace ostrel {
 
 namespace {
 
-constexpr int kBadInput = kGridBadInput;
+// Type-3 codes: the reference point at position 13, sections 'S' and units
+// 'U', north to 85 N.
+constexpr CellGrid kFrontierGrid{'3', 13, 'S', 'U', 85.0};
 
 // Ten-thousandths of a second of arc in one minute and in one degree.
 constexpr long long kMinute = 600000;
@@ -176,16 +178,11 @@ void FrontierToGeographic(const std::string& options, const std::string& code,
                           const std::string& northOffset, const std::string& eastOffset,
                           std::string& resultCode, std::string& latitude, std::string& longitude,
                           int& status) {
-  status = kBadInput;
-  latitude = kInitialAngleText;
-  longitude = kInitialAngleText;
-  resultCode.clear();
-  if (options.size() < 3 || code.size() != 16) return;
-  resultCode = UpperCase(code);
-  const std::string_view rc(resultCode);
-
   AngleSense sense;
-  if (!CheckSurveyOptions(options, sense)) return;
+  if (!StartToGeographic(options, code, UpperCase(code), resultCode, latitude, longitude, status,
+                         sense))
+    return;
+  const std::string_view rc(resultCode);
   if (rc[0] != '3' || !AllDigits(rc.substr(1, 11))) return;
 
   FrontierFields f;
@@ -193,12 +190,7 @@ void FrontierToGeographic(const std::string& options, const std::string& code,
   f.eastCode = DigitsValue(rc.substr(5, 5));
   f.section = DigitsValue(rc.substr(10, 2));
   f.unit = LetterIndex(rc[12]);
-  char area = rc[15];
-  if (area != 'S' && area != 'U') {
-    area = (f.unit >= 1 && f.unit <= 16) ? 'U' : 'S';
-    resultCode[15] = area;
-  }
-  const bool unitMode = area == 'U';
+  const bool unitMode = ReadCellArea(resultCode, kFrontierGrid, f.unit >= 1 && f.unit <= 16);
 
   const double north = ReadGridOffset(northOffset);
   const double east = ReadGridOffset(eastOffset);
@@ -222,30 +214,14 @@ void GeographicToFrontier(const std::string& options, const std::string& templat
                           const std::string& latitude, const std::string& longitude,
                           std::string& resultCode, std::string& northOffset,
                           std::string& eastOffset, int& status) {
-  double lat = 0.0;
-  double lonWest = 0.0;
-  if (!StartFromGeographic(options, templateCode, latitude, longitude,
-                           PadRight(UpperCase(templateCode), 16), resultCode,
-                           northOffset, eastOffset, status, lat, lonWest))
+  CellPoint point;
+  if (!StartCellFromGeographic(kFrontierGrid, options, templateCode, latitude, longitude,
+                               resultCode, northOffset, eastOffset, status, point))
     return;
-
-  if (resultCode[0] != '3') return;
-  const bool nearestCorner = resultCode.substr(13, 2) == "  ";
-  char area = resultCode[15];
-  if (area != 'S' && area != 'U') {
-    area = 'U';
-    resultCode[15] = area;
-  }
-  const bool unitMode = area == 'U';
-
-  if (lat < 40.0 || lat > 85.0) {
-    status = kLatitudeOutside;
-    return;
-  }
-  if (lonWest < 48.0 || lonWest > 144.0) {
-    status = kLongitudeOutside;
-    return;
-  }
+  const double lat = point.lat;
+  const double lonWest = point.lonWest;
+  const bool nearestCorner = point.nearestCorner;
+  const bool unitMode = point.smallCells;
   status = 0;
 
   int R = 0, C = 0;

@@ -1,6 +1,7 @@
 #include "grids/grid_common.h"
 
 #include <cmath>
+#include <utility>
 
 #include "geodesy/conventions.h"
 #include "grids/township_model.h"

@@ -3,8 +3,12 @@
 // offsets and code fields, and the check on their results.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "geodesy/conventions.h"
 
 namespace ostrel {
 
@@ -63,11 +67,93 @@ bool StartFromGeographic(const std::string& options, const std::string& template
                          std::string code, std::string& resultCode, std::string& northOffset,
                          std::string& eastOffset, int& status, double& lat, double& lonWest);
 
+// The start of a conversion from a grid to geographic: the initial outputs;
+// then, when the options are present and the code has 16 characters, the
+// result code := used (the code as the grid reads it) and the options are
+// checked into sense. False: the call has failed with kGridBadInput.
+inline bool StartToGeographic(const std::string& options, const std::string& code,
+                              std::string used, std::string& resultCode, std::string& latitude,
+                              std::string& longitude, int& status, AngleSense& sense) {
+  status = kGridBadInput;
+  latitude = kInitialAngleText;
+  longitude = kInitialAngleText;
+  resultCode.clear();
+  if (options.size() < 3 || code.size() != 16) return false;
+  resultCode = std::move(used);
+  return CheckSurveyOptions(options, sense);
+}
+
+// The checks of a point (latitude, longitude west positive) against a grid
+// from 40 N to northEdge and from 48 to 144 W: false with kLatitudeOutside
+// or kLongitudeOutside when it lies outside.
+inline bool InsideGrid(double lat, double lonWest, double northEdge, int& status) {
+  if (lat < 40.0 || lat > northEdge) {
+    status = kLatitudeOutside;
+    return false;
+  }
+  if (lonWest < 48.0 || lonWest > 144.0) {
+    status = kLongitudeOutside;
+    return false;
+  }
+  return true;
+}
+
+// A grid of cells named by a type-2 (BC/NTS) or type-3 (Frontier) code: the
+// code's type digit, where the reference point's two letters stand, the
+// area letters (position 15) of its large and its small cells, and its
+// north edge in degrees.
+struct CellGrid {
+  char type;
+  std::size_t referenceAt;
+  char largeArea;
+  char smallArea;
+  double northEdge;
+};
+
+// The area of a cell grid's code: a letter that is neither of the grid's is
+// replaced in the code by the small cells' letter when small, the large
+// cells' otherwise. True for the small cells.
+inline bool ReadCellArea(std::string& code, const CellGrid& grid, bool small) {
+  char area = code[15];
+  if (area != grid.largeArea && area != grid.smallArea) {
+    area = small ? grid.smallArea : grid.largeArea;
+    code[15] = area;
+  }
+  return area == grid.smallArea;
+}
+
+// A point read for a cell grid, and what the template asks of it.
+struct CellPoint {
+  double lat = 0.0;            // degrees north
+  double lonWest = 0.0;        // degrees west
+  bool nearestCorner = false;  // two blanks as reference point
+  bool smallCells = false;     // the area of the small cells
+};
+
+// The start of a conversion from geographic to a cell grid: as
+// StartFromGeographic with the template upper-cased and padded to 16
+// characters; then the code's type, the nearest corner, the area (the small
+// cells when the template names none) and the point inside the grid. False:
+// the call has failed.
+inline bool StartCellFromGeographic(const CellGrid& grid, const std::string& options,
+                                    const std::string& templateCode, const std::string& latitude,
+                                    const std::string& longitude, std::string& resultCode,
+                                    std::string& northOffset, std::string& eastOffset,
+                                    int& status, CellPoint& point) {
+  if (!StartFromGeographic(options, templateCode, latitude, longitude,
+                           PadRight(UpperCase(templateCode), 16), resultCode, northOffset,
+                           eastOffset, status, point.lat, point.lonWest))
+    return false;
+  if (resultCode[0] != grid.type) return false;
+  point.nearestCorner = resultCode.compare(grid.referenceAt, 2, "  ") == 0;
+  point.smallCells = ReadCellArea(resultCode, grid, true);
+  return InsideGrid(point.lat, point.lonWest, grid.northEdge, status);
+}
+
 // The end of a conversion to geographic: the point at the offsets (metres,
 // GRS80 at the reference latitude) from the reference point, latitude and
 // longitude west positive, written in the sense and notation of the options
 // with status 0. A point that is not finite fails with kGridBadInput.
-struct AngleSense;
 void FinishToGeographic(const AngleSense& sense, double referenceLatitude,
                         double referenceLongitude, double north, double east,
                         std::string& latitude, std::string& longitude, int& status);

@@ -9,7 +9,6 @@ namespace ostrel {
 
 namespace {
 
-constexpr int kBadInput = kGridBadInput;
 constexpr const char* kFixedLabel = "CC  ";
 
 // A count of thousandths in degrees: times the extended value nearest 0.001,
@@ -24,15 +23,10 @@ void ThousandthGridToGeographic(const std::string& options, const std::string& c
                                 const std::string& northOffset, const std::string& eastOffset,
                                 std::string& resultCode, std::string& latitude,
                                 std::string& longitude, int& status) {
-  status = kBadInput;
-  latitude = kInitialAngleText;
-  longitude = kInitialAngleText;
-  resultCode.clear();
-  if (options.size() < 3 || code.size() != 16) return;
-  resultCode = UpperCase(code.substr(0, 12)) + kFixedLabel;
-
   AngleSense sense;
-  if (!CheckSurveyOptions(options, sense)) return;
+  if (!StartToGeographic(options, code, UpperCase(code.substr(0, 12)) + kFixedLabel, resultCode,
+                         latitude, longitude, status, sense))
+    return;
   if (resultCode[0] != '4' || !AllDigits(std::string_view(resultCode).substr(1, 11))) return;
 
   const double cornerLatitude = Thousandths(DigitsValue(std::string_view(resultCode).substr(1, 5)));
@@ -55,14 +49,7 @@ void GeographicToThousandthGrid(const std::string& options, const std::string& t
                            eastOffset, status, lat, lonWest))
     return;
 
-  if (lat < 40.0 || lat > 85.0) {
-    status = kLatitudeOutside;
-    return;
-  }
-  if (lonWest < 48.0 || lonWest > 144.0) {
-    status = kLongitudeOutside;
-    return;
-  }
+  if (!InsideGrid(lat, lonWest, 85.0, status)) return;
   const double latTimes1000 = lat * 1000.0;
   const double lonTimes1000 = lonWest * 1000.0;
   const long long d = static_cast<long long>(std::trunc(latTimes1000));
