@@ -225,30 +225,34 @@ namespace {
 
 using LayoutState = TownshipPointLayout::State;
 
-// Everything before the offsets. Answers 0, or the failure status.
-int PrepareLayout(const std::string& options, const std::string& code, LayoutState& st) {
-  // What a layout may have left behind that this one does not set anew
-  // (a layout is used again for the next code).
+// The start of a layout: what a layout may have left behind that this one
+// does not set anew cleared (a layout is used again for the next code),
+// then the code's shape, its capitals and the entry checks. False: the code
+// is rejected.
+bool CheckLayoutCode(const std::string& options, const std::string& code, LayoutState& st) {
   st.failure = kFailure;
   st.checked = false;
   st.aType = false;
   st.d = Description();
   st.s = ClipState();
   st.resultCode.clear();
-  if (options.size() < 3 || code.size() != 16) return st.failure;
+  if (options.size() < 3 || code.size() != 16) return false;
   st.resultCode.assign(code);
   for (char& c : st.resultCode) c = UpperLetter(c);
-  Description& d = st.d;
-  if (!CheckDescription(options, st.resultCode, d)) return st.failure;
+  if (!CheckDescription(options, st.resultCode, st.d)) return false;
   st.checked = true;
+  return true;
+}
 
-  // Meridians, survey system and special township.
+// The survey system of the code and its special kind (0 for none): the
+// usual cell (neither special nor refused) from the code's numbers; the
+// others through the code itself, whose normalised form is then left in
+// normalized. False when the normaliser refuses the code.
+bool FindSurveySystem(LayoutState& st, int& system, int& kind, std::string& normalized) {
+  const Description& d = st.d;
   const int digit = d.digit - '0';
-  int system = digit;
-  int kind = 0;
-  std::string normalized;
-  // The usual cell (neither special nor refused) from the code's numbers;
-  // the others through the code itself.
+  system = digit;
+  kind = 0;
   const township::NormalizedTownship numbers =
       digit <= 3 ? township::NormalizeTownshipNumbers(d.label.letter, st.resultCode[2], d.township,
                                                       d.range, d.digit)
@@ -258,14 +262,17 @@ int PrepareLayout(const std::string& options, const std::string& code, LayoutSta
   } else if (digit <= 3) {
     int normalStatus = kFailure;
     NormalizeTownshipCode(st.resultCode, normalized, normalStatus);
-    if (normalStatus >= kFailure) return st.failure;
+    if (normalStatus >= kFailure) return false;
     st.aType = normalStatus >= 50;
     kind = st.aType ? normalStatus - 50 : normalStatus;
     system = normalized[14] - '0';
   }
-  st.meridians = township::MeridiansOf(d.label, digit);
+  return true;
+}
 
-  ClipState& s = st.s;
+// The clipping's view of the code: its area and special kind, and the LSD
+// with its lattice point (area L) or the section's reference point.
+void StartClipState(const Description& d, int kind, ClipState& s) {
   s.area = d.area;
   s.sectionKind = kind;
   s.lsdKind = kind;
@@ -278,34 +285,32 @@ int PrepareLayout(const std::string& options, const std::string& code, LayoutSta
     s.pointRow = d.point.row;
     s.pointColumn = d.point.column;
   }
+}
 
-  if (kind > 0) {
-    // The corner of the neighbouring township, in the second system's
-    // geometry, fixes the irregular line; the township itself is third system.
-    const int cornerTownship = Digits(normalized, 3, 3);
-    const int cornerRange = Digits(normalized, 6, 2);
-    if (!township::SpecialTownshipCornerPass(d.label, st.meridians, cornerTownship, cornerRange,
-                                             normalized.substr(12, 2), s.cornerLatitude,
-                                             s.cornerLongitude)) {
-      st.failure = township::FailureStatus(s);
-      return st.failure;
-    }
-    system = 3;
-  }
-  st.system = system;
+// The corner of the neighbouring township, in the second system's
+// geometry, fixes a special township's irregular line (the township itself
+// is third system). False when the corner pass fails.
+bool FindSpecialCorner(const LayoutState& st, const std::string& normalized, ClipState& s) {
+  const int cornerTownship = Digits(normalized, 3, 3);
+  const int cornerRange = Digits(normalized, 6, 2);
+  return township::SpecialTownshipCornerPass(st.d.label, st.meridians, cornerTownship,
+                                             cornerRange, normalized.substr(12, 2),
+                                             s.cornerLatitude, s.cornerLongitude);
+}
 
-  // The main pass up to its offsets: the section row of the code, the
-  // longitude scales of the adjacent and the own base line, and the range.
+// The main pass up to its offsets: the section row of the code, the
+// longitude scales of the adjacent and the own base line, and the range.
+// False when the correction fields cannot be read.
+bool LayOutToOffsets(LayoutState& st) {
+  const Description& d = st.d;
+  const int system = st.system;
   const int t = d.township;
   st.row = township::SectionRow(d.section);
   st.column = township::SectionColumn(d.section);
   Corrections c;
-  if (!ReadCorrections(d, t, d.range, system, c)) {
-    st.failure = township::FailureStatus(s);
-    return st.failure;
-  }
+  if (!ReadCorrections(d, t, d.range, system, c)) return false;
   st.march = TownshipMarch(system);
-  st.fRow = LayOutSectionRow(st.march, d, system, st.row, s);
+  st.fRow = LayOutSectionRow(st.march, d, system, st.row, st.s);
   st.adjacent = township::AdjacentBaseLineAt(st.march, t, township::AdjacentBaseRule::kLayout);
   st.adjacentScales = township::BaseLineScales(st.adjacent.latitude);
   st.ownScales = township::BaseLineScales(st.march.BaseLine(township::BaseLineOf(t)));
@@ -316,6 +321,30 @@ int PrepareLayout(const std::string& options, const std::string& code, LayoutSta
   st.nextMeridian = c.nextMeridian;
   std::copy(std::begin(c.own), std::end(c.own), std::begin(st.own));
   std::copy(std::begin(c.other), std::end(c.other), std::begin(st.other));
+  return true;
+}
+
+// Everything before the offsets. Answers 0, or the failure status.
+int PrepareLayout(const std::string& options, const std::string& code, LayoutState& st) {
+  if (!CheckLayoutCode(options, code, st)) return st.failure;
+  int system = 0;
+  int kind = 0;
+  std::string normalized;
+  if (!FindSurveySystem(st, system, kind, normalized)) return st.failure;
+  st.meridians = township::MeridiansOf(st.d.label, st.d.digit - '0');
+  StartClipState(st.d, kind, st.s);
+  if (kind > 0) {
+    if (!FindSpecialCorner(st, normalized, st.s)) {
+      st.failure = township::FailureStatus(st.s);
+      return st.failure;
+    }
+    system = 3;
+  }
+  st.system = system;
+  if (!LayOutToOffsets(st)) {
+    st.failure = township::FailureStatus(st.s);
+    return st.failure;
+  }
   st.failure = 0;
   return 0;
 }
