@@ -29,7 +29,6 @@
 #include "geodesy/conventions.h"
 #include "notation/convert_options.h"
 #include "notation/converter.h"
-#include "notation/text_parts.h"
 
 namespace py = pybind11;
 

@@ -17,7 +17,7 @@
 #include "gis/survey_layer.h"
 #include "notation/convert_options.h"
 #include "notation/converter.h"
-#include "notation/text_parts.h"
+#include "notation/text_tokens.h"
 
 namespace ostrel::cli {
 

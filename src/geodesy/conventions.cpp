@@ -25,8 +25,6 @@ void ThrowRangeCheck() { throw ParseError("Range check error"); }
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Scans the real-number grammar. On success [begin, end) is the number
 // without blanks and without a leading '+', and decimalExponent estimates the
 // power of ten of its leading digit (to tell overflow from underflow).
@@ -212,6 +210,24 @@ int ReadWhole(std::string_view text) {
   int v = 0;
   if (!TryReadWhole(text, v)) ThrowNotWhole(text);
   return v;
+}
+
+bool ReadSmallNumber(std::string_view text, int& value) {
+  if (text.empty() || text.size() > 9) return false;
+  int v = 0;
+  for (char c : text) {
+    if (!IsDigit(c)) return false;
+    v = v * 10 + (c - '0');
+  }
+  value = v;
+  return true;
+}
+
+bool ReadFiniteReal(std::string_view text, double& value) {
+  double v = 0;
+  if (!TryReadReal(text, v) || !std::isfinite(v)) return false;
+  value = v;
+  return true;
 }
 
 namespace {
@@ -403,6 +419,16 @@ void AppendZeroPadded(std::string& text, long long value, int digits) {
 std::string WriteZeroPadded(long long value, int digits) {
   std::string text;
   AppendZeroPadded(text, value, digits);
+  return text;
+}
+
+std::string WriteShortest(double value, int decimals) {
+  std::string text = Trim(WriteFixed(value, decimals, 1));
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  if (text == "-0") text = "0";
   return text;
 }
 

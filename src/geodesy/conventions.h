@@ -35,6 +35,10 @@ bool TryReadReal(std::string_view text, double& value);
 // Must fit a signed 32-bit integer.
 int ReadWhole(std::string_view text);
 bool TryReadWhole(std::string_view text, int& value);
+// One to nine decimal digits and nothing else.
+bool ReadSmallNumber(std::string_view text, int& value);
+// A real number by the rules above, finite; false otherwise.
+bool ReadFiniteReal(std::string_view text, double& value);
 
 // printf-style "%<width>.<decimals>f", always with a period. A longer text is
 // written whole.
@@ -53,6 +57,9 @@ double RoundedAsWritten(double value, int decimals);
 inline std::string WriteDegrees(double value) { return WriteFixed(value, 6); }   // "%12.6f"
 inline std::string WriteDistance(double value) { return WriteFixed(value, 3); }  // "%12.3f"
 inline std::string WritePackedDms(double value) { return WriteFixed(value, 2); }  // "%12.2f"
+// A number written with at most the given decimals and no trailing zeros
+// after the point ("51.037898", "-114.5", "12"); never "-0".
+std::string WriteShortest(double value, int decimals);
 // "%<digits>.<digits>d": zero-padded to at least digits characters.
 std::string WriteZeroPadded(long long value, int digits);
 // The same, appended to text.
@@ -99,6 +106,10 @@ enum ProjectionStatus : int {
 
 inline constexpr const char* kInitialAngleText = "    0.000000";
 inline constexpr const char* kInitialDistanceText = "       0.000";
+
+// The character classes every reader uses: a decimal digit, an ASCII letter.
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Text helpers. Upper-casing touches only a to z; trimming removes blanks.
 std::string UpperCase(std::string_view text);

@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kOk = kParseOk;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
+// A capital letter, as the references are read once upper-cased.
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 // A latitude band letter as read from a zone text: C to X.
 bool IsBandLetter(char c) { return c >= 'C' && c <= 'X'; }
 
@@ -60,7 +60,7 @@ ParsedReference Parse(const std::string& reference) {
   // The letters left of the digits.
   const std::size_t lastLetter = p.firstDigit > 0 ? p.firstDigit - 1 : length;
   std::size_t letterStart = lastLetter;
-  while (letterStart > 0 && IsLetter(t[letterStart - 1])) --letterStart;
+  while (letterStart > 0 && IsCapital(t[letterStart - 1])) --letterStart;
   const std::size_t letters = lastLetter - letterStart;
   const std::size_t firstLetter = letters > 0 ? letterStart + 1 : 0;
   if (letters == 1) {

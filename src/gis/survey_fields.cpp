@@ -4,7 +4,7 @@
 
 #include "geodesy/conventions.h"
 #include "grids/cell_outline.h"
-#include "notation/text_parts.h"
+#include "notation/text_tokens.h"
 
 namespace ostrel::gis::survey {
 

@@ -130,8 +130,6 @@ namespace {
 
 constexpr int kInvalid = kFailure;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // What the common entry of both correction routines reads from its inputs.
 struct CorrectionCall {
   double divisor = 36000.0;
@@ -358,7 +356,6 @@ double AsWritten(double value) {
   }
   return whole / 1e6;
 }
-
 
 }  // namespace
 

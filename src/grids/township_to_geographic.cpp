@@ -21,8 +21,6 @@ using township::MeridianLabel;
 using township::MeridianPair;
 using township::TownshipMarch;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 int Digits(const std::string& text, std::size_t first, std::size_t count) {
   int value = 0;
   for (std::size_t i = first; i < first + count; ++i) value = value * 10 + (text[i] - '0');

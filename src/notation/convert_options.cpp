@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "geodesy/conventions.h"
-#include "notation/text_parts.h"
 
 namespace ostrel {
 

@@ -11,7 +11,6 @@
 #include "geodesy/conventions.h"
 #include "notation/converter_steps.h"
 #include "notation/grid_notation.h"
-#include "notation/text_parts.h"
 
 namespace ostrel {
 

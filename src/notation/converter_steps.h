@@ -16,7 +16,6 @@
 #include "notation/converter.h"
 #include "notation/nts_notation.h"
 #include "notation/surveyed_cells.h"
-#include "notation/text_parts.h"
 #include "notation/township_notation.h"
 
 namespace ostrel::convert {

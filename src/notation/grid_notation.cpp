@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "geodesy/conventions.h"
-#include "notation/text_parts.h"
+#include "notation/text_tokens.h"
 
 namespace ostrel {
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "geodesy/conventions.h"
-#include "notation/text_parts.h"
 
 namespace ostrel {
 

@@ -1,6 +1,6 @@
 #include "notation/text_tokens.h"
 
-#include "notation/text_parts.h"
+#include "geodesy/conventions.h"
 
 namespace ostrel {
 
@@ -121,6 +121,30 @@ std::vector<std::pair<std::size_t, std::size_t>> AlnumRuns(std::string_view fold
     i = j;
   }
   return runs;
+}
+
+std::vector<std::string> SplitParts(std::string_view text, std::string_view separators) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (char c : text) {
+    if (separators.find(c) != std::string_view::npos) {
+      if (!current.empty()) parts.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) parts.push_back(current);
+  return parts;
+}
+
+std::string Shown(std::string_view text) {
+  constexpr std::size_t kLongest = 60;
+  if (text.size() <= kLongest) return std::string(text);
+  // Cut before a UTF-8 continuation byte's lead, never inside a character.
+  std::size_t cut = kLongest - 3;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
 }
 
 }  // namespace ostrel

@@ -40,4 +40,11 @@ inline bool IsAlnumChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && 
 // [first, second) each (the candidates for a compact well identifier).
 std::vector<std::pair<std::size_t, std::size_t>> AlnumRuns(std::string_view folded);
 
+// The non-empty runs of text between any of the separator characters.
+std::vector<std::string> SplitParts(std::string_view text, std::string_view separators);
+
+// A text as an error message quotes it: cut to at most 60 bytes with "..."
+// when longer, at a character boundary of UTF-8.
+std::string Shown(std::string_view text);
+
 }  // namespace ostrel

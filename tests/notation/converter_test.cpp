@@ -13,7 +13,6 @@
 #include "geodesy/utm.h"
 #include "grids/location_codes.h"
 #include "notation/converter.h"
-#include "notation/text_parts.h"
 
 #include "grids/cell_outline.h"
 
