@@ -1,0 +1,178 @@
+#include "cli/table_batch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <ostream>
+
+namespace ostrel::cli {
+
+namespace {
+
+// What ConvertLine reads (the table's layout and the row converter) and where
+// it writes (the batch: its output or rows, its count of failed rows), with
+// the room a worker uses again from line to line: the line's fields, the
+// inputs taken from them and the row's result.
+struct LineWork {
+  LineWork(const RowLayout& l, const RowConverter& c, Batch& b)
+      : layout(l), convert(c), batch(b) {}
+
+  const RowLayout& layout;
+  const RowConverter& convert;
+  Batch& batch;
+  LineFields fields;
+  std::vector<std::string_view> inputs;
+  RowResult result;
+};
+
+// A value that spans several fields found whole in its first column
+// ("52.1 -110.2" in a blank-separated file): its blank-separated parts when
+// they are as many as the columns wanted, else the one text, read as on the
+// command line.
+void SplitWholeValue(std::size_t wanted, std::vector<std::string_view>& inputs) {
+  const std::string_view whole = inputs[0];
+  inputs.clear();
+  std::size_t at = 0;
+  while (at < whole.size() && inputs.size() <= wanted) {
+    const std::size_t end = std::min(FindBlank(whole, at), whole.size());
+    if (end > at) inputs.push_back(whole.substr(at, end - at));
+    at = end + 1;
+  }
+  if (inputs.size() != wanted) inputs.assign(1, whole);
+}
+
+// Takes the row's input fields, trimmed, in the layout's column order; sets
+// error when a column is missing.
+void TakeInputs(const std::vector<std::string_view>& fields, const RowLayout& layout,
+                std::vector<std::string_view>& inputs, std::string& error) {
+  for (std::size_t c : layout.columns) {
+    if (c >= fields.size() && inputs.size() == 1 &&
+        FindBlank(inputs[0], 0) != std::string_view::npos) {
+      SplitWholeValue(layout.columns.size(), inputs);
+      break;
+    }
+    if (c >= fields.size()) {
+      error = "the line has " + std::to_string(fields.size()) + " column" +
+              (fields.size() == 1 ? "" : "s") + ", column " + std::to_string(c + 1) +
+              " is missing";
+      break;
+    }
+    inputs.push_back(TrimBlanks(fields[c]));
+  }
+}
+
+// Runs the converter on the inputs: what it throws, or a count of values
+// other than the layout's, is the row's error.
+void CallConverter(const RowConverter& convert, const std::vector<std::string_view>& inputs,
+                   std::size_t resultCount, RowResult& result) {
+  try {
+    convert(inputs, result);
+  } catch (const std::exception& e) {
+    result.error = e.what();
+  } catch (...) {
+    result.error = "unexpected failure";
+  }
+  if (result.error.empty() && result.values.size() != resultCount) {
+    result.error = "internal error: wrong number of results";
+  }
+}
+
+// The row as a TableRow for the sink: the input fields, the results (empty
+// for a failed row), the error and the shape.
+void AddTableRow(bool ok, LineWork& w) {
+  const std::vector<std::string_view>& fields = w.fields.views;
+  const RowLayout& layout = w.layout;
+  RowResult& result = w.result;
+  TableRow row;
+  row.fields.reserve(layout.fieldCount + layout.resultCount + 1);
+  for (std::size_t i = 0; i < layout.fieldCount; ++i)
+    row.fields.emplace_back(i < fields.size() ? fields[i] : std::string_view());
+  for (std::size_t i = 0; i < layout.resultCount; ++i)
+    row.fields.push_back(ok ? std::move(result.values[i]) : std::string());
+  row.fields.push_back(result.error);
+  row.shape = std::move(result.shape);
+  row.failed = !ok;
+  w.batch.rows.push_back(std::move(row));
+}
+
+// The row as text: the line as it came, the result fields (empty for a
+// failed row), the error field and the line's own line end.
+void WriteRowText(std::string_view line, bool crlf, bool ok, LineWork& w) {
+  const RowLayout& layout = w.layout;
+  const RowResult& result = w.result;
+  std::string& out = w.batch.output;
+  std::size_t& used = w.batch.outputSize;
+  // The row goes into out at used, in room made ahead: the room it may take
+  // is made once (out only grows), and the row is then written without a
+  // check per field.
+  std::size_t room = line.size() + FieldRoom(result.error.size()) + 2 +
+                     FieldRoom(0) * layout.resultCount;
+  if (ok)
+    for (const std::string& value : result.values) room += 2 * value.size();
+  if (out.size() - used < room) out.resize(std::max(2 * out.size(), used + room));
+  char* p = out.data() + used;
+  std::memcpy(p, line.data(), line.size());
+  p += line.size();
+  for (std::size_t i = 0; i < layout.resultCount; ++i)
+    p = PutField(p, ok ? std::string_view(result.values[i]) : std::string_view(), layout.quoting);
+  p = PutField(p, result.error, layout.quoting);
+  if (crlf) *p++ = '\r';
+  *p++ = '\n';
+  used = static_cast<std::size_t>(p - out.data());
+}
+
+// Converts one line (without its '\n') into the batch: its fields split,
+// its inputs taken, the converter run, and the row written or added.
+void ConvertLine(std::string_view line, LineWork& w) {
+  const bool crlf = !line.empty() && line.back() == '\r';  // the line end written back
+  if (crlf) line.remove_suffix(1);
+  RowResult& result = w.result;
+  result.values.clear();
+  result.error.clear();
+  result.shape.clear();
+  SplitFields(line, w.layout.delimiter, w.fields);
+  w.inputs.clear();
+  if (IsBlank(line)) {
+    result.error = "empty line";
+  } else {
+    TakeInputs(w.fields.views, w.layout, w.inputs, result.error);
+  }
+  if (result.error.empty()) CallConverter(w.convert, w.inputs, w.layout.resultCount, result);
+  const bool ok = result.error.empty();
+  if (!ok) ++w.batch.failed;
+  if (w.layout.toSink) {
+    AddTableRow(ok, w);
+  } else {
+    WriteRowText(line, crlf, ok, w);
+  }
+}
+
+}  // namespace
+
+void ConvertBatch(Batch& batch, const RowLayout& layout, const RowConverter& convert) {
+  LineWork work(layout, convert, batch);
+  batch.outputSize = 0;
+  batch.rows.clear();
+  if (layout.toSink) batch.rows.reserve(batch.ends.size());
+  for (std::size_t i = 0; i < batch.ends.size(); ++i) {
+    const std::size_t start = i == 0 ? 0 : batch.ends[i - 1] + 1;
+    const std::string_view line(batch.text.data() + start, batch.ends[i] - start);
+    ConvertLine(line, work);
+  }
+}
+
+bool WriteBatch(const Batch& batch, std::ostream& out, const RowSink& sink, std::string& message) {
+  if (sink) {
+    try {
+      for (const TableRow& row : batch.rows) sink(row);
+    } catch (const std::exception& e) {
+      message = e.what();
+      return false;
+    }
+    return true;
+  }
+  out.write(batch.output.data(), static_cast<std::streamsize>(batch.outputSize));
+  return static_cast<bool>(out);
+}
+
+}  // namespace ostrel::cli

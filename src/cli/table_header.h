@@ -1,0 +1,50 @@
+// The first line of a table and what it tells of the rest: a byte order
+// mark, the delimiter, whether the line is a header, the input columns it
+// names; and the header written back with the result columns.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/table_stream.h"
+
+namespace ostrel::cli {
+
+// A byte order mark belongs to neither the header nor the first row; it goes
+// back at the head of the output.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+struct FirstLine {
+  bool byteOrderMark = false;
+  // The line as read without the byte order mark (a '\r' at its end kept),
+  // for a first line that is a row; a view into the reader's block, valid
+  // until more lines are read.
+  std::string_view line;
+  std::string text;  // the line without its '\r'
+  bool crlf = false;
+  char delimiter = ',';
+  std::vector<std::string> fields;
+  bool header = false;
+};
+
+// Reads the first line (without its '\n'): the delimiter by the options or,
+// detected, TSV when the line holds a TAB; the header by the options or
+// detected (see HeaderMode::Auto).
+FirstLine ReadFirstLine(std::string_view line, const TableOptions& options);
+
+// Resolves the input columns against the first line; empty on success, else
+// the message for a usage error.
+std::string ResolveColumns(const TableOptions& options, const std::vector<std::string>& header,
+                           bool hasHeader, std::vector<std::size_t>& columns);
+
+// The header of the output: the first line with the result names and the
+// error name appended, and its line end.
+std::string HeaderLine(const FirstLine& first, const TableOptions& options);
+
+// The column names a column sink is given: the header's (or column_1,
+// column_2, ... without one), the result names and the error name.
+std::vector<std::string> ColumnNames(const FirstLine& first, const TableOptions& options);
+
+}  // namespace ostrel::cli
