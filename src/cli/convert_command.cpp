@@ -208,11 +208,98 @@ struct Arguments {
   bool haveFrom = false, haveTo = false;
 };
 
+// An argument that is a value, not an option: a word, "-", or a negative
+// number.
+bool IsValue(const std::string& arg) {
+  return arg.size() < 2 || arg[0] != '-' || arg == "-" ||
+         (arg.size() > 1 && (IsDigit(arg[1]) || arg[1] == '.'));
+}
+
+// The name of an option without its dashes, '_' for every '-', and a value
+// given in it after '='. True when there was one.
+bool SplitOption(const std::string& arg, std::string& name, std::string& value) {
+  name = arg.substr(arg[1] == '-' ? 2 : 1);
+  bool inlineValue = false;
+  if (const std::size_t eq = name.find('='); eq != std::string::npos) {
+    value = name.substr(eq + 1);
+    name.resize(eq);
+    inlineValue = true;
+  }
+  for (char& c : name)
+    if (c == '-') c = '_';
+  return inlineValue;
+}
+
+// The options without a value; false when name is none of them.
+bool ReadFlag(const std::string& name, Arguments& a) {
+  if (name == "dms") { a.convert.dms = true; return true; }
+  if (name == "csv") { a.table.format = TableFormat::Csv; return true; }
+  if (name == "tsv") { a.table.format = TableFormat::Tsv; return true; }
+  if (name == "header") { a.table.header = HeaderMode::Yes; return true; }
+  if (name == "no_header") { a.table.header = HeaderMode::No; return true; }
+  return false;
+}
+
+// The options of the command itself, beside those of the conversion: the
+// columns, the files, the layer and the GIS output, the workers. False with
+// the message for a bad value or an option that is not one of them (arg:
+// the option as given).
+bool ReadCommandOption(const std::string& arg, const std::string& name, const std::string& value,
+                       Arguments& a, std::string& error) {
+  if (name == "column") {
+    for (const std::string& c : SplitParts(value, ","))
+      a.table.columns.push_back(Trim(c));
+  } else if (name == "input" || name == "i") {
+    a.input = value;
+  } else if (name == "output" || name == "o") {
+    a.output = value;
+  } else if (name == "survey") {
+    a.survey = value;
+  } else if (name == "geometry") {
+    if (value != "point" && value != "polygon") {
+      error = "--geometry is point or polygon, not '" + value + "'";
+      return false;
+    }
+    a.geometry = value;
+  } else if (name == "output_format") {
+    a.outputFormat = gis::DriverForFormatName(value);
+    if (a.outputFormat.empty()) {
+      error = "unknown --output-format '" + value +
+              "' (GPKG, \"ESRI Shapefile\", GeoJSON, KML, CSV)";
+      return false;
+    }
+  } else if (name == "threads") {
+    int n = 0;
+    if (!TryReadWhole(value, n) || n < 0 || n > 256) {
+      error = "--threads needs a number from 0 to 256, got '" + value + "'";
+      return false;
+    }
+    a.table.threads = static_cast<unsigned>(n);
+  } else {
+    error = "unknown option '" + arg + "'";
+    return false;
+  }
+  return true;
+}
+
+// What the options ask for as a whole: both systems, and values or an
+// input file, not both.
+bool CheckArguments(const Arguments& a, std::string& error) {
+  if (!a.haveFrom || !a.haveTo) {
+    error = "convert needs --from and --to";
+    return false;
+  }
+  if (!a.values.empty() && !a.input.empty()) {
+    error = "give values or --input, not both";
+    return false;
+  }
+  return true;
+}
+
 bool ParseArguments(const std::vector<std::string>& args, Arguments& a, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    if (arg.size() < 2 || arg[0] != '-' || arg == "-" ||
-        (arg.size() > 1 && (IsDigit(arg[1]) || arg[1] == '.'))) {
+    const std::string& arg = args[i];
+    if (IsValue(arg)) {
       a.values.push_back(arg);  // a value (negative numbers included)
       continue;
     }
@@ -220,22 +307,9 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& a, std::str
       a.values.insert(a.values.end(), args.begin() + static_cast<long>(i) + 1, args.end());
       break;
     }
-    std::string name = arg.substr(arg[1] == '-' ? 2 : 1);
-    std::string value;
-    bool inlineValue = false;
-    if (const std::size_t eq = name.find('='); eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name.resize(eq);
-      inlineValue = true;
-    }
-    for (char& c : name)
-      if (c == '-') c = '_';
-    // Flags without a value.
-    if (name == "dms") { a.convert.dms = true; continue; }
-    if (name == "csv") { a.table.format = TableFormat::Csv; continue; }
-    if (name == "tsv") { a.table.format = TableFormat::Tsv; continue; }
-    if (name == "header") { a.table.header = HeaderMode::Yes; continue; }
-    if (name == "no_header") { a.table.header = HeaderMode::No; continue; }
+    std::string name, value;
+    const bool inlineValue = SplitOption(arg, name, value);
+    if (ReadFlag(name, a)) continue;
     if (!inlineValue) {
       if (i + 1 >= args.size()) {
         error = "option " + arg + " needs a value";
@@ -248,49 +322,11 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& a, std::str
       if (read == OptionRead::kBad) return false;
       if (name == "from") a.haveFrom = true;
       if (name == "to") a.haveTo = true;
-    } else if (name == "column") {
-      for (const std::string& c : SplitParts(value, ","))
-        a.table.columns.push_back(Trim(c));
-    } else if (name == "input" || name == "i") {
-      a.input = value;
-    } else if (name == "output" || name == "o") {
-      a.output = value;
-    } else if (name == "survey") {
-      a.survey = value;
-    } else if (name == "geometry") {
-      if (value != "point" && value != "polygon") {
-        error = "--geometry is point or polygon, not '" + value + "'";
-        return false;
-      }
-      a.geometry = value;
-    } else if (name == "output_format") {
-      a.outputFormat = gis::DriverForFormatName(value);
-      if (a.outputFormat.empty()) {
-        error = "unknown --output-format '" + value +
-                "' (GPKG, \"ESRI Shapefile\", GeoJSON, KML, CSV)";
-        return false;
-      }
-    } else if (name == "threads") {
-      int n = 0;
-      if (!TryReadWhole(value, n) || n < 0 || n > 256) {
-        error = "--threads needs a number from 0 to 256, got '" + value + "'";
-        return false;
-      }
-      a.table.threads = static_cast<unsigned>(n);
-    } else {
-      error = "unknown option '" + arg + "'";
+    } else if (!ReadCommandOption(arg, name, value, a, error)) {
       return false;
     }
   }
-  if (!a.haveFrom || !a.haveTo) {
-    error = "convert needs --from and --to";
-    return false;
-  }
-  if (!a.values.empty() && !a.input.empty()) {
-    error = "give values or --input, not both";
-    return false;
-  }
-  return true;
+  return CheckArguments(a, error);
 }
 
 int ConvertValues(const Converter& converter, const std::vector<std::string>& values,
@@ -361,53 +397,46 @@ bool OpenInput(Arguments& a, std::ifstream& file, std::istream*& input, std::ost
   return true;
 }
 
-// Rows to features of a GIS file: every input and result column a field,
-// the point or the cell's outline the geometry; a failed row keeps its place
-// without geometry.
-int ConvertToGis(Arguments& a, const Converter& converter, const std::string& driver,
-                 std::istream& in, std::ostream& err, bool progress) {
-  const gis::GisModule* gisModule = nullptr;
+// The GIS module, loaded on first use; null, with the message written, when
+// it cannot be.
+const gis::GisModule* LoadModule(std::ostream& err) {
   try {
-    gisModule = &gis::LoadGisModule();
+    return &gis::LoadGisModule();
   } catch (const gis::Error& e) {
     err << "ostrel convert: " << e.what() << "\n";
-    return 2;
+    return nullptr;
   }
-  std::ifstream inputFile;
-  std::istringstream valuesInput;
-  std::istream* input = &in;
-  if (!a.values.empty()) {
-    // Values given on the command line are rows of one column.
-    std::string text;
-    for (const std::string& v : a.values) text += v + "\n";
-    valuesInput.str(text);
-    input = &valuesInput;
-    a.table.format = TableFormat::Tsv;
-    a.table.header = HeaderMode::No;
-    a.table.columns = {"1"};
-  } else if (!OpenInput(a, inputFile, input, err)) {
-    return 2;
-  }
-  const bool polygon = a.geometry == "polygon";
-  // The CRS is the datum of the side the shapes come from: the source's for
-  // the source cell, the destination's for the converted point and the
-  // destination cell.
-  const ConvertOptions& o = converter.options();
+}
+
+// The input of the features: the values given on the command line as rows
+// of one column, else the --input file or standard input. False, with the
+// message written, when the file cannot be opened.
+bool OpenFeatureInput(Arguments& a, std::istringstream& valuesInput, std::ifstream& inputFile,
+                      std::istream*& input, std::ostream& err) {
+  if (a.values.empty()) return OpenInput(a, inputFile, input, err);
+  std::string text;
+  for (const std::string& v : a.values) text += v + "\n";
+  valuesInput.str(text);
+  input = &valuesInput;
+  a.table.format = TableFormat::Tsv;
+  a.table.header = HeaderMode::No;
+  a.table.columns = {"1"};
+  return true;
+}
+
+// The CRS of the shapes: the datum of the side they come from, the source's
+// for the source cell, the destination's for the converted point and the
+// destination cell.
+gis::Datum ShapeDatum(const ConvertOptions& o, bool polygon) {
   std::string sideDatum = polygon && IsSurveyGrid(o.from) ? o.fromDatum : o.toDatum;
   if (sideDatum.empty()) sideDatum = o.datum;
-  const gis::Datum datum =
-      UpperCase(sideDatum) == "NAD27" ? gis::Datum::kNad27 : gis::Datum::kNad83;
-  a.table.defaultColumnCount = converter.InputFieldCount();
-  a.table.resultNames = converter.ResultNames();
-  a.table.progress = progress;
-  std::unique_ptr<gis::FeatureWriter> writer;
-  const auto open = [&](const std::vector<std::string>& names) {
-    writer = gisModule->openWriter(
-        a.output, driver, datum, polygon ? gis::GeometryKind::kPolygon : gis::GeometryKind::kPoint,
-        names, gis::LaunderFieldNames(names, driver)[0]);
-  };
-  a.table.columnSink = open;
-  a.table.rowSink = [&writer, polygon](const TableRow& row) {
+  return UpperCase(sideDatum) == "NAD27" ? gis::Datum::kNad27 : gis::Datum::kNad83;
+}
+
+// A converted row as a feature of writer: its point or its cell's outline,
+// or no geometry for a failed row (or one without a shape).
+RowSink FeatureSink(const std::unique_ptr<gis::FeatureWriter>& writer, bool polygon) {
+  return [&writer, polygon](const TableRow& row) {
     if (row.failed || row.shape.size() < 2) {
       writer->AddEmpty(row.fields);
     } else if (!polygon) {
@@ -418,8 +447,12 @@ int ConvertToGis(Arguments& a, const Converter& converter, const std::string& dr
       writer->AddPolygon(row.fields, ring);
     }
   };
-  const RowConverter convert = [&converter, polygon](const std::vector<std::string_view>& inputs,
-                                                     RowResult& result) {
+}
+
+// Converts a row with its shape: the point, or the cell's outline as
+// latitude, longitude pairs.
+RowConverter ShapeConverter(const Converter& converter, bool polygon) {
+  return [&converter, polygon](const std::vector<std::string_view>& inputs, RowResult& result) {
     // One result per worker, kept from row to row with the room of its lists.
     thread_local ConvertResult r;
     converter.Convert(inputs, r);
@@ -438,6 +471,33 @@ int ConvertToGis(Arguments& a, const Converter& converter, const std::string& dr
       result.shape.push_back(v.longitude);
     }
   };
+}
+
+// Rows to features of a GIS file: every input and result column a field,
+// the point or the cell's outline the geometry; a failed row keeps its place
+// without geometry.
+int ConvertToGis(Arguments& a, const Converter& converter, const std::string& driver,
+                 std::istream& in, std::ostream& err, bool progress) {
+  const gis::GisModule* gisModule = LoadModule(err);
+  if (gisModule == nullptr) return 2;
+  std::ifstream inputFile;
+  std::istringstream valuesInput;
+  std::istream* input = &in;
+  if (!OpenFeatureInput(a, valuesInput, inputFile, input, err)) return 2;
+  const bool polygon = a.geometry == "polygon";
+  const gis::Datum datum = ShapeDatum(converter.options(), polygon);
+  a.table.defaultColumnCount = converter.InputFieldCount();
+  a.table.resultNames = converter.ResultNames();
+  a.table.progress = progress;
+  std::unique_ptr<gis::FeatureWriter> writer;
+  const auto open = [&](const std::vector<std::string>& names) {
+    writer = gisModule->openWriter(
+        a.output, driver, datum, polygon ? gis::GeometryKind::kPolygon : gis::GeometryKind::kPoint,
+        names, gis::LaunderFieldNames(names, driver)[0]);
+  };
+  a.table.columnSink = open;
+  a.table.rowSink = FeatureSink(writer, polygon);
+  const RowConverter convert = ShapeConverter(converter, polygon);
   std::ostringstream unused;
   TableSummary summary;
   int status = 0;
@@ -459,56 +519,32 @@ int ConvertToGis(Arguments& a, const Converter& converter, const std::string& dr
   return status;
 }
 
-}  // namespace
+// Loads the --survey layer, with one line on how many cells and how long it
+// took. False, with the message written, when it cannot be loaded.
+bool LoadSurvey(Arguments& a, std::ostream& err) {
+  try {
+    const auto started = std::chrono::steady_clock::now();
+    gis::SurveyLayerSummary loaded;
+    a.convert.survey = gis::LoadSurveyLayer(a.survey, &loaded);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    char line[200];
+    std::snprintf(line, sizeof line, "%zu cells loaded in %.2f s", loaded.cells, seconds);
+    err << "ostrel convert: survey layer " << a.survey << ": " << line;
+    if (loaded.skipped > 0)
+      err << "; " << loaded.skipped << " features skipped (first: " << loaded.firstSkip << ")";
+    err << "\n";
+  } catch (const std::exception& e) {
+    err << "ostrel convert: " << e.what() << "\n";
+    return false;
+  }
+  return true;
+}
 
-int ConvertCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                   std::ostream& err, bool progress) {
-  for (const std::string& arg : args)
-    if (arg == "--help" || arg == "-h") {
-      out << kConvertHelp;
-      return 0;
-    }
-  Arguments a;
-  std::string error;
-  Converter converter;
-  std::string driver;
-  const bool gisOutput = ParseArguments(args, a, error) && GisDriver(a, driver, error);
-  if (gisOutput) a.convert.outline = a.geometry == "polygon";
-  if (error.empty() && !a.survey.empty()) {
-    try {
-      const auto started = std::chrono::steady_clock::now();
-      gis::SurveyLayerSummary loaded;
-      a.convert.survey = gis::LoadSurveyLayer(a.survey, &loaded);
-      const double seconds =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-      char line[200];
-      std::snprintf(line, sizeof line, "%zu cells loaded in %.2f s", loaded.cells, seconds);
-      err << "ostrel convert: survey layer " << a.survey << ": " << line;
-      if (loaded.skipped > 0)
-        err << "; " << loaded.skipped << " features skipped (first: " << loaded.firstSkip << ")";
-      err << "\n";
-    } catch (const std::exception& e) {
-      err << "ostrel convert: " << e.what() << "\n";
-      return 2;
-    }
-  }
-  if (!error.empty() || !Converter::Make(a.convert, converter, error)) {
-    err << "ostrel convert: " << error << "\n(see 'ostrel convert --help')\n";
-    return 2;
-  }
-  if (!driver.empty()) return ConvertToGis(a, converter, driver, in, err, progress);
-  std::ofstream outputFile;
-  std::ostream* output = &out;
-  if (!a.output.empty() && a.output != "-") {
-    outputFile.open(a.output, std::ios::binary);
-    if (!outputFile) {
-      err << "ostrel convert: cannot write '" << a.output << "'\n";
-      return 2;
-    }
-    output = &outputFile;
-  }
-  if (!a.values.empty()) return ConvertValues(converter, a.values, *output);
-
+// Converts the table into output as text: the input lines with the result,
+// note and error columns appended.
+int ConvertTextTable(Arguments& a, const Converter& converter, std::istream& in,
+                     std::ostream& output, std::ostream& err, bool progress) {
   std::ifstream inputFile;
   std::istream* input = &in;
   if (!OpenInput(a, inputFile, input, err)) return 2;
@@ -526,13 +562,48 @@ int ConvertCommand(const std::vector<std::string>& args, std::istream& in, std::
       result.error.swap(r.error);
   };
   TableSummary summary;
-  const int status = ConvertTable(*input, *output, err, a.table, convert, summary);
-  output->flush();
-  if (!*output) {
+  const int status = ConvertTable(*input, output, err, a.table, convert, summary);
+  output.flush();
+  if (!output) {
     err << "ostrel convert: writing the output failed\n";
     return 2;
   }
   return status;
+}
+
+}  // namespace
+
+int ConvertCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                   std::ostream& err, bool progress) {
+  for (const std::string& arg : args)
+    if (arg == "--help" || arg == "-h") {
+      out << kConvertHelp;
+      return 0;
+    }
+  Arguments a;
+  std::string error;
+  Converter converter;
+  std::string driver;
+  const bool gisOutput = ParseArguments(args, a, error) && GisDriver(a, driver, error);
+  if (gisOutput) a.convert.outline = a.geometry == "polygon";
+  if (error.empty() && !a.survey.empty() && !LoadSurvey(a, err)) return 2;
+  if (!error.empty() || !Converter::Make(a.convert, converter, error)) {
+    err << "ostrel convert: " << error << "\n(see 'ostrel convert --help')\n";
+    return 2;
+  }
+  if (!driver.empty()) return ConvertToGis(a, converter, driver, in, err, progress);
+  std::ofstream outputFile;
+  std::ostream* output = &out;
+  if (!a.output.empty() && a.output != "-") {
+    outputFile.open(a.output, std::ios::binary);
+    if (!outputFile) {
+      err << "ostrel convert: cannot write '" << a.output << "'\n";
+      return 2;
+    }
+    output = &outputFile;
+  }
+  if (!a.values.empty()) return ConvertValues(converter, a.values, *output);
+  return ConvertTextTable(a, converter, in, *output, err, progress);
 }
 
 }  // namespace ostrel::cli
