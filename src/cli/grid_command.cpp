@@ -80,94 +80,164 @@ bool ReadBox(const std::string& text, gis::GridRequest& r) {
   return true;
 }
 
-}  // namespace
-
-int GridCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                bool progress) {
+// What the options ask for.
+struct GridArguments {
   gis::GridRequest request;
   std::string system = "dls", area, output, format, datum = "NAD83";
   bool force = false;
-  auto usage = [&err](const std::string& message) {
-    err << "ostrel grid: " << message << "\n(see 'ostrel grid --help')\n";
-    return 2;
-  };
+  bool help = false;  // --help came before anything wrong
+};
+
+int Usage(std::ostream& err, const std::string& message) {
+  err << "ostrel grid: " << message << "\n(see 'ostrel grid --help')\n";
+  return 2;
+}
+
+// Reads the options, up to --help when it comes. False with the message for
+// the first one that is wrong.
+bool ReadGridArguments(const std::vector<std::string>& args, GridArguments& g,
+                       std::string& problem) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::string value;
     if (name == "--help" || name == "-h") {
-      out << kGridHelp;
-      return 0;
+      g.help = true;
+      return true;
     }
     if (name == "--force") {
-      force = true;
+      g.force = true;
       continue;
     }
-    if (name.rfind("--", 0) != 0) return usage("unexpected argument '" + name + "'");
-    if (!TakeOptionValue(args, i, name, value)) return usage(name + " needs a value");
-    if (name == "--system") system = value;
-    else if (name == "--area") area = value;
-    else if (name == "--within") request.within = value;
+    if (name.rfind("--", 0) != 0) {
+      problem = "unexpected argument '" + name + "'";
+      return false;
+    }
+    if (!TakeOptionValue(args, i, name, value)) {
+      problem = name + " needs a value";
+      return false;
+    }
+    if (name == "--system") g.system = value;
+    else if (name == "--area") g.area = value;
+    else if (name == "--within") g.request.within = value;
     else if (name == "--bbox") {
-      if (!ReadBox(value, request))
-        return usage("--bbox needs four numbers SOUTH,WEST,NORTH,EAST, got '" + value + "'");
-    } else if (name == "--output" || name == "-o") output = value;
-    else if (name == "--output-format") format = value;
-    else if (name == "--datum") datum = value;
-    else return usage("unknown option '" + name + "'");
+      if (!ReadBox(value, g.request)) {
+        problem = "--bbox needs four numbers SOUTH,WEST,NORTH,EAST, got '" + value + "'";
+        return false;
+      }
+    } else if (name == "--output" || name == "-o") g.output = value;
+    else if (name == "--output-format") g.format = value;
+    else if (name == "--datum") g.datum = value;
+    else {
+      problem = "unknown option '" + name + "'";
+      return false;
+    }
   }
-  if (system == "dls" || system == "township" || system == "ats") {
-    request.system = gis::GridSystem::kDls;
-    request.area = area.empty() ? "lsd" : area;
-  } else if (system == "nts" || system == "bcnts") {
-    request.system = gis::GridSystem::kNts;
-    request.area = area.empty() ? "unit" : area;
-  } else if (system == "frontier") {
-    request.system = gis::GridSystem::kFrontier;
-    request.area = area.empty() ? "section" : area;
-  } else {
-    return usage("--system is dls, nts or frontier, not '" + system + "'");
-  }
-  if (!request.within.empty() && request.hasBox) return usage("give --within or --bbox, not both");
-  if (output.empty() || output == "-") return usage("grid needs --output FILE");
-  std::string driver = format.empty() ? gis::DriverForPath(output) : gis::DriverForFormatName(format);
-  if (driver.empty())
-    return usage(format.empty()
-                     ? "cannot tell the format of '" + output +
-                           "': give .gpkg, .shp, .geojson, .kml or .csv, or --output-format"
-                     : "unknown --output-format '" + format +
-                           "' (GPKG, \"ESRI Shapefile\", GeoJSON, KML, CSV)");
-  gis::Datum gisDatum;
-  if (datum == "NAD83" || datum == "nad83") gisDatum = gis::Datum::kNad83;
-  else if (datum == "NAD27" || datum == "nad27") gisDatum = gis::Datum::kNad27;
-  else return usage("--datum is NAD83 or NAD27, not '" + datum + "'");
+  return true;
+}
 
-  gis::GridPlan plan;
-  std::string error;
-  if (!gis::PlanGrid(request, plan, error)) return usage(error);
-  if (plan.estimatedCells > kLargestWithoutForce && !force) {
+// The grid of the request and its area (each grid's default when none is
+// given). False with the message for a grid that is none of the three.
+bool ChooseSystem(GridArguments& g, std::string& problem) {
+  gis::GridRequest& request = g.request;
+  if (g.system == "dls" || g.system == "township" || g.system == "ats") {
+    request.system = gis::GridSystem::kDls;
+    request.area = g.area.empty() ? "lsd" : g.area;
+  } else if (g.system == "nts" || g.system == "bcnts") {
+    request.system = gis::GridSystem::kNts;
+    request.area = g.area.empty() ? "unit" : g.area;
+  } else if (g.system == "frontier") {
+    request.system = gis::GridSystem::kFrontier;
+    request.area = g.area.empty() ? "section" : g.area;
+  } else {
+    problem = "--system is dls, nts or frontier, not '" + g.system + "'";
+    return false;
+  }
+  return true;
+}
+
+// The output's GIS driver (by --output-format, else by the file's extension)
+// and its datum. False with the message when there is no output file, or
+// its format or datum is not known.
+bool ChooseOutput(const GridArguments& g, std::string& driver, gis::Datum& datum,
+                  std::string& problem) {
+  if (g.output.empty() || g.output == "-") {
+    problem = "grid needs --output FILE";
+    return false;
+  }
+  driver = g.format.empty() ? gis::DriverForPath(g.output) : gis::DriverForFormatName(g.format);
+  if (driver.empty()) {
+    problem = g.format.empty()
+                  ? "cannot tell the format of '" + g.output +
+                        "': give .gpkg, .shp, .geojson, .kml or .csv, or --output-format"
+                  : "unknown --output-format '" + g.format +
+                        "' (GPKG, \"ESRI Shapefile\", GeoJSON, KML, CSV)";
+    return false;
+  }
+  if (g.datum == "NAD83" || g.datum == "nad83") datum = gis::Datum::kNad83;
+  else if (g.datum == "NAD27" || g.datum == "nad27") datum = gis::Datum::kNad27;
+  else {
+    problem = "--datum is NAD83 or NAD27, not '" + g.datum + "'";
+    return false;
+  }
+  return true;
+}
+
+// The cells of the area, planned. False with the message for an area that
+// names nothing, or one too large without --force.
+bool PlanArea(const GridArguments& g, gis::GridPlan& plan, std::string& problem) {
+  if (!gis::PlanGrid(g.request, plan, problem)) return false;
+  if (plan.estimatedCells > kLargestWithoutForce && !g.force) {
     char text[160];
     std::snprintf(text, sizeof text,
                   "the area holds about %llu cells, more than a whole meridian of LSDs; "
                   "give --force to write them",
                   static_cast<unsigned long long>(plan.estimatedCells));
-    return usage(text);
+    problem = text;
+    return false;
   }
+  return true;
+}
 
+// Writes the planned cells to the output file, with a bar for a large area.
+int WriteGridFile(const GridArguments& g, const gis::GridPlan& plan, const std::string& driver,
+                  gis::Datum datum, std::ostream& err, bool progress) {
   ProgressBar bar(err, progress && plan.estimatedCells >= 100000, "ostrel grid");
   try {
     const std::unique_ptr<gis::FeatureWriter> writer = gis::LoadGisModule().openWriter(
-        output, driver, gisDatum, gis::GeometryKind::kPolygon,
-        gis::GridFieldNames(request.system), "label");
+        g.output, driver, datum, gis::GeometryKind::kPolygon,
+        gis::GridFieldNames(g.request.system), "label");
     gis::WriteGrid(plan, *writer, [&bar](double share) { bar.Show(share); });
     writer->Finish();
     bar.Clear();
-    err << "ostrel grid: " << writer->Count() << " cells written to " << output << "\n";
+    err << "ostrel grid: " << writer->Count() << " cells written to " << g.output << "\n";
   } catch (const gis::Error& e) {
     bar.Clear();
     err << "ostrel grid: " << e.what() << "\n";
     return 2;
   }
   return 0;
+}
+
+}  // namespace
+
+int GridCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                bool progress) {
+  GridArguments g;
+  std::string problem;
+  if (!ReadGridArguments(args, g, problem)) return Usage(err, problem);
+  if (g.help) {
+    out << kGridHelp;
+    return 0;
+  }
+  if (!ChooseSystem(g, problem)) return Usage(err, problem);
+  if (!g.request.within.empty() && g.request.hasBox)
+    return Usage(err, "give --within or --bbox, not both");
+  std::string driver;
+  gis::Datum datum;
+  if (!ChooseOutput(g, driver, datum, problem)) return Usage(err, problem);
+  gis::GridPlan plan;
+  if (!PlanArea(g, plan, problem)) return Usage(err, problem);
+  return WriteGridFile(g, plan, driver, datum, err, progress);
 }
 
 }  // namespace ostrel::cli
