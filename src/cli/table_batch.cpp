@@ -10,16 +10,16 @@ namespace ostrel::cli {
 namespace {
 
 // What ConvertLine reads (the table's layout and the row converter) and where
-// it writes (the batch: its output or rows, its count of failed rows), with
-// the room a worker uses again from line to line: the line's fields, the
-// inputs taken from them and the row's result.
+// it writes (the batch: its output or rows, its count of failed rows).
 struct LineWork {
-  LineWork(const RowLayout& l, const RowConverter& c, Batch& b)
-      : layout(l), convert(c), batch(b) {}
-
   const RowLayout& layout;
   const RowConverter& convert;
   Batch& batch;
+};
+
+// The room a worker uses again from line to line: the line's fields, the
+// inputs taken from them and the row's result.
+struct LineRoom {
   LineFields fields;
   std::vector<std::string_view> inputs;
   RowResult result;
@@ -79,10 +79,10 @@ void CallConverter(const RowConverter& convert, const std::vector<std::string_vi
 
 // The row as a TableRow for the sink: the input fields, the results (empty
 // for a failed row), the error and the shape.
-void AddTableRow(bool ok, LineWork& w) {
-  const std::vector<std::string_view>& fields = w.fields.views;
+void AddTableRow(bool ok, const LineWork& w, LineRoom& room) {
+  const std::vector<std::string_view>& fields = room.fields.views;
   const RowLayout& layout = w.layout;
-  RowResult& result = w.result;
+  RowResult& result = room.result;
   TableRow row;
   row.fields.reserve(layout.fieldCount + layout.resultCount + 1);
   for (std::size_t i = 0; i < layout.fieldCount; ++i)
@@ -97,9 +97,9 @@ void AddTableRow(bool ok, LineWork& w) {
 
 // The row as text: the line as it came, the result fields (empty for a
 // failed row), the error field and the line's own line end.
-void WriteRowText(std::string_view line, bool crlf, bool ok, LineWork& w) {
+void WriteRowText(std::string_view line, bool crlf, bool ok, const LineWork& w,
+                  const RowResult& result) {
   const RowLayout& layout = w.layout;
-  const RowResult& result = w.result;
   std::string& out = w.batch.output;
   std::size_t& used = w.batch.outputSize;
   // The row goes into out at used, in room made ahead: the room it may take
@@ -123,41 +123,42 @@ void WriteRowText(std::string_view line, bool crlf, bool ok, LineWork& w) {
 
 // Converts one line (without its '\n') into the batch: its fields split,
 // its inputs taken, the converter run, and the row written or added.
-void ConvertLine(std::string_view line, LineWork& w) {
+void ConvertLine(std::string_view line, const LineWork& w, LineRoom& room) {
   const bool crlf = !line.empty() && line.back() == '\r';  // the line end written back
   if (crlf) line.remove_suffix(1);
-  RowResult& result = w.result;
+  RowResult& result = room.result;
   result.values.clear();
   result.error.clear();
   result.shape.clear();
-  SplitFields(line, w.layout.delimiter, w.fields);
-  w.inputs.clear();
+  SplitFields(line, w.layout.delimiter, room.fields);
+  room.inputs.clear();
   if (IsBlank(line)) {
     result.error = "empty line";
   } else {
-    TakeInputs(w.fields.views, w.layout, w.inputs, result.error);
+    TakeInputs(room.fields.views, w.layout, room.inputs, result.error);
   }
-  if (result.error.empty()) CallConverter(w.convert, w.inputs, w.layout.resultCount, result);
+  if (result.error.empty()) CallConverter(w.convert, room.inputs, w.layout.resultCount, result);
   const bool ok = result.error.empty();
   if (!ok) ++w.batch.failed;
   if (w.layout.toSink) {
-    AddTableRow(ok, w);
+    AddTableRow(ok, w, room);
   } else {
-    WriteRowText(line, crlf, ok, w);
+    WriteRowText(line, crlf, ok, w, result);
   }
 }
 
 }  // namespace
 
 void ConvertBatch(Batch& batch, const RowLayout& layout, const RowConverter& convert) {
-  LineWork work(layout, convert, batch);
+  const LineWork work{layout, convert, batch};
+  LineRoom room;
   batch.outputSize = 0;
   batch.rows.clear();
   if (layout.toSink) batch.rows.reserve(batch.ends.size());
   for (std::size_t i = 0; i < batch.ends.size(); ++i) {
     const std::size_t start = i == 0 ? 0 : batch.ends[i - 1] + 1;
     const std::string_view line(batch.text.data() + start, batch.ends[i] - start);
-    ConvertLine(line, work);
+    ConvertLine(line, work, room);
   }
 }
 

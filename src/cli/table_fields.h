@@ -1,7 +1,8 @@
 // The fields of a table line: read as views into the line (CSV or TSV,
 // quoted or not), and written back with the delimiter and quotes where a
-// value needs them. The row path's helpers are inline here: every row goes
-// through them.
+// value needs them. Every row goes through the helpers defined here; those
+// marked static are each file's own copy, so the row path calls them within
+// its file (inlined, or called as cheaply as in one file) and never across.
 #pragma once
 
 #include <algorithm>
@@ -29,7 +30,56 @@ struct LineFields {
 // Splits a line (without its line end) into fields. A field that starts with
 // a quote runs to the next lone quote, "" standing for one quote; a record is
 // always one line, so an unclosed quote ends with the line.
-void SplitFields(std::string_view line, char delimiter, LineFields& fields);
+static inline void SplitFields(std::string_view line, char delimiter, LineFields& fields) {
+  fields.views.clear();
+  fields.unquoted.clear();
+  bool roomSet = false;
+  std::size_t i = 0;
+  for (;;) {
+    if (i < line.size() && line[i] == '"') {
+      std::string& text = fields.unquoted;
+      if (!roomSet) {
+        text.reserve(line.size());
+        roomSet = true;
+      }
+      const std::size_t begin = text.size();
+      ++i;
+      for (;;) {
+        const std::size_t quote = line.find('"', i);
+        if (quote == std::string_view::npos) {
+          text.append(line.substr(i));
+          i = line.size();
+          break;
+        }
+        text.append(line.substr(i, quote - i));
+        i = quote + 1;
+        if (i < line.size() && line[i] == '"') {
+          text.push_back('"');
+          ++i;
+          continue;
+        }
+        break;
+      }
+      // Anything between the closing quote and the delimiter belongs to it.
+      const std::size_t next = line.find(delimiter, i);
+      text.append(line.substr(i, next == std::string_view::npos ? std::string_view::npos
+                                                                 : next - i));
+      i = next;
+      fields.views.emplace_back(text.data() + begin, text.size() - begin);
+    } else {
+      const std::size_t next = line.find(delimiter, i);
+      const std::size_t end = next == std::string_view::npos ? line.size() : next;
+      fields.views.emplace_back(line.data() + i, end - i);
+      i = next;
+    }
+    if (i == std::string_view::npos || i >= line.size()) break;
+    ++i;  // past the delimiter
+    if (i == line.size()) {
+      fields.views.emplace_back();  // a delimiter at the end opens one empty field
+      break;
+    }
+  }
+}
 
 // The fields of one line as texts of their own (the first line, read before
 // the rows: its header names outlive it).
@@ -67,10 +117,22 @@ constexpr std::size_t FieldRoom(std::size_t size) { return 2 * size + 3; }
 // Whether value holds the delimiter, a quote or a line end. Asked only about
 // the few values with a byte below the quoting limit (a blank, say), so kept
 // out of the way of the common path.
-[[gnu::noinline]] bool NeedsQuotes(std::string_view value, char delimiter);
+[[gnu::noinline]] static inline bool NeedsQuotes(std::string_view value, char delimiter) {
+  for (char c : value)
+    if (c == delimiter || c == '"' || c == '\n' || c == '\r') return true;
+  return false;
+}
 
 // Writes value at p in quotes, "" for a quote inside; returns its end.
-[[gnu::noinline]] char* PutQuoted(char* p, std::string_view value);
+[[gnu::noinline]] static inline char* PutQuoted(char* p, std::string_view value) {
+  *p++ = '"';
+  for (char c : value) {
+    if (c == '"') *p++ = '"';
+    *p++ = c;
+  }
+  *p++ = '"';
+  return p;
+}
 
 // Eight bytes at a time: (w - L) & ~w & 0x80..80, L the limit in every byte,
 // is nonzero exactly when some byte of w is below the limit (a limit of at
