@@ -17,12 +17,14 @@ struct LineWork {
   Batch& batch;
 };
 
-// The room a worker uses again from line to line: the line's fields, the
-// inputs taken from them and the row's result.
+// The room a worker uses again from line to line: the row's result, the
+// inputs taken from the line and the line's fields. (Their order was timed:
+// the result first keeps the rows as fast as they were when these were three
+// variables of ConvertBatch.)
 struct LineRoom {
-  LineFields fields;
-  std::vector<std::string_view> inputs;
   RowResult result;
+  std::vector<std::string_view> inputs;
+  LineFields fields;
 };
 
 // A value that spans several fields found whole in its first column
