@@ -108,9 +108,9 @@ const char* const kConvertHelp =
     "  --point P             reference point of a dls, nts or frontier result:\n"
     "                        NW NC NE WC CC EC SW SC SE, or 'nearest' for the\n"
     "                        nearest corner (default CC, the centre)\n"
-    "  --area A              dls: lsd (default), quarter, section, road (section\n"
-    "                        with its road allowance); nts: quarter (default),\n"
-    "                        unit; frontier: unit (default), section\n"
+    "  --area A              dls: lsd (default), quarter, section, section-road\n"
+    "                        (a section with its road allowances); nts: quarter\n"
+    "                        (default), unit; frontier: unit (default), section\n"
     "  --zone Z              the UTM or military zone wanted (11 or 11U)\n"
     "  --precision N         military grid digits per half, 0 to 5 (default 5)\n"
     "  --dms                 latitude and longitude in degrees, minutes, seconds\n"
@@ -424,13 +424,25 @@ bool OpenFeatureInput(Arguments& a, std::istringstream& valuesInput, std::ifstre
   return true;
 }
 
-// The CRS of the shapes: the datum of the side they come from, the source's
-// for the source cell, the destination's for the converted point and the
-// destination cell.
-gis::Datum ShapeDatum(const ConvertOptions& o, bool polygon) {
-  std::string sideDatum = polygon && IsSurveyGrid(o.from) ? o.fromDatum : o.toDatum;
-  if (sideDatum.empty()) sideDatum = o.datum;
-  return UpperCase(sideDatum) == "NAD27" ? gis::Datum::kNad27 : gis::Datum::kNad83;
+// The datum of the shapes, the CRS of the layer: the side they come from,
+// the source's for the source cell, the destination's for the converted
+// point and the destination cell. Read with --from auto, a survey cell's
+// outline lies on the source's datum and any other on the destination's:
+// across a shift no one CRS fits them, and they are refused (false, with
+// the message).
+bool ShapesDatum(const ConvertOptions& o, bool polygon, gis::Datum& datum, std::ostream& err) {
+  const std::string fromDatum = UpperCase(o.fromDatum.empty() ? o.datum : o.fromDatum);
+  const std::string toDatum = UpperCase(o.toDatum.empty() ? o.datum : o.toDatum);
+  if (polygon && o.detect && fromDatum != toDatum) {
+    err << "ostrel convert: --geometry polygon with --from auto across a datum shift: the "
+           "outlines would lie on two datums (a dls, nts or frontier cell on the source's, any "
+           "other on the destination's) and no one CRS fits them; name the source system, or "
+           "write points\n";
+    return false;
+  }
+  const std::string& side = polygon && IsSurveyGrid(o.from) ? fromDatum : toDatum;
+  datum = side == "NAD27" ? gis::Datum::kNad27 : gis::Datum::kNad83;
+  return true;
 }
 
 // A converted row as a feature of writer: its point or its cell's outline,
@@ -485,7 +497,8 @@ int ConvertToGis(Arguments& a, const Converter& converter, const std::string& dr
   std::istream* input = &in;
   if (!OpenFeatureInput(a, valuesInput, inputFile, input, err)) return 2;
   const bool polygon = a.geometry == "polygon";
-  const gis::Datum datum = ShapeDatum(converter.options(), polygon);
+  gis::Datum datum = gis::Datum::kNad83;
+  if (!ShapesDatum(converter.options(), polygon, datum, err)) return 2;
   a.table.defaultColumnCount = converter.InputFieldCount();
   a.table.resultNames = converter.ResultNames();
   a.table.progress = progress;

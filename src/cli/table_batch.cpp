@@ -91,7 +91,7 @@ void AddTableRow(bool ok, const LineWork& w, LineRoom& room) {
     row.fields.emplace_back(i < fields.size() ? fields[i] : std::string_view());
   for (std::size_t i = 0; i < layout.resultCount; ++i)
     row.fields.push_back(ok ? std::move(result.values[i]) : std::string());
-  row.fields.push_back(result.error);
+  if (!ok) row.fields.push_back(result.error);  // else left out: NULL, "no error"
   row.shape = std::move(result.shape);
   row.failed = !ok;
   w.batch.rows.push_back(std::move(row));

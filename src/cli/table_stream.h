@@ -29,7 +29,8 @@ struct RowResult {
 
 // A converted row handed to a row sink instead of being written as text:
 // the fields of the input line (as many as the first line has), the result
-// values and the error, and the shape.
+// values and, for a failed row only, the error (a writer leaves a field it
+// is not given unset: NULL), and the shape.
 struct TableRow {
   std::vector<std::string> fields;
   std::vector<double> shape;

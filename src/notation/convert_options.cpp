@@ -13,7 +13,7 @@ bool ReadArea(const std::string& text, char& area) {
   if (a == "LSD" || a == "L") area = 'L';
   else if (a == "QUARTER" || a == "Q" || a == "QTR") area = 'Q';
   else if (a == "SECTION" || a == "S" || a == "SEC") area = 'S';
-  else if (a == "ROAD" || a == "R" || a == "SECTION+ROAD") area = 'R';
+  else if (a == "SECTION-ROAD" || a == "R" || a == "SECTION+ROAD") area = 'R';
   else if (a == "UNIT" || a == "U") area = 'U';
   else return false;
   return true;
@@ -64,8 +64,15 @@ OptionRead ReadConvertOption(std::string_view name, const std::string& value,
   } else if (name == "point") {
     options.point = UpperCase(value) == "NEAREST" ? std::string("  ") : value;
   } else if (name == "area") {
+    if (UpperCase(value) == "ROAD") {
+      // A grid's road is the strip alone: no cell a result's point is given in.
+      error = "area 'road' is a road allowance alone, no cell a result is given in: "
+              "section-road is a section with its road allowances (a grid draws road "
+              "allowances alone)";
+      return OptionRead::kBad;
+    }
     if (!ReadArea(value, options.area)) {
-      error = "unknown area '" + value + "' (lsd, quarter, section, road, unit)";
+      error = "unknown area '" + value + "' (lsd, quarter, section, section-road, unit)";
       return OptionRead::kBad;
     }
   } else if (name == "zone") {

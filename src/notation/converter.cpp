@@ -59,7 +59,7 @@ bool DestinationTemplate(System to, char asked, const std::string& point, char& 
     case System::Township:
       area = given ? given : 'L';
       if (area != 'L' && area != 'Q' && area != 'S' && area != 'R') {
-        error = "area for dls is lsd, quarter, section or road";
+        error = "area for dls is lsd, quarter, section or section-road";
         return false;
       }
       // A quarter is found through its LSD; its own point comes after.

@@ -195,6 +195,37 @@ TEST(ConvertTool, BadOptionsAndUnreadableFilesExitWithTwo) {
   }
 }
 
+// One vocabulary with ostrel grid: section-road is a section with its road
+// allowances; road, the road allowance alone, is no cell a result is given
+// in, and the message names section-road.
+TEST(ConvertTool, SectionRoadIsTheSectionWithItsRoadAllowancesAndRoadIsRefused) {
+  const ToolRun withRoad = RunTool({"convert", "--from", "latlon", "--to", "dls", "--area",
+                                    "section-road", "--point", "SW", "53.3 -115.19"});
+  EXPECT_EQ(withRoad.code, 0) << withRoad.err;
+  const ToolRun letter = RunTool({"convert", "--from", "latlon", "--to", "dls", "--area", "R",
+                                  "--point", "SW", "53.3 -115.19"});
+  EXPECT_EQ(withRoad.out, letter.out);
+  // The south-west corner of the section with its road allowances lies
+  // a road allowance (about 20 m) west of the section's own.
+  const ToolRun section = RunTool({"convert", "--from", "latlon", "--to", "dls", "--area",
+                                   "section", "--point", "SW", "53.3 -115.19"});
+  EXPECT_EQ(section.out, "12-050-09W5\tSW\t651.870\t422.371\n");
+  EXPECT_EQ(withRoad.out, "12-050-09W5\tSW\t651.870\t442.440\n");
+
+  const ToolRun road =
+      RunTool({"convert", "--from", "latlon", "--to", "dls", "--area", "road", "53.3 -115.19"});
+  EXPECT_EQ(road.code, 2);
+  EXPECT_EQ(road.err.rfind("ostrel convert: area 'road' is a road allowance alone, no cell a "
+                           "result is given in: section-road is a section with its road "
+                           "allowances",
+                           0),
+            0u)
+      << road.err;
+  EXPECT_EQ(road.out, "");
+  const ToolRun help = RunTool({"convert", "--help"});
+  EXPECT_NE(help.out.find("section-road"), std::string::npos);
+}
+
 TEST(ConvertTool, Nad27ToNad83AndBack) {
   struct Case {
     std::vector<const char*> args;

@@ -195,6 +195,114 @@ TEST(ConvertGis, TheCrsIsTheDatumOfTheShapesSide) {
   EXPECT_NEAR(p->getX(), std::stod(l.features[0].fields[2]), 1e-6);
 }
 
+// Named in any case, a survey source gives its outlines on its own datum;
+// read with auto, outlines across a shift would lie on two datums: refused.
+TEST(ConvertGis, ShiftedOutlinesFromAutoAreRefused) {
+  Scratch s;
+  const std::string upper = s.File("upper.gpkg");
+  const ToolRun named = RunTool({"convert", "--from", "DLS", "--to", "latlon", "--from-datum",
+                                 "NAD27", "--to-datum", "NAD83", "06-12-034-05W5", "--output",
+                                 upper.c_str(), "--geometry", "polygon"});
+  EXPECT_EQ(named.code, 0) << named.err;
+  EXPECT_EQ(Read(upper).epsg, 4267);
+
+  const std::string cells = s.File("auto.gpkg");
+  const ToolRun refused = RunTool({"convert", "--from", "auto", "--to", "latlon", "--from-datum",
+                                   "NAD27", "--to-datum", "NAD83", "06-12-034-05W5", "--output",
+                                   cells.c_str(), "--geometry", "polygon"});
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_EQ(refused.err.rfind("ostrel convert: --geometry polygon with --from auto across a "
+                              "datum shift",
+                              0),
+            0u)
+      << refused.err;
+  EXPECT_FALSE(fs::exists(cells));
+  // Points lie on the destination's datum, outlines without a shift on the
+  // one datum: both fine from auto.
+  const std::string points = s.File("points.gpkg");
+  const ToolRun point = RunTool({"convert", "--from", "auto", "--to", "latlon", "--from-datum",
+                                 "NAD27", "--to-datum", "NAD83", "06-12-034-05W5", "--output",
+                                 points.c_str()});
+  EXPECT_EQ(point.code, 0) << point.err;
+  EXPECT_EQ(Read(points).epsg, 4269);
+  const ToolRun nad27 = RunTool({"convert", "--from", "auto", "--to", "latlon", "--datum",
+                                 "NAD27", "06-12-034-05W5", "--output", cells.c_str(),
+                                 "--geometry", "polygon"});
+  EXPECT_EQ(nad27.code, 0) << nad27.err;
+  EXPECT_EQ(Read(cells).epsg, 4267);
+}
+
+// A converted row's error field is NULL, as the QGIS plugin writes it (in
+// GeoJSON the property is left out); a failed row's holds the reason.
+TEST(ConvertGis, NoErrorIsNull) {
+  Scratch s;
+  const std::string in = s.File("wells.csv");
+  std::ofstream(in) << kWells;
+  for (const char* name : {"wells.gpkg", "wells.geojson"}) {
+    const std::string out = s.File(name);
+    const ToolRun run = RunTool({"convert", "--from", "dls", "--to", "latlon", "--input",
+                                 in.c_str(), "--output", out.c_str()});
+    EXPECT_EQ(run.code, 1) << run.err;
+    GDALAllRegister();
+    GDALDatasetUniquePtr ds(GDALDataset::Open(out.c_str(), GDAL_OF_VECTOR));
+    ASSERT_TRUE(ds) << name;
+    OGRLayer* layer = ds->GetLayer(0);
+    const int error = layer->GetLayerDefn()->GetFieldIndex("error");
+    const int note = layer->GetLayerDefn()->GetFieldIndex("note");
+    ASSERT_GE(error, 0);
+    std::vector<bool> nullErrors;
+    for (auto& f : *layer) {
+      nullErrors.push_back(!f->IsFieldSetAndNotNull(error));
+      if (f->IsFieldSetAndNotNull(error)) {
+        EXPECT_NE(std::string(f->GetFieldAsString(error)).find("not a township location"),
+                  std::string::npos);
+      } else {
+        EXPECT_TRUE(f->IsFieldSetAndNotNull(note)) << name;  // an empty note stays a text
+      }
+    }
+    EXPECT_EQ(nullErrors, (std::vector<bool>{true, true, false, true})) << name;
+  }
+}
+
+// The cell of a section with its road allowances is the same outline from
+// convert --area section-road and from grid --area section-road; grid's
+// road is the strip alone, the difference of the two.
+TEST(ConvertGis, SectionRoadOutlineIsTheGrids) {
+  Scratch s;
+  const std::string converted = s.File("c.gpkg"), sections = s.File("sr.gpkg"),
+                    sectionsAlone = s.File("s.gpkg"), roads = s.File("r.gpkg");
+  const ToolRun run = RunTool({"convert", "--from", "dls", "--to", "latlon", "--area",
+                               "section-road", "22-050-09W5", "--output", converted.c_str(),
+                               "--geometry", "polygon"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  for (const auto& [area, out] : {std::pair{"section-road", sections},
+                                  std::pair{"section", sectionsAlone}, std::pair{"road", roads}}) {
+    const ToolRun grid = RunTool({"grid", "--system", "dls", "--area", area, "--within",
+                                  "050-09W5", "--output", out.c_str()});
+    EXPECT_EQ(grid.code, 0) << grid.err;
+  }
+  const auto section22 = [](const Layer& l) -> const OGRGeometry* {
+    for (const Feature& f : l.features)
+      if (f.fields[0] == "22-050-09W5") return f.geometry.get();
+    return nullptr;
+  };
+  const Layer c = Read(converted), sr = Read(sections), alone = Read(sectionsAlone),
+              r = Read(roads);
+  ASSERT_EQ(c.features.size(), 1u);
+  const OGRGeometry* withRoad = c.features[0].geometry.get();
+  ASSERT_NE(withRoad, nullptr);
+  ASSERT_NE(section22(sr), nullptr);
+  ASSERT_NE(section22(alone), nullptr);
+  ASSERT_NE(section22(r), nullptr);
+  const double area = withRoad->toPolygon()->get_Area();
+  EXPECT_NEAR(section22(sr)->toPolygon()->get_Area() / area, 1.0, 1e-9);
+  EXPECT_NEAR((section22(alone)->toPolygon()->get_Area() + section22(r)->toPolygon()->get_Area()) /
+                  area,
+              1.0, 1e-6);
+  // 260.95 ha and 3.22 ha on the ground: the strip is about 1.2 % of it.
+  EXPECT_NEAR(section22(r)->toPolygon()->get_Area() / area, 3.22 / 260.95, 0.001);
+}
+
 TEST(ConvertGis, BadOutputsExitWithTwoAndLeaveNoFile) {
   Scratch s;
   const std::string in = s.File("wells.csv");

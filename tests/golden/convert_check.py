@@ -95,7 +95,9 @@ MATRIX = [
     ("latlon-dls-nearest", "points", ["--from", "latlon", "--to", "dls", "--point", "nearest"]),
     ("latlon-dls-quarter", "points", ["--from", "latlon", "--to", "dls", "--area", "quarter"]),
     ("latlon-dls-section", "points", ["--from", "latlon", "--to", "dls", "--area", "section"]),
-    ("latlon-dls-road", "points", ["--from", "latlon", "--to", "dls", "--area", "road"]),
+    # A section with its road allowances: "R", the letter the tool read
+    # before that area was named section-road (and "road" refused) and reads still.
+    ("latlon-dls-road", "points", ["--from", "latlon", "--to", "dls", "--area", "R"]),
     ("latlon-dls-uwi", "points", ["--from", "latlon", "--to", "dls", "--notation", "uwi"]),
     ("latlon-dls-nad27", "points", ["--from", "latlon", "--to", "dls", "--datum", "NAD27"]),
     ("latlon-dls-shift", "points",

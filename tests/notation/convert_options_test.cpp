@@ -40,6 +40,15 @@ TEST(ConvertOptions, ReadsEveryValuedOptionByName) {
   EXPECT_EQ(o.projection.alpha, 12.0);
 }
 
+TEST(ConvertOptions, SectionRoadIsASectionWithItsRoadAllowances) {
+  for (const char* value : {"section-road", "Section-Road", "section+road", "R"}) {
+    ConvertOptions o;
+    std::string error;
+    EXPECT_EQ(ReadConvertOption("area", value, "--", o, error), OptionRead::kSet) << value;
+    EXPECT_EQ(o.area, 'R') << value;
+  }
+}
+
 TEST(ConvertOptions, BadValuesNameTheOptionAsTheFrontEndWritesIt) {
   struct Case {
     const char* name;
@@ -53,7 +62,12 @@ TEST(ConvertOptions, BadValuesNameTheOptionAsTheFrontEndWritesIt) {
       {"lat_1", "north", "", "lat_1 needs a number, got 'north'"},
       {"k", "nan", "--", "--k needs a number, got 'nan'"},
       {"to", "gps", "", "unknown system 'gps' (dls, nts, frontier, latlon, utm, tm, lambert, polyconic, mgrs)"},
-      {"area", "acre", "--", "unknown area 'acre' (lsd, quarter, section, road, unit)"},
+      {"area", "acre", "--", "unknown area 'acre' (lsd, quarter, section, section-road, unit)"},
+      {"area", "road", "--",
+       "area 'road' is a road allowance alone, no cell a result is given in: section-road is a "
+       "section with its road allowances (a grid draws road allowances alone)"},
+      {"area", "Road", "", "area 'road' is a road allowance alone, no cell a result is given in: "
+       "section-road is a section with its road allowances (a grid draws road allowances alone)"},
   };
   for (const Case& c : cases) {
     ConvertOptions o;
