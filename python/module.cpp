@@ -29,6 +29,11 @@
 #include "geodesy/conventions.h"
 #include "notation/convert_options.h"
 #include "notation/converter.h"
+#include "notation/system.h"
+
+#ifndef OSTREL_VERSION
+#define OSTREL_VERSION "unknown"
+#endif
 
 namespace py = pybind11;
 
@@ -321,17 +326,40 @@ py::array ObjectArray(std::size_t n) {
                    std::vector<py::ssize_t>{});
 }
 
-// convert_columns(fields, options, dms, numbers, threads, missing, geometry)
-//   -> (names, result columns, errors, WKT column or None)
+// The datum the shapes of a run lie on, "NAD83" or "NAD27": a converted
+// point on the destination's; a cell's outline on the datum of the side the
+// cell comes from, the source's for a dls, nts or frontier source, else the
+// destination's. Empty when the shapes of one run may lie on both: outlines
+// read from "auto" across a datum shift (a survey cell on the source's
+// datum, any other on the destination's); refused (ValueError) when the
+// shapes are to carry one CRS.
+std::string ShapeDatum(const ConvertOptions& o, Shape shape, bool oneCrs) {
+  const std::string from = UpperCase(o.fromDatum.empty() ? o.datum : o.fromDatum);
+  const std::string to = UpperCase(o.toDatum.empty() ? o.datum : o.toDatum);
+  if (shape != Shape::kPolygon || from == to) return to;
+  if (!o.detect) return IsSurveyGrid(o.from) ? from : to;
+  if (oneCrs)
+    throw py::value_error(
+        "outlines read with from_=\"auto\" across a datum shift lie on two datums (a dls, "
+        "nts or frontier cell on the source's, any other on the destination's), so no one "
+        "CRS fits them: name the source system, or ask for points");
+  return {};
+}
+
+// convert_columns(fields, options, dms, numbers, threads, missing, geometry, one_crs)
+//   -> (names, result columns, errors, WKT column or None, datum of the shapes or None)
+// one_crs: the shapes must lie on one datum (they are to carry one CRS);
+// outlines that may lie on two are refused before anything is converted.
 py::tuple ConvertColumns(const py::list& inputColumns, const py::dict& options, bool dms,
                          bool numbers, unsigned threads, const py::tuple& missing,
-                         const std::string& geometry) {
+                         const std::string& geometry, bool oneCrs) {
   Shape shape = Shape::kNone;
   if (geometry == "point") shape = Shape::kPoint;
   else if (geometry == "polygon") shape = Shape::kPolygon;
   else if (!geometry.empty())
     throw py::value_error("geometry is \"point\" or \"polygon\", not '" + geometry + "'");
   const Converter converter = MakeConverter(options, dms, shape == Shape::kPolygon);
+  const std::string shapeDatum = ShapeDatum(converter.options(), shape, oneCrs);
   if (inputColumns.empty()) throw py::value_error("no column to convert");
   std::vector<py::object> keep;
   std::vector<Field> fields;
@@ -397,8 +425,12 @@ py::tuple ConvertColumns(const py::list& inputColumns, const py::dict& options, 
     for (const Block& b : rounds[current])
       if (b.begin < b.end) CollectBlock(b, columns);
   }
+  const auto noneOr = [](bool none, py::object value) {
+    return none ? py::object(py::none()) : value;
+  };
   return py::make_tuple(names, out, columns.errors,
-                        shape == Shape::kNone ? py::object(py::none()) : py::object(columns.shapes));
+                        noneOr(shape == Shape::kNone, columns.shapes),
+                        noneOr(shapeDatum.empty(), py::str(shapeDatum)));
 }
 
 // grid(system, area, within, bbox) -> (names, columns, WKT column): every
@@ -475,9 +507,10 @@ PYBIND11_MODULE(_ostrel, m) {
         "Every cell of an area: (field names, field columns, WKT column).");
   m.def("convert_columns", &ConvertColumns, py::arg("columns"), py::arg("options"),
         py::arg("dms"), py::arg("numbers"), py::arg("threads"), py::arg("missing"),
-        py::arg("geometry") = "",
+        py::arg("geometry") = "", py::arg("one_crs") = false,
         "Converts columns of input fields; returns (names, result columns, errors, WKT column "
-        "or None).");
+        "or None, datum of the shapes or None).");
+  m.attr("__version__") = OSTREL_VERSION;
   m.def("routine_table", &RoutineTable,
         "Every library routine as (name, input names, output names).");
   m.def("call_routine", &CallRoutine, py::arg("index"), py::arg("args"),

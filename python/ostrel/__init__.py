@@ -9,6 +9,8 @@ column, the same way as ``ostrel convert``::
     >>> ostrel.convert("NE-11-33-29-W1", from_="dls", to="latlon")
     Result(latitude=51.820639, longitude=-101.454993, note='')
 
+``grid`` gives every cell of a survey grid in an area, as ``ostrel grid``;
+``convert_frame`` appends a conversion to a DataFrame (a Dask partition);
 ``routines`` holds every routine of the Ostrel library by its own name,
 texts in, a named tuple of texts and the status out, as ``ostrel call``.
 """
@@ -20,51 +22,107 @@ import inspect
 import keyword
 import os
 import types
-from typing import Any, Optional, Sequence, Union
+from typing import Any, Callable, Iterator, NamedTuple, Optional, Sequence, Union
 
 import numpy as np
 import pandas as pd
 
 from . import _ostrel
 
-__all__ = ["convert", "convert_frame", "grid", "Result", "routines"]
+__all__ = ["convert", "convert_frame", "grid", "Result", "routines", "__version__"]
+
+__version__: str = _ostrel.__version__
+"""The version of the library, the same as ``ostrel --version``."""
 
 _MISSING = (pd.NA, pd.NaT)
 _COLUMN_TYPES = (list, tuple, np.ndarray, pd.Series, pd.Index)
 
 
 class Result:
-    """The conversion of one value.
+    """The conversion of one value, as ``convert`` returns it for one string.
 
-    ``values`` maps the result names (``latitude``, ``dls``, ``easting``, ...)
-    to the results, which are also attributes; ``note`` says what the grid
-    says about the place; ``error`` says why the value could not be converted
-    (``ok`` is then False and ``values`` is empty).
+    Parameters
+    ----------
+    values : dict
+        The results by name (``latitude``, ``dls``, ``easting``, ...), in
+        the order of the tool's columns; empty when the value failed.
+    note : str or None
+        What the grid says about the place ("" when nothing); None when the
+        value failed.
+    error : str or None
+        Why the value could not be converted; None when it was.
+
+    Attributes
+    ----------
+    ok : bool
+        True when the value was converted (``error`` is None).
+
+    Notes
+    -----
+    The results are attributes (``r.latitude``) and items, by name
+    (``r["latitude"]``) or by place (``r[0]``), and a result unpacks as its
+    values in order: ``lat, lon = ostrel.convert(text, "dls", "latlon")``.
+    On a failed result these raise an error that carries the reason
+    (AttributeError, KeyError or ValueError, as Python expects of each).
+
+    Examples
+    --------
+    >>> r = ostrel.convert("06-12-034-05W5", "dls", "utm")
+    >>> zone, easting, northing = r
+    >>> r.utm_zone, r["easting"], r[2]
+    ('11U', 666240.635, 5752957.384)
+    >>> ostrel.convert("17-12-034-05W5", "dls", "latlon").latitude
+    AttributeError: no latitude: the value was not converted: not a township location: ...
     """
 
     __slots__ = ("values", "note", "error")
 
-    def __init__(self, values: dict, note: Optional[str], error: Optional[str]):
+    def __init__(self, values: dict[str, Any], note: Optional[str], error: Optional[str]):
         self.values = values
         self.note = note
         self.error = error
 
     @property
     def ok(self) -> bool:
+        """True when the value was converted."""
         return self.error is None
 
-    def __getattr__(self, name: str) -> Any:
-        try:
-            return self.__getattribute__("values")[name]
-        except KeyError:
-            raise AttributeError(name) from None
+    def _not_converted(self) -> str:
+        return f"the value was not converted: {self.error}"
 
-    def __getitem__(self, name: str) -> Any:
-        return self.values[name]
+    def __getattr__(self, name: str) -> Any:
+        # Only called when no slot or method has the name.
+        if name.startswith("__"):
+            raise AttributeError(name)
+        try:
+            values = object.__getattribute__(self, "values")
+            error = object.__getattribute__(self, "error")
+        except AttributeError:  # not yet initialised (copy, pickle)
+            raise AttributeError(name) from None
+        if name in values:
+            return values[name]
+        if error is not None:
+            raise AttributeError(f"no {name}: the value was not converted: {error}")
+        raise AttributeError(f"a Result of this conversion has no {name!r}; its values: "
+                             + ", ".join(values))
+
+    def __getitem__(self, key: Union[str, int]) -> Any:
+        if not self.ok:
+            raise KeyError(f"no {key}: {self._not_converted()}")
+        if isinstance(key, (int, np.integer)) and not isinstance(key, bool):
+            return list(self.values.values())[key]
+        return self.values[key]
+
+    def __iter__(self) -> Iterator[Any]:
+        if not self.ok:
+            raise ValueError(self._not_converted())
+        return iter(list(self.values.values()))
 
     def __eq__(self, other: object) -> bool:
         return (isinstance(other, Result) and self.values == other.values
                 and self.note == other.note and self.error == other.error)
+
+    __hash__ = None  # type: ignore[assignment]
 
     def __repr__(self) -> str:
         if not self.ok:
@@ -132,63 +190,124 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
             threads: int = 0, geometry: Optional[str] = None,
             as_geodataframe: bool = False,
             survey: Optional[Union[str, os.PathLike]] = None) -> Any:
-    """Converts locations from one system to another, as ``ostrel convert``.
+    """Convert locations from one system to another, as ``ostrel convert``.
 
-    ``values`` is one string (the result is a ``Result``) or many: a list, a
-    NumPy array or a pandas Series of strings; a latitude and longitude,
-    projection or UTM source may also be given as two or three columns (a
-    tuple of columns, a 2-D array or a DataFrame). Many values give a
-    DataFrame with one row per value, in order, and the index of the input
-    Series or DataFrame: the result columns, ``note`` and ``error``. A value
-    that cannot be converted keeps its row, with its reason in ``error`` and
-    the result columns empty (None, or NaN in a number column); None and NaN
-    in the input are such values.
+    Parameters
+    ----------
+    values : str, list, numpy.ndarray, pandas.Series, pandas.DataFrame or tuple of columns
+        One text, or many: a list, a NumPy array or a pandas Series of
+        texts. A latitude and longitude, projection or UTM source may also
+        be two or three columns: a tuple of columns, a 2-D array or a
+        DataFrame. Every form the tool reads is read here: well identifiers
+        (``100140503006W400``), keywords and words (``LSD 7 Sec 22 Twp 50
+        Rge 9 W5M``), quarters, halves, townships, NTS areas. None, NaN and
+        ``pd.NA`` are values that fail with "empty input".
+    from_ : str
+        The source system: dls, nts, frontier, latlon, utm, tm, lambert,
+        polyconic, mgrs or one of the tool's aliases (any case); "auto"
+        reads each value's own system (dls, nts, frontier, latlon, utm or
+        mgrs) and names it in the note ("from dls").
+    to : str
+        The destination system, as ``from_`` (not "auto").
+    datum : {"NAD83", "NAD27"}, default "NAD83"
+        The datum of both sides.
+    from_datum, to_datum : {"NAD83", "NAD27"}, optional
+        The datum of the source or of the destination alone. When they
+        differ every position is shifted between them through the national
+        NAD27/NAD83 grid (NTv1, 2 m); the note says "shifted NAD27 -> NAD83
+        (NTv1 grid)" and a point outside the grid fails ("outside the
+        NAD27/NAD83 shift grid").
+    point : str, optional
+        The reference point of a dls, nts or frontier result: CC (the
+        centre, default), NW, NC, NE, WC, EC, SW, SC, SE, or "nearest"
+        (the nearest corner).
+    area : str, optional
+        The cell of a dls, nts or frontier result: lsd (default for dls),
+        quarter, section or section-road (a section with the road
+        allowances along its south and west sides) for dls; quarter
+        (default) or unit for nts; unit (default) or section for frontier.
+        "road", the road allowance strip alone, is no cell a point is
+        given in: it is refused with a message naming section-road
+        (``grid`` draws the strips).
+    zone : str, optional
+        The UTM or military zone wanted ("11", "11U"); default the point's.
+    precision : int, optional
+        Military grid digits per half, 0 to 5 (default 5).
+    dms : bool, default False
+        Latitude and longitude written in degrees, minutes and seconds.
+    lat_0, lon_0, lat_1, lat_2, k, x_0, y_0, alpha : float, optional
+        The parameters of a tm, lambert or polyconic side, as PROJ names
+        them.
+    notation : {"uwi", "uwi16", "plain"}, optional
+        A dls or nts result as a well identifier: ``100/07-22-050-09W5/00``
+        or ``100072205009W500``.
+    numbers : bool, default True
+        Latitudes, longitudes, eastings, northings and offsets as floats;
+        False: every result as the text the tool writes.
+    threads : int, default 0
+        Workers for a column; 0 is one per core.
+    geometry : {"point", "polygon"}, optional
+        Add a ``geometry`` column of WKT: "point" the converted place;
+        "polygon" the outline of the survey cell (the source cell from a
+        dls, nts or frontier source, else the destination cell at
+        ``area``). A failed row has None. The outline of a source cell lies
+        on the source's datum, every other shape on the destination's.
+    as_geodataframe : bool, default False
+        Return a ``geopandas.GeoDataFrame`` (geometry "point" unless
+        ``geometry`` says otherwise) whose CRS is the datum its shapes lie
+        on: EPSG:4269 (NAD83) or EPSG:4267 (NAD27). Outlines read with
+        ``from_="auto"`` across a datum shift would lie on both and are
+        refused (ValueError). Needs geopandas.
+    survey : str or os.PathLike, optional
+        A surveyed layer (``LAYER.gpkg``, made by ``ostrel survey
+        import``) to answer dls from, as ``ostrel convert --survey``: a
+        ``method`` column ("survey" or "grid") comes before ``note``. The
+        layer is read once and kept while the file stays the same.
 
-    Systems (``from_``, ``to``): dls, nts, frontier, latlon, utm, tm,
-    lambert, polyconic, mgrs, and the tool's aliases; ``from_="auto"`` reads
-    each value's own system (dls, nts, frontier, latlon, utm or mgrs) and
-    names it in the note ("from dls"). Every form the tool reads is read
-    here: well identifiers (``100140503006W400``), keywords and words
-    (``LSD 7 Sec 22 Twp 50 Rge 9 W5M``), quarters, halves, townships, NTS
-    areas. ``notation`` "uwi" or "uwi16" writes a dls or nts result as a
-    well identifier. The options are those
-    of the tool: ``datum`` NAD83 or NAD27, of both sides; ``from_datum`` and
-    ``to_datum`` the datum of the source or of the destination alone: when
-    they differ, each position is shifted between them through the national
-    NAD27/NAD83 grid (NTv1, 2 m), its note says "shifted NAD27 -> NAD83
-    (NTv1 grid)", and a point outside the grid is an error ("outside the
-    NAD27/NAD83 shift grid"); ``point`` the reference point of a
-    survey result (CC, NE, ..., or "nearest"); ``area`` lsd, quarter,
-    section, road or unit; ``zone`` the UTM or military zone wanted;
-    ``precision`` military grid digits per half; ``dms`` latitude and
-    longitude in degrees, minutes and seconds; ``lat_0`` ... ``alpha`` the
-    projection parameters. A bad option raises ValueError with the tool's
-    message.
+    Returns
+    -------
+    Result, pandas.DataFrame or geopandas.GeoDataFrame
+        For one text a ``Result``. For many values a DataFrame with one row
+        per value, in order, with the index of the input Series or
+        DataFrame: the result columns (as the tool names them), ``note``,
+        ``error`` (None where the row was converted) and ``geometry`` when
+        asked for. A value that cannot be converted keeps its row, with
+        its reason in ``error`` and its results empty (None, or NaN in a
+        number column).
 
-    ``numbers``: latitudes, longitudes, eastings, northings and offsets as
-    floats (default) or, when False, every result as the text the tool
-    writes. ``threads``: workers for a column (0, the default: one per core).
+    Raises
+    ------
+    ValueError
+        A bad option (the tool's message), such as an unknown system or
+        area, or outlines that no one CRS fits.
+    TypeError
+        Values or options of the wrong type.
+    ImportError
+        ``as_geodataframe=True`` without geopandas.
 
-    ``geometry``: "point" adds a ``geometry`` column of WKT points (the
-    converted place), "polygon" one of WKT polygons (the outline of the
-    survey cell: the source cell from dls, nts or frontier, else the
-    destination cell at ``area``); a failed row has None. A single value then
-    carries it in ``values["geometry"]``. ``as_geodataframe=True`` returns a
-    GeoDataFrame on the datum's CRS instead (geopandas must be installed).
+    See Also
+    --------
+    convert_frame : the conversion of a DataFrame's columns appended to it.
+    grid : every cell of an area.
 
-    ``survey``: a surveyed layer (LAYER.gpkg, made by ``ostrel survey
-    import``) to answer dls from, as ``ostrel convert --survey``: a
-    ``method`` column ("survey" or "grid") comes before ``note``, and the
-    note says when the layer had no cell for the place. The layer is read
-    once and kept while the file stays the same. A file that is no surveyed
-    layer raises ValueError.
+    Examples
+    --------
+    >>> ostrel.convert("NE-11-33-29-W1", from_="dls", to="latlon")
+    Result(latitude=51.820639, longitude=-101.454993, note='')
+    >>> lat, lon = ostrel.convert("06-12-034-05W5", "dls", "latlon")
+    >>> frame = ostrel.convert(pd.Series(["06-12-034-05W5", "17-12-034-05W5"]), "dls", "latlon")
+    >>> frame["latitude"].tolist()
+    [51.902534, nan]
+    >>> frame["error"][1]
+    "not a township location: '17-12-034-05W5' (LSD 17 is not 1 to 16)"
     """
     options = {"from": from_, "to": to, "datum": datum}
     if survey is not None:
         options["survey"] = os.fspath(survey)
-    given = {"from_datum": from_datum, "to_datum": to_datum, "point": point, "area": area, "zone": zone, "precision": precision,
-             "lat_0": lat_0, "lon_0": lon_0, "lat_1": lat_1, "lat_2": lat_2, "k": k,
-             "x_0": x_0, "y_0": y_0, "alpha": alpha, "notation": notation}
+    given = {"from_datum": from_datum, "to_datum": to_datum, "point": point, "area": area,
+             "zone": zone, "precision": precision, "lat_0": lat_0, "lon_0": lon_0,
+             "lat_1": lat_1, "lat_2": lat_2, "k": k, "x_0": x_0, "y_0": y_0, "alpha": alpha,
+             "notation": notation}
     options.update({n: v for n, v in given.items() if v is not None})
     options = {n: _option_text(n, v) for n, v in options.items()}
     if not isinstance(dms, (bool, np.bool_)):
@@ -203,8 +322,9 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
 
     single = isinstance(values, str)
     columns, index = _columns([values] if single else values)
-    names, results, errors, shapes = _ostrel.convert_columns(
-        columns, options, bool(dms), bool(numbers), int(threads), _MISSING, geometry or "")
+    names, results, errors, shapes, shape_datum = _ostrel.convert_columns(
+        columns, options, bool(dms), bool(numbers), int(threads), _MISSING, geometry or "",
+        bool(as_geodataframe))
     if single and not as_geodataframe:
         if errors[0] is not None:
             return Result({}, None, errors[0])
@@ -224,11 +344,16 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
     if index is not None:
         frame.index = index
     if as_geodataframe:
-        # The datum of the side the shapes come from.
-        survey = ("dls", "township", "ats", "twp", "nts", "bcnts", "bc", "frontier", "clsr")
-        side = from_datum if geometry == "polygon" and from_ in survey else to_datum
-        return _geodataframe(frame, side or datum)
+        return _geodataframe(frame, shape_datum)
     return frame
+
+
+def _epsg(datum: str) -> int:
+    """The EPSG code of a datum's geographic CRS; ValueError for another datum."""
+    text = str(datum).upper()
+    if text not in ("NAD83", "NAD27"):
+        raise ValueError(f"datum '{datum}' is neither NAD27 nor NAD83")
+    return 4267 if text == "NAD27" else 4269
 
 
 def _geodataframe(frame: pd.DataFrame, datum: str) -> Any:
@@ -238,35 +363,114 @@ def _geodataframe(frame: pd.DataFrame, datum: str) -> Any:
     except ImportError as e:
         raise ImportError("as_geodataframe=True needs geopandas "
                           "(apt install python3-geopandas)") from e
-    epsg = 4267 if str(datum).upper() == "NAD27" else 4269
-    shapes = geopandas.GeoSeries.from_wkt(frame["geometry"], crs=f"EPSG:{epsg}")
+    crs = f"EPSG:{_epsg(datum)}"
+    shapes = geopandas.GeoSeries.from_wkt(frame["geometry"], crs=crs)
     return geopandas.GeoDataFrame(frame.drop(columns="geometry"), geometry=shapes.values,
-                                  crs=f"EPSG:{epsg}")
+                                  crs=crs)
+
+
+# The parts of a grid's cells that are whole numbers: integer columns (an
+# empty part, NA).
+_INTEGER_PARTS = {"dls": ("range", "township", "section", "lsd"), "nts": ("unit",),
+                  "frontier": ("section",)}
+
+
+def _integers(texts: list) -> pd.arrays.IntegerArray:
+    """Texts of whole numbers, "" for none, as a nullable integer array."""
+    array = np.array(texts, dtype=str)
+    missing = array == ""
+    array[missing] = "0"
+    return pd.arrays.IntegerArray(array.astype(np.int64), missing)
+
+
+def _bbox(bbox: Optional[Sequence[float]], bounds: Optional[Sequence[float]]) -> Optional[list]:
+    """The box of degrees (south, west, north, east) of bbox or of bounds."""
+    if bounds is not None:
+        box = [float(v) for v in bounds]
+        if len(box) != 4:
+            raise ValueError("bounds is (minx, miny, maxx, maxy): west, south, east, north "
+                             f"in degrees; got {len(box)} numbers")
+        west, south, east, north = box
+        return [south, west, north, east]
+    if bbox is not None:
+        box = [float(v) for v in bbox]
+        if len(box) != 4:
+            raise ValueError("bbox is (south, west, north, east) in degrees; "
+                             f"got {len(box)} numbers")
+        return box
+    return None
 
 
 def grid(system: str = "dls", area: Optional[str] = None, *, within: Optional[str] = None,
-         bbox: Optional[Sequence[float]] = None, datum: str = "NAD83",
-         as_geodataframe: bool = False) -> Any:
+         bbox: Optional[Sequence[float]] = None, bounds: Optional[Sequence[float]] = None,
+         datum: str = "NAD83", as_geodataframe: bool = False) -> Any:
     """Every cell of a survey grid in an area, as ``ostrel grid`` writes it.
 
-    ``system`` dls, nts or frontier; ``area`` lsd (default), quarter,
-    section, road, section-road (a section with its road allowances) or
-    township for dls, quarter, unit (default), block or sheet for nts,
-    unit or section (default) for frontier. The area is
-    ``within`` a township ("050-09W5"), a block of townships
-    ("046-09W5..050-12W5") or an NTS sheet ("094-B-16", "094B"), or the
-    cells reaching into ``bbox`` = (south, west, north, east) in degrees.
-    Returns a DataFrame of the fields (label, the parts, note) and a
-    ``geometry`` column of WKT polygons; with ``as_geodataframe=True`` a
-    GeoDataFrame on the datum's CRS. A bad area raises ValueError.
+    Parameters
+    ----------
+    system : {"dls", "nts", "frontier"}, default "dls"
+        The survey grid.
+    area : str, optional
+        The cells: for dls lsd (default), quarter, section, road (the road
+        allowance strips alone), section-road (a section with the road
+        allowances along its south and west sides) or township; for nts
+        quarter, unit (default), block or sheet; for frontier unit or
+        section (default).
+    within : str, optional
+        A township ("050-09W5"), a block of townships
+        ("046-09W5..050-12W5") or an NTS sheet ("094-B-16", "094B").
+    bbox : sequence of 4 floats, optional
+        The cells reaching into the box (south, west, north, east) in
+        degrees, as ``ostrel grid --bbox``.
+    bounds : sequence of 4 floats, optional
+        The same box in geopandas' order (minx, miny, maxx, maxy): west,
+        south, east, north, as ``GeoDataFrame.total_bounds`` gives it.
+    datum : {"NAD83", "NAD27"}, default "NAD83"
+        The datum the cells are read on: the CRS of a GeoDataFrame.
+    as_geodataframe : bool, default False
+        Return a ``geopandas.GeoDataFrame`` on the datum's CRS (EPSG:4269
+        or EPSG:4267). Needs geopandas.
+
+    Returns
+    -------
+    pandas.DataFrame or geopandas.GeoDataFrame
+        One row per cell: ``label``, the parts of the cell (dls meridian,
+        range, township, section, quarter, lsd; nts sheet, block, unit,
+        quarter; frontier grid_area, section, unit), ``note`` and a
+        ``geometry`` column of WKT polygons (a GeoSeries in a
+        GeoDataFrame). The parts that are whole numbers (range, township,
+        section, lsd, unit of nts, section of frontier) are integer
+        columns (pandas' nullable ``Int64``, NA where a cell has no such
+        part); the others are texts.
+
+    Raises
+    ------
+    ValueError
+        None or more than one of ``within``, ``bbox`` and ``bounds``;
+        an unknown system, area or datum; a name that names no area.
+    ImportError
+        ``as_geodataframe=True`` without geopandas.
+
+    Examples
+    --------
+    >>> ostrel.grid("dls", "section", within="050-09W5").loc[0, ["label", "section"]]
+    label      01-050-09W5
+    section              1
+    >>> wells = geopandas.read_file("wells.gpkg")
+    >>> cells = ostrel.grid("dls", "lsd", bounds=wells.total_bounds, as_geodataframe=True)
     """
     if area is None:
         area = {"dls": "lsd", "nts": "unit", "frontier": "section"}.get(system, "")
-    if (within is None) == (bbox is None):
-        raise ValueError("give within or bbox")
-    names, columns, shapes = _ostrel.grid(system, area, within or "",
-                                          None if bbox is None else [float(v) for v in bbox])
-    frame = pd.DataFrame(dict(zip(list(names) + ["geometry"], list(columns) + [shapes])))
+    if sum(v is not None for v in (within, bbox, bounds)) != 1:
+        raise ValueError("give within or bbox (or bounds, the box in geopandas' order): "
+                         "one of them")
+    if as_geodataframe:
+        _epsg(datum)
+    names, columns, shapes = _ostrel.grid(system, area, within or "", _bbox(bbox, bounds))
+    integers = _INTEGER_PARTS.get(system, ())
+    data = {n: _integers(c) if n in integers else c for n, c in zip(names, columns)}
+    data["geometry"] = shapes
+    frame = pd.DataFrame(data)
     if as_geodataframe:
         return _geodataframe(frame, datum)
     return frame
@@ -274,17 +478,62 @@ def grid(system: str = "dls", area: Optional[str] = None, *, within: Optional[st
 
 def convert_frame(frame: pd.DataFrame, columns: Union[str, Sequence[str]], from_: str,
                   to: str, **options: Any) -> pd.DataFrame:
-    """``frame`` with the conversion of its ``columns`` appended (``convert``'s
-    result columns, ``note`` and ``error``), rows in their order.
+    """The frame with the conversion of some of its columns appended.
 
-    The function for a Dask DataFrame's ``map_partitions``::
+    Parameters
+    ----------
+    frame : pandas.DataFrame
+        The table; its rows keep their order and index.
+    columns : str or sequence of str
+        The column of the values, or the two or three columns of a
+        coordinate source (latitude and longitude, easting and northing,
+        UTM zone, easting and northing).
+    from_, to : str
+        The source and destination systems, as in ``convert``.
+    **options
+        Any keyword argument of ``convert`` (``datum``, ``area``,
+        ``geometry``, ``as_geodataframe``, ...).
 
-        meta = ostrel.convert_frame(ddf._meta, "well", "dls", "latlon")
-        ddf.map_partitions(ostrel.convert_frame, "well", "dls", "latlon", meta=meta)
+    Returns
+    -------
+    pandas.DataFrame or geopandas.GeoDataFrame
+        ``frame``'s columns followed by those ``convert`` gives (the
+        results, ``note``, ``error`` and ``geometry`` when asked for). With
+        ``as_geodataframe=True`` a GeoDataFrame whose geometry is the
+        conversion's, on its CRS.
+
+    Raises
+    ------
+    KeyError
+        A column the frame does not have.
+    ValueError
+        As ``convert``; also ``as_geodataframe=True`` on a frame that has a
+        column named ``geometry`` already.
+    TypeError, ImportError
+        As ``convert``.
+
+    See Also
+    --------
+    convert
+
+    Examples
+    --------
+    The function for a Dask DataFrame's ``map_partitions``:
+
+    >>> meta = ostrel.convert_frame(ddf._meta, "well", "dls", "latlon")
+    >>> ddf.map_partitions(ostrel.convert_frame, "well", "dls", "latlon", meta=meta)
     """
     picked = frame[[columns] if isinstance(columns, str) else list(columns)]
     result = convert(picked, from_, to, **options)
-    return pd.concat([frame, result], axis=1)
+    if not options.get("as_geodataframe"):
+        return pd.concat([frame, result], axis=1)
+    import geopandas
+    if "geometry" in frame.columns:
+        raise ValueError("the frame has a column named 'geometry' already: rename or drop it "
+                         "(GeoDataFrame.rename_geometry) to append the conversion's geometry")
+    joined = pd.concat([pd.DataFrame(frame), pd.DataFrame(result.drop(columns="geometry"))],
+                       axis=1)
+    return geopandas.GeoDataFrame(joined, geometry=result.geometry.values, crs=result.crs)
 
 
 # ---------------------------------------------------------------------------
@@ -295,15 +544,37 @@ def _identifier(name: str) -> str:
     return name + "_" if keyword.iskeyword(name) else name
 
 
-def _make_routine(index: int, name: str, inputs: list, outputs: list):
+def _routine_doc(name: str, inputs: list, outputs: list, fields: list) -> str:
+    """A routine's docstring, in the form of the module's functions."""
+    parameters = "".join(f"{_identifier(i)} : str\n" for i in inputs)
+    named = ", ".join(f for f, o in zip(fields, outputs) if o != "status")
+    status = " and ``status`` (an int, 0 when the routine succeeded)" if "status" in outputs \
+        else ""
+    return (f"{name}({', '.join(inputs)}) -> ({', '.join(outputs)})\n\n"
+            f"Call the library routine {name}, as ``ostrel call {name}``: the inputs are "
+            "texts, passed as given (blanks kept).\n\n"
+            + (f"Parameters\n----------\n{parameters}\n" if inputs else "")
+            + "Returns\n-------\n"
+            f"{name}Result\n"
+            f"    A named tuple of the outputs: {named or 'none'} (texts, as the routine "
+            f"writes them){status}.\n\n"
+            "Raises\n------\n"
+            "ValueError\n    An input that is not a number where one is read, with the "
+            "library's message.\n"
+            "TypeError\n    An input that is not a str, or a missing or extra input.\n")
+
+
+def _make_routine(index: int, name: str, inputs: list,
+                  outputs: list) -> Callable[..., NamedTuple]:
     fields = [_identifier(o) for o in outputs]
     outcome = collections.namedtuple(name + "Result", fields, rename=True)
     status = [i for i, o in enumerate(outputs) if o == "status"]
-    parameters = [inspect.Parameter(_identifier(i), inspect.Parameter.POSITIONAL_OR_KEYWORD)
+    parameters = [inspect.Parameter(_identifier(i), inspect.Parameter.POSITIONAL_OR_KEYWORD,
+                                    annotation=str)
                   for i in inputs]
-    signature = inspect.Signature(parameters)
+    signature = inspect.Signature(parameters, return_annotation=outcome)
 
-    def routine(*args: str, **kwargs: str):
+    def routine(*args: str, **kwargs: str) -> NamedTuple:
         try:
             bound = signature.bind(*args, **kwargs)
         except TypeError as e:
@@ -314,11 +585,8 @@ def _make_routine(index: int, name: str, inputs: list, outputs: list):
         return outcome(*texts)
 
     routine.__name__ = routine.__qualname__ = name
-    routine.__signature__ = signature
-    routine.__doc__ = (f"{name}({', '.join(inputs)}) -> ({', '.join(outputs)})\n\n"
-                       "Inputs are texts, passed as given; outputs are the texts the routine "
-                       "returns, the status as an int. A text that is not a number raises "
-                       "ValueError with the library's message.")
+    routine.__signature__ = signature  # type: ignore[attr-defined]
+    routine.__doc__ = _routine_doc(name, inputs, outputs, list(outcome._fields))
     return routine
 
 

@@ -1,9 +1,11 @@
 # Type hints of the ostrel module.
 import os
-from typing import Any, NamedTuple, Optional, Sequence, Union, overload
+from typing import Any, Iterator, Literal, NamedTuple, Optional, Sequence, Union, overload
 
 import numpy as np
 import pandas as pd
+
+__version__: str
 
 class Result:
     values: dict[str, Union[str, float]]
@@ -14,35 +16,64 @@ class Result:
     @property
     def ok(self) -> bool: ...
     def __getattr__(self, name: str) -> Union[str, float]: ...
-    def __getitem__(self, name: str) -> Union[str, float]: ...
+    def __getitem__(self, key: Union[str, int]) -> Union[str, float]: ...
+    def __iter__(self) -> Iterator[Union[str, float]]: ...
 
 _Column = Union[Sequence[Any], np.ndarray, pd.Series]
 _Values = Union[_Column, pd.DataFrame, Sequence[_Column]]
+_Number = Union[int, float]
 
+# One text gives a Result, many values a DataFrame; as_geodataframe=True a
+# geopandas.GeoDataFrame (Any: geopandas is optional).
 @overload
-def convert(values: str, from_: str, to: str, *, datum: str = ..., from_datum: Optional[str] = ...,
-            to_datum: Optional[str] = ..., point: Optional[str] = ...,
-            area: Optional[str] = ..., zone: Optional[str] = ..., precision: Optional[int] = ...,
-            dms: bool = ..., lat_0: Optional[float] = ..., lon_0: Optional[float] = ...,
-            lat_1: Optional[float] = ..., lat_2: Optional[float] = ..., k: Optional[float] = ...,
-            x_0: Optional[float] = ..., y_0: Optional[float] = ..., alpha: Optional[float] = ...,
-            numbers: bool = ..., threads: int = ..., geometry: Optional[str] = ...,
-            as_geodataframe: bool = ..., survey: Optional[Union[str, os.PathLike]] = ...) -> Any: ...
+def convert(values: str, from_: str, to: str, *, datum: str = ...,
+            from_datum: Optional[str] = ..., to_datum: Optional[str] = ...,
+            point: Optional[str] = ..., area: Optional[str] = ..., zone: Optional[str] = ...,
+            precision: Optional[int] = ..., dms: bool = ..., lat_0: Optional[_Number] = ...,
+            lon_0: Optional[_Number] = ..., lat_1: Optional[_Number] = ...,
+            lat_2: Optional[_Number] = ..., k: Optional[_Number] = ...,
+            x_0: Optional[_Number] = ..., y_0: Optional[_Number] = ...,
+            alpha: Optional[_Number] = ..., notation: Optional[str] = ...,
+            numbers: bool = ..., threads: int = ...,
+            geometry: Optional[Literal["point", "polygon"]] = ...,
+            as_geodataframe: Literal[False] = ...,
+            survey: Optional[Union[str, os.PathLike]] = ...) -> Result: ...
 @overload
 def convert(values: _Values, from_: str, to: str, *, datum: str = ...,
             from_datum: Optional[str] = ..., to_datum: Optional[str] = ...,
             point: Optional[str] = ..., area: Optional[str] = ..., zone: Optional[str] = ...,
-            precision: Optional[int] = ..., dms: bool = ..., lat_0: Optional[float] = ...,
-            lon_0: Optional[float] = ..., lat_1: Optional[float] = ...,
-            lat_2: Optional[float] = ..., k: Optional[float] = ..., x_0: Optional[float] = ...,
-            y_0: Optional[float] = ..., alpha: Optional[float] = ..., numbers: bool = ...,
-            threads: int = ..., geometry: Optional[str] = ...,
-            as_geodataframe: bool = ..., survey: Optional[Union[str, os.PathLike]] = ...) -> Any: ...
+            precision: Optional[int] = ..., dms: bool = ..., lat_0: Optional[_Number] = ...,
+            lon_0: Optional[_Number] = ..., lat_1: Optional[_Number] = ...,
+            lat_2: Optional[_Number] = ..., k: Optional[_Number] = ...,
+            x_0: Optional[_Number] = ..., y_0: Optional[_Number] = ...,
+            alpha: Optional[_Number] = ..., notation: Optional[str] = ...,
+            numbers: bool = ..., threads: int = ...,
+            geometry: Optional[Literal["point", "polygon"]] = ...,
+            as_geodataframe: Literal[False] = ...,
+            survey: Optional[Union[str, os.PathLike]] = ...) -> pd.DataFrame: ...
+@overload
+def convert(values: Union[str, _Values], from_: str, to: str, *, datum: str = ...,
+            from_datum: Optional[str] = ..., to_datum: Optional[str] = ...,
+            point: Optional[str] = ..., area: Optional[str] = ..., zone: Optional[str] = ...,
+            precision: Optional[int] = ..., dms: bool = ..., lat_0: Optional[_Number] = ...,
+            lon_0: Optional[_Number] = ..., lat_1: Optional[_Number] = ...,
+            lat_2: Optional[_Number] = ..., k: Optional[_Number] = ...,
+            x_0: Optional[_Number] = ..., y_0: Optional[_Number] = ...,
+            alpha: Optional[_Number] = ..., notation: Optional[str] = ...,
+            numbers: bool = ..., threads: int = ...,
+            geometry: Optional[Literal["point", "polygon"]] = ...,
+            as_geodataframe: bool = ...,
+            survey: Optional[Union[str, os.PathLike]] = ...) -> Any: ...
 def convert_frame(frame: pd.DataFrame, columns: Union[str, Sequence[str]], from_: str, to: str,
                   **options: Any) -> pd.DataFrame: ...
+@overload
 def grid(system: str = ..., area: Optional[str] = ..., *, within: Optional[str] = ...,
-         bbox: Optional[Sequence[float]] = ..., datum: str = ...,
-         as_geodataframe: bool = ...) -> Any: ...
+         bbox: Optional[Sequence[float]] = ..., bounds: Optional[Sequence[float]] = ...,
+         datum: str = ..., as_geodataframe: Literal[False] = ...) -> pd.DataFrame: ...
+@overload
+def grid(system: str = ..., area: Optional[str] = ..., *, within: Optional[str] = ...,
+         bbox: Optional[Sequence[float]] = ..., bounds: Optional[Sequence[float]] = ...,
+         datum: str = ..., as_geodataframe: bool = ...) -> Any: ...
 
 # Every routine of the library, texts in; its outputs as texts and the status
 # as an int.

@@ -141,8 +141,8 @@ def test_grid_to_a_geodataframe():
     assert lsds["label"][0] == "01-01-050-09W5"
     # The 16 LSDs of section 12 cover the section, without overlap.
     sections = ostrel.grid("dls", "section", within="050-09W5", as_geodataframe=True)
-    section = sections[sections["section"] == "12"].geometry.iloc[0]
-    mine = lsds[lsds["section"] == "12"].geometry
+    section = sections[sections["section"] == 12].geometry.iloc[0]
+    mine = lsds[lsds["section"] == 12].geometry
     assert len(mine) == 16
     # (Plane areas in square degrees: exact for a tiling.)
     assert sum(shape.area for shape in mine) == pytest.approx(section.area, rel=1e-9)
