@@ -475,3 +475,253 @@ def test_metadata_is_complete_and_versioned_with_the_tool():
     version = subprocess.run([tool, "--version"], capture_output=True, text=True,
                              check=True).stdout.split()[1]
     assert general["version"] == version
+
+
+# --- Choices by number or name ----------------------------------------------------
+
+def test_choices_are_taken_by_number_and_by_name(run, wells):
+    by_name, _ = run("landdescriptionstofeatures",
+                     {"INPUT": wells, "FIELD": "well", "SOURCE": "dls", "DESTINATION": "utm",
+                      "GEOMETRY": "polygon", "DATUM": "NAD27", "OUTPUT": "memory:"})
+    by_number, _ = run("landdescriptionstofeatures",
+                       {"INPUT": wells, "FIELD": "well", "SOURCE": 1, "DESTINATION": "4",
+                        "GEOMETRY": 1, "DATUM": 1, "OUTPUT": "memory:"})
+    by_case, _ = run("landdescriptionstofeatures",
+                     {"INPUT": wells, "FIELD": "well", "SOURCE": "DLS", "DESTINATION": "UTM",
+                      "GEOMETRY": "Polygon", "DATUM": "nad27", "OUTPUT": "memory:"})
+    for layer in (by_number, by_case):
+        assert layer.crs().authid() == "EPSG:4267"
+        assert layer.fields().names() == by_name.fields().names()
+        assert rows_of(layer, "utm_zone", "easting", "error") == \
+            rows_of(by_name, "utm_zone", "easting", "error")
+        assert [f.geometry().asWkt() for f in layer.getFeatures()] == \
+            [f.geometry().asWkt() for f in by_name.getFeatures()]
+    cells, _ = run("townshipgridlayer", {"SYSTEM": "1", "AREA": 8, "WITHIN": "094B",
+                                         "DATUM": 0, "OUTPUT": "memory:"})
+    assert cells.featureCount() == 16 and cells.crs().authid() == "EPSG:4269"
+    placed, _ = run("landdescriptionsoffeatures",
+                    {"INPUT": points_in("EPSG:3400"), "SYSTEM": 1, "POINT": 8,
+                     "OUTPUT": "memory:"})
+    assert rows_of(placed, "nts", "ref_point")[0] == ("b-087-H/082-O-15", "SE")
+
+
+@pytest.mark.parametrize("algorithm, parameters, message", [
+    ("townshipgridlayer", {"SYSTEM": 3, "WITHIN": "050-09W5"},
+     "SYSTEM: 3 is none of the options (0: dls, 1: nts, 2: frontier)"),
+    ("townshipgridlayer", {"SYSTEM": "ats", "WITHIN": "050-09W5"},
+     "SYSTEM: 'ats' is none of the options"),
+    ("landdescriptionsoffeatures", {"DATUM": "-1"}, "DATUM: '-1' is none of the options"),
+])
+def test_a_choice_that_is_no_option_lists_them(run, algorithm, parameters, message):
+    from qgis.core import QgsProcessingException
+    if algorithm == "landdescriptionsoffeatures":
+        parameters = {"INPUT": points_in("EPSG:4269"), **parameters}
+    with pytest.raises(QgsProcessingException) as e:
+        run(algorithm, {"OUTPUT": "memory:", **parameters})
+    assert message in str(e.value)
+
+
+# --- One area vocabulary: section-road, road -------------------------------------
+
+def test_section_road_in_conversions_and_grids(run):
+    layer = memory_layer("None?field=lat:double&field=lon:double", [(53.3, -115.19)])
+    out, _ = run("landdescriptionstofeatures",
+                 {"INPUT": layer, "FIELD": "lat", "FIELD2": "lon", "SOURCE": "latlon",
+                  "DESTINATION": "dls", "AREA": "section-road", "POINT": "SW",
+                  "GEOMETRY": "polygon", "OUTPUT": "memory:"})
+    assert rows_of(out, "dls", "ref_point", "north_m", "east_m") == [
+        ("12-050-09W5", "SW", 651.87, 442.44)]
+    grid, _ = run("townshipgridlayer", {"WITHIN": "050-09W5", "AREA": "section-road",
+                                        "OUTPUT": "memory:"})
+    assert grid.featureCount() == 36
+    cell = [f for f in grid.getFeatures() if f["label"] == "12-050-09W5"][0]
+    assert cell["note"] == "with its road allowances"
+    assert cell.geometry().equals(list(out.getFeatures())[0].geometry())
+    roads, _ = run("townshipgridlayer", {"WITHIN": "050-09W5", "AREA": "road",
+                                         "OUTPUT": "memory:"})
+    strip = [f for f in roads.getFeatures() if f["label"] == "12-050-09W5"][0]
+    assert strip["note"] == "road allowance"
+    assert strip.geometry().area() < cell.geometry().area() / 50
+
+
+@pytest.mark.parametrize("algorithm", ["landdescriptionstofeatures",
+                                       "landdescriptionsoffeatures"])
+def test_road_in_a_conversion_is_refused_naming_section_road(run, algorithm):
+    from qgis.core import QgsApplication, QgsProcessingException
+    definition = QgsApplication.processingRegistry().algorithmById(
+        f"quorvel:{algorithm}").parameterDefinition("AREA")
+    assert "section-road" in definition.options() and "road" not in definition.options()
+    layer = points_in("EPSG:4269")
+    parameters = {"INPUT": layer, "AREA": "road", "OUTPUT": "memory:"}
+    if algorithm == "landdescriptionstofeatures":
+        parameters.update(FIELD="name")
+    with pytest.raises(QgsProcessingException) as e:
+        run(algorithm, parameters)
+    assert "AREA: area 'road' is a road allowance alone" in str(e.value)
+    assert "section-road is a section with its road allowances" in str(e.value)
+
+
+def test_grid_offers_road_and_section_road(qgis_app):
+    from qgis.core import QgsApplication
+    algorithm = QgsApplication.processingRegistry().algorithmById("quorvel:townshipgridlayer")
+    options = algorithm.parameterDefinition("AREA").options()
+    assert "road" in options and "section-road" in options
+
+
+# --- The CRS of shifted outlines ---------------------------------------------------
+
+def test_shifted_polygons_from_auto_are_refused(run, wells):
+    from qgis.core import QgsProcessingException
+    with pytest.raises(QgsProcessingException) as e:
+        run("landdescriptionstofeatures",
+            {"INPUT": wells, "FIELD": "well", "SOURCE": "auto", "DATUM": "NAD27",
+             "SHIFT_TO": "NAD83", "GEOMETRY": "polygon", "OUTPUT": "memory:"})
+    assert "Shifted polygons need the source system named (not auto)" in str(e.value)
+    points, _ = run("landdescriptionstofeatures",
+                    {"INPUT": wells, "FIELD": "well", "SOURCE": "auto", "DATUM": "NAD27",
+                     "SHIFT_TO": "NAD83", "OUTPUT": "memory:"})
+    assert points.crs().authid() == "EPSG:4269"
+
+
+# --- land_description in any CRS -------------------------------------------------------
+
+def in_layer_scope(layer, text):
+    """The values of an expression on every feature of a layer, as the field
+    calculator evaluates it."""
+    from qgis.core import QgsExpressionContext, QgsExpressionContextUtils
+    values = []
+    for feature in layer.getFeatures():
+        context = QgsExpressionContext()
+        context.appendScope(QgsExpressionContextUtils.layerScope(layer))
+        context.setFeature(feature)
+        values.append(evaluate(text, context))
+    return values
+
+
+# A transverse Mercator of no authority: a PROJ string only.
+LOCAL_TM = ("+proj=tmerc +lat_0=0 +lon_0=-114.5 +k=0.9992 +x_0=500000 +y_0=0 +ellps=GRS80 "
+            "+units=m +no_defs")
+WELL = (-114.583525, 51.902534)  # 06-12-034-05W5, NAD83 longitude and latitude
+
+
+def local_tm():
+    from qgis.core import QgsCoordinateReferenceSystem
+    crs = QgsCoordinateReferenceSystem.fromProj(LOCAL_TM)
+    assert crs.isValid() and crs.authid() == ""
+    return crs
+
+
+def projected(crs, lon, lat):
+    """A NAD83 point in crs."""
+    from qgis.core import (QgsCoordinateReferenceSystem, QgsCoordinateTransform, QgsPointXY,
+                           QgsProject)
+    to_crs = QgsCoordinateTransform(QgsCoordinateReferenceSystem("EPSG:4269"), crs,
+                                    QgsProject.instance())
+    return to_crs.transform(QgsPointXY(lon, lat))
+
+
+def make_point(point):
+    return f"make_point({point.x()!r}, {point.y()!r})"
+
+
+def test_land_description_reads_a_crs_without_an_authority_id(qgis_app):
+    from qgis.core import QgsFeature, QgsGeometry, QgsVectorLayer
+    crs = local_tm()
+    layer = QgsVectorLayer("Point", "local", "memory")
+    layer.setCrs(crs)
+    features = []
+    for lon, lat in (WELL, (-101.454993, 51.820639)):
+        feature = QgsFeature(layer.fields())
+        feature.setGeometry(QgsGeometry.fromPointXY(projected(crs, lon, lat)))
+        features.append(feature)
+    assert layer.dataProvider().addFeatures(features)[0]
+    assert layer.crs().authid() == "" and layer.crs().isValid()
+    assert in_layer_scope(layer, "land_description($geometry, 'dls')") == [
+        ("06-12-034-05W5", ""), ("16-11-033-29W1", "")]
+
+
+def test_land_description_takes_the_points_crs_as_its_third_argument(qgis_app):
+    from qgis.core import QgsCoordinateReferenceSystem
+    layer = points_in("EPSG:3400")
+    # On a layer, a point is read in the layer's CRS unless the third
+    # argument names the point's.
+    degrees = "make_point(-114.583525, 51.902534)"
+    assert in_layer_scope(layer, f"land_description({degrees}, 'dls', 'EPSG:4269')")[0] == \
+        ("06-12-034-05W5", "")
+    assert in_layer_scope(layer, f"land_description({degrees}, 'dls')")[0] == \
+        (None, "outside the township grid (status 9000)")
+    assert in_layer_scope(
+        layer, "land_description(land_point('100/06-12-034-05W5/00'), 'dls', 'EPSG:4269')")[0] \
+        == ("06-12-034-05W5", "")
+    # The CRS as a PROJ string and as WKT, on the layer and without one.
+    local = make_point(projected(local_tm(), *WELL))
+    assert in_layer_scope(layer, f"land_description({local}, 'dls', '{LOCAL_TM}')")[0] == \
+        ("06-12-034-05W5", "")
+    utm = QgsCoordinateReferenceSystem("EPSG:26911")
+    wkt = utm.toWkt().replace("'", "''")
+    assert evaluate(f"land_description({make_point(projected(utm, *WELL))}, 'dls', '{wkt}')") == \
+        ("06-12-034-05W5", "")
+    assert evaluate(f"land_description({degrees}, 'dls', '')") == ("06-12-034-05W5", "")
+    assert evaluate("land_description(geometry:=make_point(-114.583525, 51.902534), "
+                    "system:='nts', crs:='EPSG:4269')") == ("b-087-H/082-O-15", "")
+
+
+@pytest.mark.parametrize("text, error", [
+    ("land_description(make_point(-114.58, 51.9), 'dls', 'EPSG:999999')",
+     "not a CRS QGIS knows: 'EPSG:999999'"),
+    ("land_description(make_point(-114.58, 51.9), 'dls', 'somewhere')",
+     "not a CRS QGIS knows: 'somewhere'"),
+    ("land_description(make_point(-114.58, 51.9), 'dls', 'EPSG:4269', 4)",
+     "parser"),
+])
+def test_land_description_bad_crs_says_why(qgis_app, text, error):
+    from qgis.core import QgsExpression
+    if error == "parser":
+        assert QgsExpression(text).hasParserError()
+        return
+    value, message = evaluate(text)
+    assert value is None and message.startswith(error)
+
+
+def test_land_description_help_names_the_crs_argument(qgis_app):
+    from qgis.core import QgsExpression
+    function = QgsExpression.Functions()[QgsExpression.functionIndex("land_description")]
+    assert function.parameters()[2].name() == "crs" and function.parameters()[2].optional()
+    assert "[, <i>crs</i>]" in function.helpText()
+    assert "'EPSG:4269')</b>" in function.helpText()
+
+
+# --- The module's package, help texts ------------------------------------------------
+
+def test_a_missing_module_names_the_python3_ostrel_package(qgis_app, monkeypatch, run, wells):
+    import sys
+    from qgis.core import QgsProcessingException
+    from quorvel import ostrel_module
+    monkeypatch.setitem(sys.modules, "ostrel", None)  # import ostrel now fails
+    with pytest.raises(ImportError) as e:
+        ostrel_module.load()
+    assert "install the python3-ostrel package" in str(e.value)
+    assert "quorvel package" not in str(e.value)
+    with pytest.raises(QgsProcessingException, match="python3-ostrel"):
+        run("townshipgridlayer", {"WITHIN": "050-09W5", "OUTPUT": "memory:"})
+
+
+def test_metadata_names_the_module_package():
+    import configparser
+    import os
+    metadata = configparser.ConfigParser()
+    metadata.read(os.path.join(os.path.dirname(os.path.dirname(__file__)), "quorvel",
+                               "metadata.txt"))
+    about = metadata["general"]["about"]
+    assert "python3-ostrel package" in about and "quorvel package" not in about
+
+
+@pytest.mark.parametrize("name", ALGORITHMS)
+def test_help_names_the_outputs_and_their_crs(qgis_app, name):
+    from qgis.core import QgsApplication
+    algorithm = QgsApplication.processingRegistry().algorithmById(f"quorvel:{name}")
+    text = algorithm.shortHelpString()
+    output = algorithm.parameterDefinition("OUTPUT")
+    assert f"Output ({output.description().split(' (')[0]})" in text
+    assert "CRS" in text and "EPSG:4269" in text
+    assert "by name or by number" in text

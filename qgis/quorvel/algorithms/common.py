@@ -1,9 +1,11 @@
-"""What the three algorithms share: the module, field types and values."""
+"""What the three algorithms share: the module, choices given by number or
+name, field types and values."""
 
 import math
 import os
 
-from qgis.core import QgsField, QgsFields, QgsProcessingAlgorithm, QgsProcessingException
+from qgis.core import (QgsField, QgsFields, QgsProcessingAlgorithm, QgsProcessingException,
+                       QgsProcessingParameterEnum)
 from qgis.PyQt.QtCore import QCoreApplication, QVariant
 from qgis.PyQt.QtGui import QIcon
 
@@ -35,6 +37,66 @@ class QuorvelAlgorithm(QgsProcessingAlgorithm):
             return ostrel_module.load()
         except ImportError as e:
             raise QgsProcessingException(str(e)) from e
+
+    # --- Choices (enum parameters) -------------------------------------------
+    # Every choice is taken as its option's name ("dls") or its number in the
+    # list (0, or "0" as qgis_process passes it), names in any case; the
+    # algorithms read the option's name.
+
+    def refused_choice(self, name, value):
+        """Why a value that is not an option of the choice name is refused,
+        when more can be said than that it is none of them; else None."""
+        return None
+
+    def choice_name(self, definition, value):
+        """The option a choice's value stands for, or (None, why not)."""
+        options = definition.options()
+        number = isinstance(value, int) and not isinstance(value, bool)
+        if number or (isinstance(value, str) and value.strip().isdigit()):
+            number = int(value)
+            if 0 <= number < len(options):
+                return options[number], None
+        elif isinstance(value, str):
+            for option in options:
+                if option.lower() == value.strip().lower():
+                    return option, None
+        why = self.refused_choice(definition.name(), value)
+        if why:
+            return None, f"{definition.name()}: {why}"
+        listed = ", ".join(f"{i}: {o}" for i, o in enumerate(options))
+        return None, self.tr(
+            f"{definition.name()}: {value!r} is none of the options ({listed}); give an "
+            "option's name or its number")
+
+    def named_choices(self, parameters):
+        """The parameters with every choice given as its option's name, and
+        the first reason a choice is refused (None when all are taken)."""
+        named = dict(parameters)
+        for definition in self.parameterDefinitions():
+            if definition.type() != QgsProcessingParameterEnum.typeName():
+                continue
+            value = named.get(definition.name())
+            if value is None or value == "" or not isinstance(value, (str, int)):
+                continue  # not given, or an expression Processing evaluates
+            option, why = self.choice_name(definition, value)
+            if option is None:
+                return named, why
+            named[definition.name()] = option
+        return named, None
+
+    def checkParameterValues(self, parameters, context):  # noqa: N802 (QGIS's name)
+        named, why = self.named_choices(parameters)
+        if why:
+            return False, why
+        return super().checkParameterValues(named, context)
+
+    def choice(self, parameters, name, context):
+        """The option's name a choice was given (its default when none; "" for
+        an optional choice left empty)."""
+        named, why = self.named_choices(parameters)
+        if why:
+            raise QgsProcessingException(why)
+        return self.parameterAsEnumString(named, name, context)
 
     def in_batches(self, source, feedback, convert_batch, done_words, empty_words):
         """Hands the source's features to convert_batch in batches of BATCH

@@ -21,7 +21,7 @@ MAX_CELLS = 2_500_000
 # cells an extent holds (the grid's cells are never smaller than these).
 CELL_KM2 = {
     ("dls", "lsd"): 0.16, ("dls", "quarter"): 0.64, ("dls", "section"): 2.5,
-    ("dls", "road"): 2.5, ("dls", "township"): 90.0,
+    ("dls", "road"): 2.5, ("dls", "section-road"): 2.5, ("dls", "township"): 90.0,
     ("nts", "quarter"): 0.15, ("nts", "unit"): 0.6, ("nts", "block"): 60.0,
     ("nts", "sheet"): 700.0,
     ("frontier", "unit"): 0.15, ("frontier", "section"): 2.4,
@@ -57,21 +57,28 @@ class GridLayer(QuorvelAlgorithm):
     def shortHelpString(self):  # noqa: N802 (QGIS's name)
         return self.tr(
             "Every cell of a survey grid in an area, as a labelled polygon: township (DLS) "
-            "LSDs, quarters, sections, sections with their road allowances or townships; "
-            "BC/NTS quarter units, units, blocks or sheets; Frontier units or sections.\n\n"
+            "LSDs, quarters, sections, road allowances (road: the strips alone), sections "
+            "with their road allowances (section-road) or townships; BC/NTS quarter units, "
+            "units, blocks or sheets; Frontier units or sections.\n\n"
             "The area is named (a township 050-09W5, a block of townships "
             "046-09W5..050-12W5, an NTS sheet 094-B-16 or 094B) or is an extent (the map "
-            "canvas, a layer's extent, or drawn): the cells reaching into it.\n\n"
-            "Fields: label, the parts of the cell and note. Neighbouring cells share their "
-            "edges; road allowances are the gaps between sections.")
+            "canvas, a layer's extent, or drawn; in any CRS): the cells reaching into it.\n\n"
+            "Output (Grid): a polygon layer in the datum's geographic CRS, EPSG:4269 (NAD83) "
+            "or EPSG:4267 (NAD27), with the fields label, the parts of the cell (dls: "
+            "meridian, range, township, section, quarter, lsd; nts: sheet, block, unit, "
+            "quarter; frontier: grid_area, section, unit) and note, as 'ostrel grid' writes "
+            "them. Neighbouring cells share their edges; road allowances are the gaps "
+            "between sections.\n\n"
+            "Choices may be given by name or by number (SYSTEM 'nts' or 1).")
 
     def initAlgorithm(self, config=None):  # noqa: N802 (QGIS's name)
         self.addParameter(QgsProcessingParameterEnum(
             self.SYSTEM, self.tr("Survey system"), options=om.SURVEY_SYSTEMS,
             defaultValue="dls", usesStaticStrings=True))
         self.addParameter(QgsProcessingParameterEnum(
-            self.AREA, self.tr("Cells (dls: lsd, quarter, section, road, township; nts: "
-                               "quarter, unit, block, sheet; frontier: unit, section)"),
+            self.AREA, self.tr("Cells (dls: lsd, quarter, section, road, section-road, "
+                               "township; nts: quarter, unit, block, sheet; frontier: unit, "
+                               "section)"),
             options=om.GRID_AREAS, optional=True, usesStaticStrings=True))
         self.addParameter(QgsProcessingParameterString(
             self.WITHIN, self.tr("Named area (050-09W5, 046-09W5..050-12W5, 094-B-16)"),
@@ -82,14 +89,14 @@ class GridLayer(QuorvelAlgorithm):
             self.DATUM, self.tr("Datum"), options=om.DATUMS, defaultValue="NAD83",
             usesStaticStrings=True))
         self.addParameter(QgsProcessingParameterFeatureSink(
-            self.OUTPUT, self.tr("Grid")))
+            self.OUTPUT, self.tr("Grid (EPSG:4269 or EPSG:4267, the datum's)")))
 
     def processAlgorithm(self, parameters, context, feedback):  # noqa: N802 (QGIS's name)
         ostrel = self.module()
-        system = self.parameterAsEnumString(parameters, self.SYSTEM, context)
-        area = self.parameterAsString(parameters, self.AREA, context) or None
+        system = self.choice(parameters, self.SYSTEM, context)
+        area = self.choice(parameters, self.AREA, context) or None
         within = self.parameterAsString(parameters, self.WITHIN, context).strip()
-        datum = self.parameterAsEnumString(parameters, self.DATUM, context)
+        datum = self.choice(parameters, self.DATUM, context)
         crs = QgsCoordinateReferenceSystem(om.epsg(datum))
         has_extent = parameters.get(self.EXTENT) not in (None, "")
         if bool(within) == has_extent:
@@ -119,7 +126,10 @@ class GridLayer(QuorvelAlgorithm):
                                              QgsWkbTypes.Polygon, crs)
         if sink is None:
             raise QgsProcessingException(self.invalidSinkError(parameters, self.OUTPUT))
-        columns = [frame[n].tolist() for n in names]
+        # Every field a text, as the tool writes it: a part that is a whole
+        # number (an integer column of the module, NA where a cell has none)
+        # back to its digits.
+        columns = [frame[n].astype("string").fillna("").tolist() for n in names]
         shapes = frame["geometry"].tolist()
         total = len(shapes)
         for row, shape in enumerate(shapes):

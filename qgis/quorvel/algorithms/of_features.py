@@ -31,12 +31,21 @@ class LandDescriptionsOfFeatures(QuorvelAlgorithm):
         return self.tr(
             "Adds to every point of a layer, in any CRS, its township (DLS), BC/NTS or "
             "Frontier cell, the cell's reference point (the centre unless another is "
-            "chosen) and the north and east offsets in metres of the point from it, with "
-            "'note' and 'error'. The points are transformed by QGIS to the datum's "
-            "geographic CRS first. A feature without a point keeps its place with the "
-            "reason in 'error'. Given a surveyed layer (imported with 'ostrel survey "
-            "import'; datum NAD83), a point in one of its cells gets that surveyed cell, and "
-            "a 'method' field says 'survey' or 'grid'.")
+            "chosen) and the north and east offsets in metres of the point from it.\n\n"
+            "Output (With land descriptions): the input's features, in order, with their "
+            "fields and geometry, in the input's CRS, and the fields dls (or nts, "
+            "frontier), ref_point, north_m, east_m, note and error (NULL where the point was "
+            "placed) added. A feature without a point keeps its place with the reason in "
+            "'error'.\n\n"
+            "CRS: the points are transformed by QGIS from the layer's CRS to the datum's "
+            "geographic CRS (EPSG:4269 for NAD83, EPSG:4267 for NAD27) before they are "
+            "placed; a layer without a CRS is refused.\n\n"
+            "Cell: lsd, quarter, section or section-road (a section with its road "
+            "allowances) for dls; quarter or unit for nts; unit or section for frontier. "
+            "Choices may be given by name or by number (SYSTEM 'nts' or 1).\n\n"
+            "Given a surveyed layer (imported with 'ostrel survey import'; datum NAD83), a "
+            "point in one of its cells gets that surveyed cell, and a 'method' field says "
+            "'survey' or 'grid'.")
 
     def initAlgorithm(self, config=None):  # noqa: N802 (QGIS's name)
         self.addParameter(QgsProcessingParameterFeatureSource(
@@ -55,24 +64,29 @@ class LandDescriptionsOfFeatures(QuorvelAlgorithm):
             self.POINT, self.tr("Reference point"), options=om.POINTS, optional=True,
             usesStaticStrings=True))
         self.addParameter(QgsProcessingParameterEnum(
-            self.AREA, self.tr("Cell"), options=om.AREAS, optional=True,
-            usesStaticStrings=True))
+            self.AREA, self.tr("Cell (section-road: a section with its road allowances)"),
+            options=om.AREAS, optional=True, usesStaticStrings=True))
         self.addParameter(QgsProcessingParameterFeatureSink(
-            self.OUTPUT, self.tr("With land descriptions")))
+            self.OUTPUT, self.tr("With land descriptions (in the input's CRS)")))
+
+    def refused_choice(self, name, value):
+        if name == self.AREA:
+            return om.area_refusal(value)
+        return None
 
     def processAlgorithm(self, parameters, context, feedback):  # noqa: N802 (QGIS's name)
         ostrel = self.module()
         source = self.parameterAsSource(parameters, self.INPUT, context)
         if source is None:
             raise QgsProcessingException(self.invalidSourceError(parameters, self.INPUT))
-        system = self.parameterAsEnumString(parameters, self.SYSTEM, context)
-        datum = self.parameterAsEnumString(parameters, self.DATUM, context)
+        system = self.choice(parameters, self.SYSTEM, context)
+        datum = self.choice(parameters, self.DATUM, context)
         options = {"datum": datum}
         survey = self.parameterAsFile(parameters, self.SURVEY, context)
         if survey:
             options["survey"] = survey
         for key, name in ((self.POINT, "point"), (self.AREA, "area")):
-            text = self.parameterAsString(parameters, key, context)
+            text = self.choice(parameters, key, context)
             if text:
                 options[name] = text
 

@@ -45,15 +45,24 @@ class LandDescriptionsToFeatures(QuorvelAlgorithm):
             "100/06-12-034-05W5/00, LSDs, sections and quarters such as NE-11-033-29W1, "
             "BC/NTS and Frontier cells) or its coordinates (latitude and longitude, UTM, "
             "military grid, projections: two or three fields) into features.\n\n"
-            "Point: the converted place. Polygon: the outline of the survey cell (the "
-            "source cell from a township, NTS or Frontier description, else the "
-            "destination cell at the chosen area).\n\n"
-            "Every input field is kept and the results of the conversion to the "
-            "destination system are added, with 'note' (what the grid says about the "
-            "place: road allowance, cut by a meridian, ...) and 'error'. A row that cannot "
-            "be converted keeps its place, without geometry, its reason in 'error'. The "
-            "layer's CRS is the datum's geographic CRS (EPSG:4269 for NAD83, EPSG:4267 for "
-            "NAD27).\n\n"
+            "Output (Converted): one feature per input row, in order. Every input field is "
+            "kept and the results of the conversion to the destination system are added "
+            "(latitude and longitude; utm_zone, easting, northing; dls, ref_point, north_m, "
+            "east_m; ...), with 'note' (what the grid says about the place: road allowance, "
+            "cut by a meridian, ...) and 'error' (NULL where the row was converted). A row "
+            "that cannot be converted keeps its place, without geometry, its reason in "
+            "'error'.\n\n"
+            "Geometry: Point, the converted place; Polygon, the outline of the survey cell "
+            "(the source cell from a township, NTS or Frontier description, else the "
+            "destination cell at the chosen cell: lsd, quarter, section, section-road for a "
+            "section with its road allowances, unit).\n\n"
+            "CRS: the geographic CRS of the datum the shapes lie on, EPSG:4269 (NAD83) or "
+            "EPSG:4267 (NAD27). Without a shift that is the datum's. Shifted to another "
+            "datum, a point lies on the datum shifted to, and a cell's outline on the datum "
+            "of the side the cell comes from (the source's for a township, NTS or Frontier "
+            "source): polygons from 'auto' across a shift are refused, as they would lie on "
+            "both.\n\n"
+            "Choices may be given by name or by number (SOURCE 'dls' or 1).\n\n"
             "Township positions are laid out from the survey rules, not from surveyed "
             "monuments: typically 100 to 300 m from surveyed positions. Given a surveyed "
             "layer (a province's surveyed grid imported with 'ostrel survey import'), township "
@@ -93,7 +102,8 @@ class LandDescriptionsToFeatures(QuorvelAlgorithm):
             self.POINT, self.tr("Reference point of a township, NTS or Frontier result"),
             options=om.POINTS, optional=True, usesStaticStrings=True))
         self.addParameter(QgsProcessingParameterEnum(
-            self.AREA, self.tr("Cell of a township, NTS or Frontier result"),
+            self.AREA, self.tr("Cell of a township, NTS or Frontier result (section-road: a "
+                               "section with its road allowances)"),
             options=om.AREAS, optional=True, usesStaticStrings=True))
         advanced = [
             QgsProcessingParameterString(self.ZONE, self.tr("UTM or military zone wanted"),
@@ -111,22 +121,30 @@ class LandDescriptionsToFeatures(QuorvelAlgorithm):
                                | QgsProcessingParameterDefinition.FlagAdvanced)
             self.addParameter(parameter)
         self.addParameter(QgsProcessingParameterFeatureSink(
-            self.OUTPUT, self.tr("Converted")))
+            self.OUTPUT, self.tr("Converted (EPSG:4269 or EPSG:4267, the datum's)")))
+
+    def refused_choice(self, name, value):
+        if name == self.AREA:
+            return om.area_refusal(value)
+        return None
 
     def options(self, parameters, context):
         """The keyword arguments of ostrel.convert other than the systems."""
-        options = {"datum": self.parameterAsEnumString(parameters, self.DATUM, context)}
-        shift_to = self.parameterAsEnumString(parameters, self.SHIFT_TO, context)
+        options = {"datum": self.choice(parameters, self.DATUM, context)}
+        shift_to = self.choice(parameters, self.SHIFT_TO, context)
         if shift_to and shift_to != options["datum"]:
             # The source read on its datum, the result written on the other.
             options = {"from_datum": options["datum"], "to_datum": shift_to}
         survey = self.parameterAsFile(parameters, self.SURVEY, context)
         if survey:
             options["survey"] = survey
-        for key, name in ((self.POINT, "point"), (self.AREA, "area"), (self.ZONE, "zone")):
-            text = self.parameterAsString(parameters, key, context)
+        for key, name in ((self.POINT, "point"), (self.AREA, "area")):
+            text = self.choice(parameters, key, context)
             if text:
                 options[name] = text
+        zone = self.parameterAsString(parameters, self.ZONE, context)
+        if zone:
+            options["zone"] = zone
         for name in ["precision"] + PROJECTION_OPTIONS:
             if parameters.get(name.upper()) is not None:
                 options[name] = self.parameterAsDouble(parameters, name.upper(), context)
@@ -151,9 +169,9 @@ class LandDescriptionsToFeatures(QuorvelAlgorithm):
                     + ", ".join(source.fields().names())))
             indices.append(index)
 
-        from_ = self.parameterAsEnumString(parameters, self.SOURCE, context)
-        to = self.parameterAsEnumString(parameters, self.DESTINATION, context)
-        geometry = self.parameterAsEnumString(parameters, self.GEOMETRY, context)
+        from_ = self.choice(parameters, self.SOURCE, context)
+        to = self.choice(parameters, self.DESTINATION, context)
+        geometry = self.choice(parameters, self.GEOMETRY, context)
         options = self.options(parameters, context)
 
         def convert(columns):
