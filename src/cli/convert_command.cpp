@@ -10,6 +10,8 @@
 #include <ostream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "cli/table_stream.h"
 #include "geodesy/conventions.h"
 #include "gis/gis_module.h"
@@ -379,21 +381,26 @@ bool GisDriver(const Arguments& a, std::string& driver, std::string& error) {
   return true;
 }
 
-// The --input file, when one is named (not "-"), as the table's input, its
-// size noted for the progress bar. False, with the message written, when it
-// cannot be opened.
+// The --input file, when one is named (not "-"), as the table's input; the
+// size of a regular file noted for the progress bar. A pipe, a FIFO or
+// /dev/stdin is read as it comes (never sought: a seek on a pipe fails and
+// leaves the stream unreadable). False, with the message written, when it
+// cannot be opened or is a directory.
 bool OpenInput(Arguments& a, std::ifstream& file, std::istream*& input, std::ostream& err) {
   if (a.input.empty() || a.input == "-") return true;
+  struct stat info {};
+  if (::stat(a.input.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    err << "ostrel convert: '" << a.input << "' is a directory, not a table\n";
+    return false;
+  }
   file.open(a.input, std::ios::binary);
   if (!file) {
     err << "ostrel convert: cannot open '" << a.input << "'\n";
     return false;
   }
   input = &file;
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  file.seekg(0, std::ios::beg);
-  if (size > 0) a.table.totalBytes = static_cast<std::uint64_t>(size);
+  if (S_ISREG(info.st_mode) && info.st_size > 0)
+    a.table.totalBytes = static_cast<std::uint64_t>(info.st_size);
   return true;
 }
 

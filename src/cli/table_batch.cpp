@@ -25,6 +25,8 @@ struct LineRoom {
   RowResult result;
   std::vector<std::string_view> inputs;
   LineFields fields;
+  std::string joined;     // the surplus fields of a wide row, as one
+  std::string rewritten;  // a bad row's fields written again
 };
 
 // A value that spans several fields found whole in its first column
@@ -123,22 +125,68 @@ void WriteRowText(std::string_view line, bool crlf, bool ok, const LineWork& w,
   used = static_cast<std::size_t>(p - out.data());
 }
 
-// Converts one line (without its '\n') into the batch: its fields split,
-// its inputs taken, the converter run, and the row written or added.
+// A row of the wrong width brought to the header's: a short row padded
+// with empty fields, a wide row's surplus joined (with its delimiters) into
+// its last column, so the columns after stay where they belong.
+void FitToHeader(std::size_t width, char delimiter, LineRoom& room) {
+  std::vector<std::string_view>& views = room.fields.views;
+  if (views.size() < width) {
+    views.resize(width);
+    return;
+  }
+  room.joined.clear();
+  for (std::size_t i = width - 1; i < views.size(); ++i) {
+    if (i > width - 1) room.joined.push_back(delimiter);
+    room.joined.append(views[i]);
+  }
+  views.resize(width - 1);
+  views.emplace_back(room.joined);
+}
+
+// A bad row's fields written again as a valid line (each quoted where it
+// needs to be); the view is valid until the next row.
+std::string_view RewriteFields(char delimiter, LineRoom& room) {
+  room.rewritten.clear();
+  for (std::string_view field : room.fields.views) AppendField(room.rewritten, field, delimiter);
+  return std::string_view(room.rewritten).substr(room.rewritten.empty() ? 0 : 1);
+}
+
+// Reads the record's fields; false, with the row's error set, for a quote
+// never closed or a width other than the header's (line then the row's
+// fields written again, so that the output stays aligned and valid).
+bool SplitRecord(std::string_view& line, const RowLayout& layout, LineRoom& room) {
+  const bool closed = SplitFields(line, layout.delimiter, room.fields);
+  const std::size_t count = room.fields.views.size();
+  const std::size_t width = layout.headerWidth;
+  if (closed && (width == 0 || count == width)) return true;
+  if (!closed) {
+    room.result.error = "a quote opened in this row is never closed";
+  } else {
+    room.result.error = std::to_string(count) + " field" + (count == 1 ? "" : "s") +
+                        " where the header has " + std::to_string(width);
+  }
+  if (width != 0 && count != width) FitToHeader(width, layout.delimiter, room);
+  line = RewriteFields(layout.delimiter, room);
+  return false;
+}
+
+// Converts one record (without its '\n') into the batch: its fields split,
+// its inputs taken, the converter run, and the row written or added. A blank
+// line is no row: it is passed over.
 void ConvertLine(std::string_view line, const LineWork& w, LineRoom& room) {
   const bool crlf = !line.empty() && line.back() == '\r';  // the line end written back
   if (crlf) line.remove_suffix(1);
+  if (IsBlank(line)) {
+    ++w.batch.skipped;
+    return;
+  }
   RowResult& result = room.result;
   result.values.clear();
   result.error.clear();
   result.shape.clear();
-  SplitFields(line, w.layout.delimiter, room.fields);
   room.inputs.clear();
-  if (IsBlank(line)) {
-    result.error = "empty line";
-  } else {
+  if (SplitRecord(line, w.layout, room))
     TakeInputs(room.fields.views, w.layout, room.inputs, result.error);
-  }
   if (result.error.empty()) CallConverter(w.convert, room.inputs, w.layout.resultCount, result);
   const bool ok = result.error.empty();
   if (!ok) ++w.batch.failed;

@@ -28,6 +28,7 @@ struct Batch {
     outputSize = 0;
     rows.clear();
     failed = 0;
+    skipped = 0;
   }
 
   std::uint64_t sequence = 0;
@@ -43,6 +44,7 @@ struct Batch {
   std::size_t outputSize = 0;
   std::vector<TableRow> rows;  // instead of output, for a row sink
   std::uint64_t failed = 0;
+  std::uint64_t skipped = 0;  // blank lines, passed over
 };
 
 // How every row of a table is read and written.
@@ -53,6 +55,8 @@ struct RowLayout {
   std::size_t resultCount = 0;
   bool toSink = false;               // rows become TableRows
   std::size_t fieldCount = 0;        // input fields a TableRow carries
+  // A header's width, which every row must have (0: no header, any width).
+  std::size_t headerWidth = 0;
 };
 
 // Converts every line of the batch into its output (or its rows), counting

@@ -27,10 +27,12 @@ struct LineFields {
   std::string unquoted;
 };
 
-// Splits a line (without its line end) into fields. A field that starts with
-// a quote runs to the next lone quote, "" standing for one quote; a record is
-// always one line, so an unclosed quote ends with the line.
-static inline void SplitFields(std::string_view line, char delimiter, LineFields& fields) {
+// Splits a record (without its line end) into fields. A field that starts
+// with a quote runs to the next lone quote, "" standing for one quote, line
+// ends and delimiters included. False when a quote is never closed (the
+// field then runs to the end of the record).
+static inline bool SplitFields(std::string_view line, char delimiter, LineFields& fields) {
+  bool closed = true;
   fields.views.clear();
   fields.unquoted.clear();
   bool roomSet = false;
@@ -47,6 +49,7 @@ static inline void SplitFields(std::string_view line, char delimiter, LineFields
       for (;;) {
         const std::size_t quote = line.find('"', i);
         if (quote == std::string_view::npos) {
+          closed = false;
           text.append(line.substr(i));
           i = line.size();
           break;
@@ -79,6 +82,7 @@ static inline void SplitFields(std::string_view line, char delimiter, LineFields
       break;
     }
   }
+  return closed;
 }
 
 // The fields of one line as texts of their own (the first line, read before

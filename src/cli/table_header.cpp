@@ -45,17 +45,6 @@ bool LooksLikeHeader(const std::vector<std::string>& fields,
   return any;
 }
 
-// The delimiter of the table: the one the format names, or a TAB when the
-// first line holds one and a comma otherwise.
-char Delimiter(TableFormat format, const std::string& line) {
-  switch (format) {
-    case TableFormat::Csv: return ',';
-    case TableFormat::Tsv: return '\t';
-    case TableFormat::Auto: break;
-  }
-  return line.find('\t') != std::string::npos ? '\t' : ',';
-}
-
 // Whether the first line is a header: as the options say, or as it looks.
 bool IsHeader(const TableOptions& options, const std::vector<std::string>& fields) {
   if (options.header != HeaderMode::Auto) return options.header == HeaderMode::Yes;
@@ -67,6 +56,15 @@ bool IsHeader(const TableOptions& options, const std::vector<std::string>& field
 
 }  // namespace
 
+char TableDelimiter(TableFormat format, std::string_view firstLine) {
+  switch (format) {
+    case TableFormat::Csv: return ',';
+    case TableFormat::Tsv: return '\t';
+    case TableFormat::Auto: break;
+  }
+  return firstLine.find('\t') != std::string_view::npos ? '\t' : ',';
+}
+
 FirstLine ReadFirstLine(std::string_view line, const TableOptions& options) {
   FirstLine first;
   first.byteOrderMark = line.substr(0, 3) == kByteOrderMark;
@@ -75,7 +73,9 @@ FirstLine ReadFirstLine(std::string_view line, const TableOptions& options) {
   first.text = std::string(line);
   first.crlf = !first.text.empty() && first.text.back() == '\r';
   if (first.crlf) first.text.pop_back();
-  first.delimiter = Delimiter(options.format, first.text);
+  // As the reader took it: by the first line of the record (a quoted field
+  // may hold line ends).
+  first.delimiter = TableDelimiter(options.format, std::string_view(first.text).substr(0, first.text.find('\n')));
   first.fields = SplitFieldTexts(first.text, first.delimiter);
   first.header = IsHeader(options, first.fields);
   return first;

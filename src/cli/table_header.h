@@ -29,6 +29,10 @@ struct FirstLine {
   bool header = false;
 };
 
+// The delimiter of the table: the one the format names, or a TAB when the
+// first line holds one and a comma otherwise.
+char TableDelimiter(TableFormat format, std::string_view firstLine);
+
 // Reads the first line (without its '\n'): the delimiter by the options or,
 // detected, TSV when the line holds a TAB; the header by the options or
 // detected (see HeaderMode::Auto).

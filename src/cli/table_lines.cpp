@@ -12,6 +12,7 @@ constexpr std::size_t kReadBlock = 1 << 16;
 }  // namespace
 
 std::optional<std::string_view> LineReader::Next() {
+  if (delimiter_ != 0) return NextRecord();
   for (;;) {
     const std::size_t nl = buffer_.find('\n', pos_);
     if (nl != std::string::npos) {
@@ -37,6 +38,10 @@ std::size_t LineReader::Take(std::string& text, std::vector<std::size_t>& ends,
   while (taken < most) {
     const char* const base = buffer_.data();
     const std::size_t size = buffer_.size();
+    // A block with a quote in it is read record by record (a quoted field
+    // may hold line ends); a block without one, the common case, by lines.
+    if (delimiter_ != 0 && (scanned_ != 0 || std::memchr(base + pos_, '"', size - pos_) != nullptr))
+      return taken + TakeRecords(text, ends, most - taken);
     const std::size_t textAt = text.size();  // where buffer_[pos_] goes
     std::size_t at = pos_;
     while (taken < most) {
@@ -63,6 +68,133 @@ std::size_t LineReader::Take(std::string& text, std::vector<std::size_t>& ends,
     Fill();
   }
   return taken;
+}
+
+std::size_t LineReader::TakeRecords(std::string& text, std::vector<std::size_t>& ends,
+                                    std::size_t most) {
+  std::size_t taken = 0;
+  while (taken < most) {
+    const std::size_t end = RecordEnd(pos_);
+    if (end == std::string::npos && !eof_) {
+      Fill();
+      continue;
+    }
+    // A record, or the rest of the input (a last line without a line end, or
+    // a quote never closed: the row then fails on it).
+    const std::size_t stop = end == std::string::npos ? InputEnd() : end;
+    if (end == std::string::npos && pos_ == buffer_.size()) break;
+    text.append(buffer_.data() + pos_, stop - pos_);
+    ends.push_back(text.size());
+    text.push_back('\n');
+    pos_ = end == std::string::npos ? buffer_.size() : end + 1;
+    scanned_ = 0;
+    inQuotes_ = false;
+    fieldStart_ = true;
+    ++taken;
+  }
+  return taken;
+}
+
+// The '\n' that ends the record starting at from, or npos when the block
+// read ends first (the scan then resumes where it stopped).
+std::size_t LineReader::RecordEnd(std::size_t from) {
+  const char* const b = buffer_.data();
+  const std::size_t size = buffer_.size();
+  std::size_t i = from + scanned_;
+  bool quoted = inQuotes_, start = fieldStart_;
+  while (i < size) {
+    const char c = b[i];
+    if (quoted) {
+      if (c == '"') {
+        if (i + 1 == size && !eof_) break;  // a doubled quote may be cut by the block's end
+        if (i + 1 < size && b[i + 1] == '"') {
+          i += 2;
+          continue;
+        }
+        quoted = false;
+      }
+      ++i;
+      continue;
+    }
+    if (c == '\n') return i;
+    if (c == '"' && start) quoted = true;
+    start = c == delimiter_;
+    ++i;
+  }
+  scanned_ = i - from;
+  inQuotes_ = quoted;
+  fieldStart_ = start;
+  return std::string::npos;
+}
+
+// The end of the last record of the input: the end of the input, less the
+// line end that closes the file (a record in a quote never closed runs to
+// the end, and that line end is the file's, not the field's).
+std::size_t LineReader::InputEnd() const {
+  std::size_t end = buffer_.size();
+  if (end > pos_ && buffer_[end - 1] == '\n') --end;
+  return end;
+}
+
+std::optional<std::string_view> LineReader::NextRecord() {
+  for (;;) {
+    const std::size_t end = RecordEnd(pos_);
+    if (end == std::string::npos && !eof_) {
+      Fill();
+      continue;
+    }
+    const std::size_t stop = end == std::string::npos ? InputEnd() : end;
+    if (end == std::string::npos && pos_ == buffer_.size()) return std::nullopt;
+    const std::string_view record(buffer_.data() + pos_, stop - pos_);
+    pos_ = end == std::string::npos ? buffer_.size() : end + 1;
+    scanned_ = 0;
+    inQuotes_ = false;
+    fieldStart_ = true;
+    return record;
+  }
+}
+
+void LineReader::SkipBlankLines() {
+  for (;;) {
+    std::size_t nl = buffer_.find('\n', pos_);
+    while (nl == std::string::npos && !eof_) {
+      Fill();
+      nl = buffer_.find('\n', pos_);
+    }
+    const std::size_t end = nl == std::string::npos ? buffer_.size() : nl;
+    for (std::size_t i = pos_; i < end; ++i) {
+      const char c = buffer_[i];
+      if (c != ' ' && c != '\t' && !(c == '\r' && i + 1 == end)) return;
+    }
+    pos_ = nl == std::string::npos ? end : nl + 1;
+    if (nl == std::string::npos) return;
+  }
+}
+
+std::string_view LineReader::Head() {
+  if (pos_ == buffer_.size() && !eof_) Fill();
+  return std::string_view(buffer_).substr(pos_);
+}
+
+std::string UnreadableInput(std::string_view head) {
+  const auto startsWith = [&head](std::string_view magic) { return head.substr(0, magic.size()) == magic; };
+  if (startsWith("\x1F\x8B"))
+    return "the input is compressed with gzip: decompress it first "
+           "(gunzip -k FILE, or --input <(zcat FILE))";
+  if (startsWith("PK\x03\x04") || startsWith("PK\x05\x06"))
+    return "the input is a zip archive (an .xlsx or .ods workbook is one): "
+           "save the sheet as CSV, or unzip the table, first";
+  const bool utf16 = startsWith("\xFF\xFE") || startsWith("\xFE\xFF") ||
+                     (head.size() >= 2 && (head[0] == '\0') != (head[1] == '\0'));
+  if (utf16)
+    return "the input is UTF-16 text: convert it to UTF-8 first "
+           "(iconv -f UTF-16 -t UTF-8 FILE)";
+  if (head.find('\0') != std::string_view::npos)
+    return "the input holds NUL bytes: it is a binary file, not a text table";
+  if (head.find('\n') == std::string_view::npos && head.find('\r') != std::string_view::npos)
+    return "the input's lines end in a carriage return alone: change them to line feeds "
+           "first (tr '\\r' '\\n' < FILE)";
+  return {};
 }
 
 void LineReader::Fill() {

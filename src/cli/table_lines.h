@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -15,8 +16,8 @@ class LineReader {
  public:
   explicit LineReader(std::istream& in) : in_(in) {}
 
-  // The next line without its '\n' (a '\r' before it is kept); nullopt at the
-  // end. A last line without a line end is still a line. The view is valid
+  // The next line without its '\n' (a '\r' before it is kept), or the next
+  // record once the delimiter is set; nullopt at the end. A last line without a line end is still a line. The view is valid
   // until the next call.
   std::optional<std::string_view> Next();
 
@@ -26,16 +27,44 @@ class LineReader {
   // the block read are appended at once.
   std::size_t Take(std::string& text, std::vector<std::size_t>& ends, std::size_t most);
 
+  // The first block of the input, read if it is not yet (for a look at what
+  // the input is before any line is taken).
+  std::string_view Head();
+
+  // Passes over the blank lines (blanks and tabs only) at the head of what
+  // is left to read.
+  void SkipBlankLines();
+
+  // The delimiter of the table, once the first line told it: a line end
+  // inside a quoted field then belongs to the field, so a record may take
+  // several lines.
+  void SetDelimiter(char delimiter) { delimiter_ = delimiter; }
+
   std::uint64_t bytesRead() const { return bytes_; }
 
  private:
   void Fill();
+  std::size_t TakeRecords(std::string& text, std::vector<std::size_t>& ends, std::size_t most);
+  std::size_t RecordEnd(std::size_t from);
+  std::optional<std::string_view> NextRecord();
+  std::size_t InputEnd() const;
 
   std::istream& in_;
   std::string buffer_;
   std::size_t pos_ = 0;
   bool eof_ = false;
   std::uint64_t bytes_ = 0;
+  char delimiter_ = 0;  // 0: not yet known
+  // Where a record's scan for its end stopped at the end of the block read,
+  // as an offset from pos_, with the state it stopped in.
+  std::size_t scanned_ = 0;
+  bool inQuotes_ = false;
+  bool fieldStart_ = true;
 };
+
+// Why the input, by its first block, is not a table that can be read:
+// compressed, an archive or workbook, binary, UTF-16, or lines ended by a
+// carriage return alone; empty when it looks like text.
+std::string UnreadableInput(std::string_view head);
 
 }  // namespace ostrel::cli

@@ -104,6 +104,7 @@ void Pipeline::Write() {
 void Pipeline::Put(Batch& batch) {
   if (!writeFailed_ && !WriteBatch(batch, out_, sink_, writeMessage_)) writeFailed_ = true;
   failed_ += batch.failed;
+  skipped_ += batch.skipped;
   rowsWritten_ += batch.ends.size();
   batch.Reset();
 }

@@ -45,6 +45,8 @@ class Pipeline {
 
   std::uint64_t rowsWritten() const { return rowsWritten_.load(); }
   std::uint64_t failed() const { return failed_; }
+  // Blank lines passed over (not rows).
+  std::uint64_t skipped() const { return skipped_; }
   bool writeFailed() const { return writeFailed_; }
   const std::string& writeMessage() const { return writeMessage_; }
 
@@ -72,6 +74,7 @@ class Pipeline {
   std::thread writer_;
   std::atomic<std::uint64_t> rowsWritten_{0};
   std::uint64_t failed_ = 0;  // writer thread only until Finish
+  std::uint64_t skipped_ = 0;  // writer thread only until Finish
   bool writeFailed_ = false;  // writer thread only until Finish
 };
 

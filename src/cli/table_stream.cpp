@@ -9,6 +9,7 @@
 
 #include "cli/progress_bar.h"
 #include "cli/table_batch.h"
+#include "cli/table_fields.h"
 #include "cli/table_header.h"
 #include "cli/table_lines.h"
 #include "cli/table_pipeline.h"
@@ -42,6 +43,7 @@ RowLayout LayOutRows(const FirstLine& first, const TableOptions& options) {
   layout.delimiter = first.delimiter;
   layout.quoting = Quoting(first.delimiter);
   layout.fieldCount = first.fields.size();
+  layout.headerWidth = first.header ? first.fields.size() : 0;
   return layout;
 }
 
@@ -73,6 +75,7 @@ int CloseRun(const Pipeline& pipeline, std::ostream& out, std::ostream& err,
   }
   out.flush();
   summary.failed = pipeline.failed();
+  summary.rows -= pipeline.skipped();
   summary.converted = summary.rows - summary.failed;
   if (!out) return Stop("cannot write the output", progress, err);
   return Summarise(summary.failed ? 1 : 0, summary, progress, err);
@@ -85,14 +88,22 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
                  TableSummary& summary) {
   summary = {};
   LineReader reader(in);
-  const std::optional<std::string_view> line = reader.Next();
   TableProgress progress(err, options.progress, options.totalBytes);
+  const std::string unreadable = UnreadableInput(reader.Head());
+  if (!unreadable.empty()) return Stop(unreadable, progress, err);
+  // The first line's delimiter tells where a quoted field may hold a line
+  // end; blank lines are no rows.
+  reader.SkipBlankLines();
+  const std::string_view head = reader.Head();
+  reader.SetDelimiter(TableDelimiter(options.format, head.substr(0, head.find('\n'))));
+  const std::optional<std::string_view> line = reader.Next();
   if (!line) return Summarise(0, summary, progress, err);
 
   const FirstLine first = ReadFirstLine(*line, options);
   RowLayout layout = LayOutRows(first, options);
   const std::string problem = ResolveColumns(options, first.fields, first.header, layout.columns);
   if (!problem.empty()) return Stop(problem, progress, err);
+  reader.SetDelimiter(first.delimiter);
   // A GIS output has no text head to carry it.
   if (first.byteOrderMark && !layout.toSink) out << kByteOrderMark;
 

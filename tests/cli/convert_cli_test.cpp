@@ -316,7 +316,7 @@ namespace {
 // Random bytes, quotes, TABs, carriage returns, long lines and lines that
 // almost read: every line of the input gives one line of output, none of
 // them with a value that is not a number.
-TEST(ConvertTool, AnyBytesGiveOneRowPerLineAndNoNanOrInf) {
+TEST(ConvertTool, AnyBytesGiveOneRowPerRecordAndNoNanOrInf) {
   const char* pieces[] = {"06-12-034-05W5", "NE-11-33-29-W1", "51.0 -114.0", "11U 590662 6183612",
                           "11UNF1234567890", "d-096-H/093-P-09", "A-05 60-10-120-15", "\"", ",",
                           "\t", "\r", "1e308", "-1e308", "1e999", "-0", "\xFF\xFE", "\xC2\xB0",
@@ -340,9 +340,9 @@ TEST(ConvertTool, AnyBytesGiveOneRowPerLineAndNoNanOrInf) {
       const ToolRun run = RunTool(
           {"convert", "--from", from, "--to", to, "--lon_0", "-115", "--no-header", "--csv"}, input);
       EXPECT_TRUE(run.code == 0 || run.code == 1) << run.err;
-      std::size_t count = 0;
-      for (char c : run.out) count += c == '\n';
-      EXPECT_EQ(count, static_cast<std::size_t>(lines));
+      // One row out for every record in (a quote opens a field that may hold
+      // line ends; blank lines are no rows).
+      EXPECT_EQ(CsvRecords(run.out, ','), CsvRecords(input, ','));
       // The input holds neither word, so any would be a result.
       EXPECT_EQ(run.out.find("nan"), std::string::npos);
       EXPECT_EQ(run.out.find("inf"), std::string::npos);

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tool_run.h"
+
 namespace ostrel::cli {
 namespace {
 
@@ -48,8 +50,6 @@ TableRun Convert(const std::string& input, TableOptions options = {},
   run.err = err.str();
   return run;
 }
-
-std::size_t Lines(const std::string& s) { return std::count(s.begin(), s.end(), '\n'); }
 
 TEST(TableStream, CsvWithHeaderKeepsEveryColumnAndFlagsTheBadRowInPlace) {
   const TableRun run = Convert(
@@ -104,10 +104,14 @@ TEST(TableStream, AByteOrderMarkIsNeverPartOfTheFirstRow) {
             "\xEF\xBB\xBF" "a,b,sum,difference,error\n1,2,3,-1,\n");
 }
 
-TEST(TableStream, AnEmptyFirstLineIsARowNotAHeader) {
-  const TableRun run = Convert("\n1,2\n");
-  EXPECT_EQ(run.out, ",,,empty line\n1,2,3,-1,\n");
-  EXPECT_EQ(run.summary.failed, 1u);
+TEST(TableStream, AnEmptyFirstLineIsNeitherARowNorAHeader) {
+  // Blank lines are no rows: passed over, wherever they are.
+  const TableRun run = Convert("\n \r\n1,2\n");
+  EXPECT_EQ(run.out, "1,2,3,-1,\n");
+  EXPECT_EQ(run.summary.rows, 1u);
+  EXPECT_EQ(run.summary.failed, 0u);
+  EXPECT_EQ(run.code, 0);
+  // A line of empty fields is a row.
   EXPECT_EQ(Convert(" , \n1,2\n").out, " , ,,,'' is not a number\n1,2,3,-1,\n");
 }
 
@@ -154,10 +158,15 @@ TEST(TableStream, QuotesLineEndsAndOddLines) {
       {"1,2\r\n3,4\r\n", "1,2,3,-1,\r\n3,4,7,-1,\r\n"},
       // A last line without a line end is a line; the output ends with one.
       {"1,2\n3,4", "1,2,3,-1,\n3,4,7,-1,\n"},
-      // Too few columns, an empty line and blanks around inputs.
-      {"1,2\n7\n\n 1 , 1 \n", "1,2,3,-1,\n7,,,\"the line has 1 column, column 2 is missing\"\n,,,empty line\n 1 , 1 ,2,0,\n"},
-      // An unclosed quote ends with its line; the next line is its own row.
-      {"\"1,2\n3,4\n", "\"1,2,,,\"the line has 1 column, column 2 is missing\"\n3,4,7,-1,\n"},
+      // Too few columns, an empty line (no row) and blanks around inputs.
+      {"1,2\n7\n\n 1 , 1 \n", "1,2,3,-1,\n7,,,\"the line has 1 column, column 2 is missing\"\n 1 , 1 ,2,0,\n"},
+      // A quote never closed runs to the end of the input: one row, that
+      // fails, written back closed.
+      {"\"1,2\n3,4\n", "\"1,2\n3,4\",,,a quote opened in this row is never closed\n"},
+      {"5,6\n\"1,2\n3,4\n", "5,6,11,-1,\n\"1,2\n3,4\",,,a quote opened in this row is never closed\n"},
+      // A quoted field holding line ends is one field of one row.
+      {"\"1\",\"2\",\"a\r\nb\n\"\"c\"\"\"\n3,4\n",
+       "\"1\",\"2\",\"a\r\nb\n\"\"c\"\"\",3,-1,\n3,4,7,-1,\n"},
       // Bytes that are not UTF-8 pass through untouched.
       {"1,2,\xff\xfe\n", "1,2,\xff\xfe,3,-1,\n"},
   };
@@ -192,8 +201,9 @@ TEST(TableStream, QuotedInputsReachTheConverterUnquotedAndGoOutQuotedAgain) {
        "\"first field, long\",\"second \"\"one\"\" longer still\",\n"},
       // Text after the closing quote belongs to the field; an empty quoted field.
       {"\"ab\"cd,\"\"\n", "\"ab\"cd,\"\",abcd,,\n"},
-      // An unclosed quote runs to the end of the line, delimiters and all.
-      {"x,\"y,z\n", "x,\"y,z,x,\"y,z\",\n"},
+      // An unclosed quote runs to the end of the input, delimiters and all:
+      // the row fails, its fields written back valid.
+      {"x,\"y,z\n", "x,\"y,z\",,,a quote opened in this row is never closed\n"},
       // A TAB-separated line: a comma needs no quotes, a quote does.
       {"a,b\t\"c\"\"d\"\n", "a,b\t\"c\"\"d\"\ta,b\t\"c\"\"d\"\t\n"},
   };
@@ -273,7 +283,7 @@ TEST(TableStream, ManyRowsOnSeveralWorkersKeepTheirOrder) {
   }
 }
 
-TEST(TableStream, AnyBytesGiveOneOutputLinePerInputLine) {
+TEST(TableStream, AnyBytesGiveOneOutputRecordPerInputRecord) {
   std::mt19937 random(7);
   const std::string alphabet = "0123456789,,\t\"\"\r -x\xff";
   for (int round = 0; round < 200; ++round) {
@@ -288,8 +298,14 @@ TEST(TableStream, AnyBytesGiveOneOutputLinePerInputLine) {
     options.header = HeaderMode::No;
     options.threads = 2;
     const TableRun run = Convert(input, options);
-    EXPECT_EQ(Lines(run.out), Lines(input)) << input;
-    EXPECT_EQ(run.summary.rows, Lines(input));
+    // The delimiter: a TAB when the first line not blank holds one.
+    std::size_t at = 0;
+    while (at < input.size() && input.find_first_not_of(" \t\r", at) == input.find('\n', at))
+      at = input.find('\n', at) + 1;
+    const std::string first = input.substr(at, input.find('\n', at) - at);
+    const char d = first.find('\t') != std::string::npos ? '\t' : ',';
+    EXPECT_EQ(CsvRecords(run.out, d), CsvRecords(input, d)) << input;
+    EXPECT_EQ(run.summary.rows, CsvRecords(input, d)) << input;
     EXPECT_EQ(run.summary.converted + run.summary.failed, run.summary.rows);
   }
 }
