@@ -208,6 +208,7 @@ struct Arguments {
   std::string outputFormat;  // a GIS driver name, or empty
   std::string survey;        // a surveyed layer to answer dls from, or empty
   bool haveFrom = false, haveTo = false;
+  bool haveZone = false, havePrecision = false;
 };
 
 // An argument that is a value, not an option: a word, "-", or a negative
@@ -324,11 +325,25 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& a, std::str
       if (read == OptionRead::kBad) return false;
       if (name == "from") a.haveFrom = true;
       if (name == "to") a.haveTo = true;
+      if (name == "zone") a.haveZone = true;
+      if (name == "precision") a.havePrecision = true;
     } else if (!ReadCommandOption(arg, name, value, a, error)) {
       return false;
     }
   }
   return CheckArguments(a, error);
+}
+
+// Options given that the conversion asked for has no use for, named on err
+// as ignored (the run goes on).
+void WarnIgnored(const Arguments& a, std::ostream& err) {
+  const System to = a.convert.to;
+  const auto warn = [&err](const char* option, const char* where) {
+    err << "ostrel convert: " << option << " is ignored: it applies to " << where << " only\n";
+  };
+  if (a.haveZone && to != System::Utm && to != System::Military) warn("--zone", "--to utm or mgrs");
+  if (a.havePrecision && to != System::Military) warn("--precision", "--to mgrs");
+  if (a.convert.dms && to != System::LatLon) warn("--dms", "--to latlon");
 }
 
 int ConvertValues(const Converter& converter, const std::vector<std::string>& values,
@@ -611,6 +626,7 @@ int ConvertCommand(const std::vector<std::string>& args, std::istream& in, std::
     err << "ostrel convert: " << error << "\n(see 'ostrel convert --help')\n";
     return 2;
   }
+  WarnIgnored(a, err);
   if (!driver.empty()) return ConvertToGis(a, converter, driver, in, err, progress);
   std::ofstream outputFile;
   std::ostream* output = &out;

@@ -120,6 +120,24 @@ std::string ResolveColumns(const TableOptions& options, const std::vector<std::s
   return {};
 }
 
+std::string CheckColumns(const TableOptions& options, const FirstLine& first,
+                         const std::vector<std::size_t>& columns) {
+  if (options.columns.empty()) return {};
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j)
+      if (columns[j] == columns[i])
+        return "column '" + std::string(TrimBlanks(options.columns[i])) +
+               "' is chosen twice (as column " + std::to_string(columns[i] + 1) + ")";
+  }
+  const std::size_t width = first.fields.size();
+  const bool whole = width == 1 && FindBlank(TrimBlanks(first.fields[0]), 0) != std::string_view::npos;
+  for (std::size_t c : columns)
+    if (c >= width && !whole)
+      return "column " + std::to_string(c + 1) + " is past the last column: the " +
+             (first.header ? "header" : "first line") + " has " + std::to_string(width);
+  return {};
+}
+
 std::string HeaderLine(const FirstLine& first, const TableOptions& options) {
   std::string head = first.text;
   for (const std::string& name : options.resultNames) AppendField(head, name, first.delimiter);

@@ -43,6 +43,13 @@ FirstLine ReadFirstLine(std::string_view line, const TableOptions& options);
 std::string ResolveColumns(const TableOptions& options, const std::vector<std::string>& header,
                            bool hasHeader, std::vector<std::size_t>& columns);
 
+// Whether the input columns chosen can be read from the first line: none
+// chosen twice, none past the last column (unless the first line is one
+// field holding blanks: a value that spans columns found whole). Empty when
+// they can, else the message for a usage error.
+std::string CheckColumns(const TableOptions& options, const FirstLine& first,
+                         const std::vector<std::size_t>& columns);
+
 // The header of the output: the first line with the result names and the
 // error name appended, and its line end.
 std::string HeaderLine(const FirstLine& first, const TableOptions& options);

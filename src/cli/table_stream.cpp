@@ -101,7 +101,8 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
 
   const FirstLine first = ReadFirstLine(*line, options);
   RowLayout layout = LayOutRows(first, options);
-  const std::string problem = ResolveColumns(options, first.fields, first.header, layout.columns);
+  std::string problem = ResolveColumns(options, first.fields, first.header, layout.columns);
+  if (problem.empty()) problem = CheckColumns(options, first, layout.columns);
   if (!problem.empty()) return Stop(problem, progress, err);
   reader.SetDelimiter(first.delimiter);
   // A GIS output has no text head to carry it.
