@@ -3,6 +3,8 @@
 #include <cstring>
 #include <istream>
 
+#include "cli/table_gzip.h"
+
 namespace ostrel::cli {
 
 namespace {
@@ -10,6 +12,13 @@ namespace {
 constexpr std::size_t kReadBlock = 1 << 16;
 
 }  // namespace
+
+LineReader::LineReader(std::istream& in) : in_(in) {}
+LineReader::~LineReader() = default;
+
+std::uint64_t LineReader::bytesRead() const { return gzip_ ? gzip_->rawBytes() : bytes_; }
+
+std::string LineReader::error() const { return gzip_ ? gzip_->error() : std::string(); }
 
 std::optional<std::string_view> LineReader::Next() {
   if (delimiter_ != 0) return NextRecord();
@@ -172,15 +181,23 @@ void LineReader::SkipBlankLines() {
 }
 
 std::string_view LineReader::Head() {
-  if (pos_ == buffer_.size() && !eof_) Fill();
+  if (pos_ == buffer_.size() && !eof_ && bytes_ == 0) {
+    Fill();
+    if (LooksGzipped(buffer_)) {
+      gzip_ = std::make_unique<GzipSource>(std::move(buffer_));
+      buffer_.clear();
+      pos_ = 0;
+      eof_ = false;
+      Fill();
+    }
+  }
   return std::string_view(buffer_).substr(pos_);
 }
 
 std::string UnreadableInput(std::string_view head) {
   const auto startsWith = [&head](std::string_view magic) { return head.substr(0, magic.size()) == magic; };
-  if (startsWith("\x1F\x8B"))
-    return "the input is compressed with gzip: decompress it first "
-           "(gunzip -k FILE, or --input <(zcat FILE))";
+  if (startsWith("\x1F\x8B"))  // gzip within gzip
+    return "the input is compressed twice with gzip: decompress it first";
   if (startsWith("PK\x03\x04") || startsWith("PK\x05\x06"))
     return "the input is a zip archive (an .xlsx or .ods workbook is one): "
            "save the sheet as CSV, or unzip the table, first";
@@ -202,11 +219,16 @@ void LineReader::Fill() {
   pos_ = 0;
   const std::size_t old = buffer_.size();
   buffer_.resize(old + kReadBlock);
-  in_.read(buffer_.data() + old, kReadBlock);
-  const std::size_t got = static_cast<std::size_t>(in_.gcount());
+  std::size_t got = 0;
+  if (gzip_) {
+    got = gzip_->Read(in_, buffer_.data() + old, kReadBlock);
+  } else {
+    in_.read(buffer_.data() + old, kReadBlock);
+    got = static_cast<std::size_t>(in_.gcount());
+  }
   buffer_.resize(old + got);
   bytes_ += got;
-  if (got == 0 || !in_) eof_ = true;
+  if (got == 0 || (!gzip_ && !in_)) eof_ = true;
 }
 
 }  // namespace ostrel::cli

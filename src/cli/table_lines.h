@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,12 @@
 
 namespace ostrel::cli {
 
+class GzipSource;
+
 class LineReader {
  public:
-  explicit LineReader(std::istream& in) : in_(in) {}
+  explicit LineReader(std::istream& in);
+  ~LineReader();
 
   // The next line without its '\n' (a '\r' before it is kept), or the next
   // record once the delimiter is set; nullopt at the end. A last line without a line end is still a line. The view is valid
@@ -28,8 +32,13 @@ class LineReader {
   std::size_t Take(std::string& text, std::vector<std::size_t>& ends, std::size_t most);
 
   // The first block of the input, read if it is not yet (for a look at what
-  // the input is before any line is taken).
+  // the input is before any line is taken). A gzip stream is inflated from
+  // then on: the head is its first block of text.
   std::string_view Head();
+
+  // Empty, or why the input could not be read to its end (a damaged or
+  // truncated compressed stream).
+  std::string error() const;
 
   // Passes over the blank lines (blanks and tabs only) at the head of what
   // is left to read.
@@ -40,7 +49,7 @@ class LineReader {
   // several lines.
   void SetDelimiter(char delimiter) { delimiter_ = delimiter; }
 
-  std::uint64_t bytesRead() const { return bytes_; }
+  std::uint64_t bytesRead() const;
 
  private:
   void Fill();
@@ -55,6 +64,7 @@ class LineReader {
   bool eof_ = false;
   std::uint64_t bytes_ = 0;
   char delimiter_ = 0;  // 0: not yet known
+  std::unique_ptr<GzipSource> gzip_;  // for a compressed input
   // Where a record's scan for its end stopped at the end of the block read,
   // as an offset from pos_, with the state it stopped in.
   std::size_t scanned_ = 0;

@@ -67,8 +67,9 @@ bool SendColumnNames(const FirstLine& first, const TableOptions& options,
 
 // The end of a run whose every batch is written: the counts in the summary,
 // and the status with its closing line (or the message of a failed write).
-int CloseRun(const Pipeline& pipeline, std::ostream& out, std::ostream& err,
-             TableProgress& progress, TableSummary& summary) {
+int CloseRun(const Pipeline& pipeline, const LineReader& reader, std::ostream& out,
+             std::ostream& err, TableProgress& progress, TableSummary& summary) {
+  if (!reader.error().empty()) return Stop(reader.error(), progress, err);
   if (pipeline.writeFailed()) {
     const std::string& message = pipeline.writeMessage();
     return Stop(message.empty() ? "cannot write the output" : message, progress, err);
@@ -89,7 +90,8 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
   summary = {};
   LineReader reader(in);
   TableProgress progress(err, options.progress, options.totalBytes);
-  const std::string unreadable = UnreadableInput(reader.Head());
+  const std::string_view start = reader.Head();
+  const std::string unreadable = reader.error().empty() ? UnreadableInput(start) : reader.error();
   if (!unreadable.empty()) return Stop(unreadable, progress, err);
   // The first line's delimiter tells where a quoted field may hold a line
   // end; blank lines are no rows.
@@ -122,7 +124,7 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
   feed.AddRest();
   pipeline.Finish();
   summary.rows = feed.rows();
-  return CloseRun(pipeline, out, err, progress, summary);
+  return CloseRun(pipeline, reader, out, err, progress, summary);
 }
 
 }  // namespace ostrel::cli

@@ -1,5 +1,5 @@
 // Hostile inputs through `ostrel convert`: the files people have and the
-// mistakes people make (compressed, binary, UTF-16 or CR-only files, rows of
+// mistakes people make (compressed, archives, binary, UTF-16 or CR-only files, rows of
 // the wrong width, blank lines, quoted fields holding line ends, pipes,
 // FIFOs and directories), each a few lines, with the rows in, the rows out,
 // each row's place and the exit status asserted.
@@ -77,7 +77,8 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"gzip", std::string("\x1F\x8B\x08\0\0\0\0\0", 8) + "junk", {}, 2, "compressed with gzip", {}},
+    // A gzip header on a damaged stream (a whole one is read: see below).
+    {"damaged gzip", std::string("\x1F\x8B\x08\0\0\0\0\0", 8) + "junk", {}, 2, "the gzip stream", {}},
     {"zip or workbook", std::string("PK\x03\x04\x14\0\x06\0", 8), {}, 2, "zip archive", {}},
     {"binary", std::string("lat,lon\n\0\x01\x02", 11), {}, 2, "NUL bytes", {}},
     {"UTF-16 with a mark", std::string("\xFF\xFEl\0a\0t\0,\0l\0o\0n\0\n\0", 18), {}, 2, "UTF-16", {}},
@@ -150,7 +151,7 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-TEST(HostileInput, PipesFifosAndStandardInputAreReadLikeFiles) {
+TEST(HostileInput, PipesFifosStandardInputAndGzipAreReadLikeFiles) {
   // The tool itself, through the shell: what is read must not be sought.
   const testing::ScratchDir dir("ostrel_hostile_pipe_");
   const std::string in = dir.File("w.csv"), out = dir.File("out.csv"), fifo = dir.File("fifo");
@@ -164,6 +165,9 @@ TEST(HostileInput, PipesFifosAndStandardInputAreReadLikeFiles) {
       "(cat '" + in + "' > '" + fifo + "' &) ; " + tool + "--input '" + fifo + "' > '" + out + "'",
       // A process substitution is a pipe named /dev/fd/N.
       "exec 3< '" + in + "'; cat <&3 | " + tool + "--input /dev/fd/0 > '" + out + "'",
+      // Compressed, from a pipe and from a file.
+      "gzip -c '" + in + "' | " + tool + "--input - > '" + out + "'",
+      "gzip -c '" + in + "' > '" + in + ".gz' && " + tool + "--input '" + in + ".gz' > '" + out + "'",
   };
   for (const std::string& command : commands) {
     SCOPED_TRACE(command);
