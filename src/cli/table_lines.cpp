@@ -3,7 +3,7 @@
 #include <cstring>
 #include <istream>
 
-#include "cli/table_gzip.h"
+#include "cli/table_sources.h"
 
 namespace ostrel::cli {
 
@@ -16,9 +16,9 @@ constexpr std::size_t kReadBlock = 1 << 16;
 LineReader::LineReader(std::istream& in) : in_(in) {}
 LineReader::~LineReader() = default;
 
-std::uint64_t LineReader::bytesRead() const { return gzip_ ? gzip_->rawBytes() : bytes_; }
+std::uint64_t LineReader::bytesRead() const { return decoder_ ? decoder_->rawBytes() : bytes_; }
 
-std::string LineReader::error() const { return gzip_ ? gzip_->error() : std::string(); }
+std::string LineReader::error() const { return decoder_ ? decoder_->error() : std::string(); }
 
 std::optional<std::string_view> LineReader::Next() {
   if (delimiter_ != 0) return NextRecord();
@@ -183,8 +183,8 @@ void LineReader::SkipBlankLines() {
 std::string_view LineReader::Head() {
   if (pos_ == buffer_.size() && !eof_ && bytes_ == 0) {
     Fill();
-    if (LooksGzipped(buffer_)) {
-      gzip_ = std::make_unique<GzipSource>(std::move(buffer_));
+    decoder_ = SourceFor(buffer_);
+    if (decoder_) {
       buffer_.clear();
       pos_ = 0;
       eof_ = false;
@@ -201,11 +201,6 @@ std::string UnreadableInput(std::string_view head) {
   if (startsWith("PK\x03\x04") || startsWith("PK\x05\x06"))
     return "the input is a zip archive (an .xlsx or .ods workbook is one): "
            "save the sheet as CSV, or unzip the table, first";
-  const bool utf16 = startsWith("\xFF\xFE") || startsWith("\xFE\xFF") ||
-                     (head.size() >= 2 && (head[0] == '\0') != (head[1] == '\0'));
-  if (utf16)
-    return "the input is UTF-16 text: convert it to UTF-8 first "
-           "(iconv -f UTF-16 -t UTF-8 FILE)";
   if (head.find('\0') != std::string_view::npos)
     return "the input holds NUL bytes: it is a binary file, not a text table";
   if (head.find('\n') == std::string_view::npos && head.find('\r') != std::string_view::npos)
@@ -220,15 +215,15 @@ void LineReader::Fill() {
   const std::size_t old = buffer_.size();
   buffer_.resize(old + kReadBlock);
   std::size_t got = 0;
-  if (gzip_) {
-    got = gzip_->Read(in_, buffer_.data() + old, kReadBlock);
+  if (decoder_) {
+    got = decoder_->Read(in_, buffer_.data() + old, kReadBlock);
   } else {
     in_.read(buffer_.data() + old, kReadBlock);
     got = static_cast<std::size_t>(in_.gcount());
   }
   buffer_.resize(old + got);
   bytes_ += got;
-  if (got == 0 || (!gzip_ && !in_)) eof_ = true;
+  if (got == 0 || (!decoder_ && !in_)) eof_ = true;
 }
 
 }  // namespace ostrel::cli

@@ -13,7 +13,7 @@
 
 namespace ostrel::cli {
 
-class GzipSource;
+class ByteSource;
 
 class LineReader {
  public:
@@ -32,8 +32,8 @@ class LineReader {
   std::size_t Take(std::string& text, std::vector<std::size_t>& ends, std::size_t most);
 
   // The first block of the input, read if it is not yet (for a look at what
-  // the input is before any line is taken). A gzip stream is inflated from
-  // then on: the head is its first block of text.
+  // the input is before any line is taken). A gzip stream is inflated, and
+  // UTF-16 text made UTF-8, from then on: the head is the first block of text.
   std::string_view Head();
 
   // Empty, or why the input could not be read to its end (a damaged or
@@ -64,7 +64,7 @@ class LineReader {
   bool eof_ = false;
   std::uint64_t bytes_ = 0;
   char delimiter_ = 0;  // 0: not yet known
-  std::unique_ptr<GzipSource> gzip_;  // for a compressed input
+  std::unique_ptr<ByteSource> decoder_;  // for a compressed or UTF-16 input
   // Where a record's scan for its end stopped at the end of the block read,
   // as an offset from pos_, with the state it stopped in.
   std::size_t scanned_ = 0;

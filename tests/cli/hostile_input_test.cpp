@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/tool_run.h"
@@ -67,6 +68,27 @@ const std::vector<std::string> kHead = {"lat", "lon", "name", "dls", "ref_point"
 const std::vector<std::string> kFirst = {"52", "-113", "a", "04-18-035-21W4", "CC", "-98.095",
                                          "50.439", "", ""};
 
+// text as UTF-16 bytes.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+  std::string bytes;
+  for (char16_t u : text) {
+    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+// The row with a byte order mark before its first field, or another name.
+std::vector<std::string> WithMark(std::vector<std::string> row) {
+  row[0] = "\xEF\xBB\xBF" + row[0];
+  return row;
+}
+std::vector<std::string> Named(std::vector<std::string> row, const std::string& name) {
+  row[2] = name;
+  return row;
+}
+
 struct Case {
   const char* what;
   std::string input;
@@ -81,8 +103,12 @@ const Case kCases[] = {
     {"damaged gzip", std::string("\x1F\x8B\x08\0\0\0\0\0", 8) + "junk", {}, 2, "the gzip stream", {}},
     {"zip or workbook", std::string("PK\x03\x04\x14\0\x06\0", 8), {}, 2, "zip archive", {}},
     {"binary", std::string("lat,lon\n\0\x01\x02", 11), {}, 2, "NUL bytes", {}},
-    {"UTF-16 with a mark", std::string("\xFF\xFEl\0a\0t\0,\0l\0o\0n\0\n\0", 18), {}, 2, "UTF-16", {}},
-    {"UTF-16 without one", std::string("l\0a\0t\0,\0l\0o\0n\0\n\0", 16), {}, 2, "UTF-16", {}},
+    // UTF-16 read as UTF-8: a byte order mark goes back as UTF-8's.
+    {"UTF-16 little-endian with a mark", Utf16(u"\uFEFFlat,lon,name\n52,-113,a\n", false), {}, 0,
+     "1 row converted", {WithMark(kHead), kFirst}},
+    {"UTF-16 big-endian without one, beyond Latin-1",
+     Utf16(u"lat,lon,name\n52,-113,\u00E9\U0001F6E2\n", true), {}, 0, "1 row converted",
+     {kHead, Named(kFirst, "\xC3\xA9\xF0\x9F\x9B\xA2")}},
     {"CR-only lines", "lat,lon,name\r52,-113,a\r", {}, 2, "carriage return alone", {}},
     {"empty", "", {}, 0, "0 rows converted, 0 failed", {}},
     {"blank lines, a trailing one too",
