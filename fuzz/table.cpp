@@ -1,8 +1,10 @@
 // The file reader of `ostrel convert`, through the command itself: whatever
-// the bytes, N lines in give N lines out (a header line gains the result
-// names), in order, the exit status says whether any row failed, no written
-// value reads nan or inf, and the summary line adds up.
+// the bytes, every row is one record out (a header gains the result names)
+// or the input is refused with nothing written, the exit status says
+// whether any row failed, no written value reads nan or inf, and the
+// summary line adds up.
 #include <cctype>
+#include <cstdio>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -14,6 +16,33 @@
 using namespace ostrel;
 using namespace ostrel::fuzz;
 
+namespace {
+
+// The records of the output, its delimiter by format (--csv, --tsv, or null
+// for the one its first line shows): a quote opening a field runs to the
+// next lone quote, line ends included.
+std::size_t Records(const std::string& s, const char* format) {
+  const char delimiter =
+      format ? (format[2] == 't' ? '\t' : ',')
+             : (s.substr(0, s.find('\n')).find('\t') != std::string::npos ? '\t' : ',');
+  std::size_t count = 0;
+  bool quoted = false, start = true;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < s.size() && s[i + 1] == '"') ++i;
+      else if (c == '"') quoted = false;
+      continue;
+    }
+    if (c == '\n') ++count;
+    if (c == '"' && start) quoted = true;
+    start = c == delimiter || c == '\n';
+  }
+  return count;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   static const char* const systems[] = {"dls", "nts", "frontier", "latlon", "utm",
@@ -23,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    "--lon_0", "-114", "--lat_1", "77", "--lat_2", "49"};
   static const char* const formats[] = {"--csv", "--tsv", nullptr};
   static const char* const headers[] = {"--header", "--no-header", nullptr};
-  if (const char* f = formats[(a / 9) % 3]) args.push_back(f);
+  const char* const format = formats[(a / 9) % 3];
+  if (format) args.push_back(format);
   if (const char* h = headers[(a / 27) % 3]) args.push_back(h);
   // Mostly one worker, now and then the threaded pipeline.
   args.push_back("--threads");
@@ -36,18 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(input);
   std::ostringstream out, err;
   const int code = cli::ConvertCommand(args, in, out, err, false);
+  const std::string written = out.str();
+  // An input refused (compressed and damaged, an archive, binary, lines
+  // ended by CR alone, a column past the last): nothing written.
+  if (code == 2) {
+    Require(written.empty(), "exit status 2 with output: " + err.str());
+    return 0;
+  }
   Require(code == 0 || code == 1, "exit status " + std::to_string(code) + ": " + err.str());
 
-  std::size_t inputLines = 0;
-  for (char c : input)
-    if (c == '\n') ++inputLines;
-  if (!input.empty() && input.back() != '\n') ++inputLines;
-  std::size_t outputLines = 0;
-  const std::string written = out.str();
-  for (char c : written)
-    if (c == '\n') ++outputLines;
-  Require(outputLines == inputLines, "wrote " + std::to_string(outputLines) + " lines for " +
-                                         std::to_string(inputLines));
   // The summary: "ostrel: C rows converted, F failed".
   unsigned long long converted = 0, failed = 0;
   Require(std::sscanf(err.str().c_str(), "ostrel: %llu row%*[s] converted, %llu failed", &converted,
@@ -55,8 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               std::sscanf(err.str().c_str(), "ostrel: %llu row converted, %llu failed", &converted,
                           &failed) == 2,
           "summary line: " + err.str());
-  Require(converted + failed == inputLines || converted + failed + 1 == inputLines,
-          "summary does not add up: " + err.str());
+  // Every row is one record of the output, and a header one more.
+  const std::size_t records = Records(written, format);
+  Require(converted + failed == records || converted + failed + 1 == records,
+          "summary does not add up to the " + std::to_string(records) + " records written: " +
+              err.str());
   Require((code == 1) == (failed > 0), "exit status " + std::to_string(code) + " with " +
                                            std::to_string(failed) + " failed");
   // Every piece of the output between separators and quotes is no nan or
