@@ -9,6 +9,7 @@
 
 #include "cli/convert_command.h"
 #include "cli/grid_command.h"
+#include "cli/output_file.h"
 #include "cli/survey_command.h"
 #include "geodesy/conventions.h"
 #include "routines/routine_table.h"
@@ -133,11 +134,13 @@ int Batch(const Routine& r, std::istream& in, std::ostream& out, std::ostream& e
   return 0;
 }
 
-}  // namespace
+// call or batch asked for its usage: "--help" or "-h" where the routine goes.
+bool AsksHelp(const std::vector<std::string>& args) {
+  return args.size() >= 2 && (args[1] == "--help" || args[1] == "-h");
+}
 
-int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& out,
-           std::ostream& err) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+               std::ostream& err) {
   if (args.empty()) {
     err << kUsage;
     return 2;
@@ -162,6 +165,10 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
                          &err == &std::cerr && isatty(STDERR_FILENO));
   if (command == "list") {
     for (const Routine& r : AllRoutines()) out << Signature(r) << "\n";
+    return 0;
+  }
+  if ((command == "call" || command == "batch") && AsksHelp(args)) {
+    out << kUsage;
     return 0;
   }
   if (command == "call") {
@@ -193,6 +200,20 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
   }
   err << "ostrel: unknown command '" << command << "'\n" << kUsage;
   return 2;
+}
+
+}  // namespace
+
+int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+           std::ostream& err) {
+  const int status = RunCommand(std::vector<std::string>(argv + 1, argv + argc), in, out, err);
+  // What went to standard output is checked once at the end: a full disk
+  // or a closed pipe is an error, not a finished run.
+  if (const std::string why = StreamFailure(out); !why.empty()) {
+    err << "ostrel: cannot write to standard output: " << why << "\n";
+    return 2;
+  }
+  return status;
 }
 
 }  // namespace ostrel::cli

@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include "cli/output_file.h"
 #include "cli/table_stream.h"
 #include "geodesy/conventions.h"
 #include "gis/gis_module.h"
@@ -597,12 +598,26 @@ int ConvertTextTable(Arguments& a, const Converter& converter, std::istream& in,
       result.error.swap(r.error);
   };
   TableSummary summary;
-  const int status = ConvertTable(*input, output, err, a.table, convert, summary);
-  output.flush();
-  if (!output) {
-    err << "ostrel convert: writing the output failed\n";
+  return ConvertTable(*input, output, err, a.table, convert, summary);
+}
+
+// The values given, or the table, converted into output as text.
+int ConvertText(Arguments& a, const Converter& converter, std::istream& in, std::ostream& output,
+                std::ostream& err, bool progress) {
+  if (!a.values.empty()) return ConvertValues(converter, a.values, output);
+  return ConvertTextTable(a, converter, in, output, err, progress);
+}
+
+// A GIS output, its temporary files removed if the run is stopped.
+int WriteGis(Arguments& a, const Converter& converter, const std::string& driver,
+             std::istream& in, std::ostream& err, bool progress) {
+  if (const std::string missing = MissingFolder(a.output); !missing.empty()) {
+    err << "ostrel convert: " << missing << "\n";
     return 2;
   }
+  GuardGisTemporaries(a.output);
+  const int status = ConvertToGis(a, converter, driver, in, err, progress);
+  ReleaseGisTemporaries(a.output);
   return status;
 }
 
@@ -627,19 +642,24 @@ int ConvertCommand(const std::vector<std::string>& args, std::istream& in, std::
     return 2;
   }
   WarnIgnored(a, err);
-  if (!driver.empty()) return ConvertToGis(a, converter, driver, in, err, progress);
-  std::ofstream outputFile;
-  std::ostream* output = &out;
-  if (!a.output.empty() && a.output != "-") {
-    outputFile.open(a.output, std::ios::binary);
-    if (!outputFile) {
-      err << "ostrel convert: cannot write '" << a.output << "'\n";
-      return 2;
-    }
-    output = &outputFile;
+  if (const std::string same = OutputIsInput({a.input, a.survey}, a.output); !same.empty()) {
+    err << "ostrel convert: " << same << "\n";
+    return 2;
   }
-  if (!a.values.empty()) return ConvertValues(converter, a.values, *output);
-  return ConvertTextTable(a, converter, in, *output, err, progress);
+  if (!driver.empty()) return WriteGis(a, converter, driver, in, err, progress);
+  if (a.output.empty() || a.output == "-") return ConvertText(a, converter, in, out, err, progress);
+  TextOutput output;
+  if (!output.Open(a.output, error)) {
+    err << "ostrel convert: " << error << "\n";
+    return 2;
+  }
+  const int status = ConvertText(a, converter, in, output.stream(), err, progress);
+  if (status == 2) return 2;  // the old file left as it was
+  if (!output.Commit(error)) {
+    err << "ostrel convert: " << error << "\n";
+    return 2;
+  }
+  return status;
 }
 
 }  // namespace ostrel::cli

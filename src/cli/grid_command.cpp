@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/option_value.h"
+#include "cli/output_file.h"
 #include "cli/progress_bar.h"
 #include "gis/gis_module.h"
 #include "gis/grid_layer.h"
@@ -201,7 +202,18 @@ bool PlanArea(const GridArguments& g, gis::GridPlan& plan, std::string& problem)
 // Writes the planned cells to the output file, with a bar for a large area.
 int WriteGridFile(const GridArguments& g, const gis::GridPlan& plan, const std::string& driver,
                   gis::Datum datum, std::ostream& err, bool progress) {
+  if (const std::string missing = MissingFolder(g.output); !missing.empty()) {
+    err << "ostrel grid: " << missing << "\n";
+    return 2;
+  }
   ProgressBar bar(err, progress && plan.estimatedCells >= 100000, "ostrel grid");
+  // The temporary files removed if the run is stopped (and their guard
+  // dropped however it ends).
+  GuardGisTemporaries(g.output);
+  struct Release {
+    const std::string& path;
+    ~Release() { ReleaseGisTemporaries(path); }
+  } release{g.output};
   try {
     const std::unique_ptr<gis::FeatureWriter> writer = gis::LoadGisModule().openWriter(
         g.output, driver, datum, gis::GeometryKind::kPolygon,

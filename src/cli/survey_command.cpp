@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/option_value.h"
+#include "cli/output_file.h"
 #include "cli/progress_bar.h"
 #include "gis/gis_module.h"
 #include "gis/survey_import.h"
@@ -130,6 +131,10 @@ int SurveyCommand(const std::vector<std::string>& args, std::ostream& out, std::
   if (options.output.empty() || options.output == "-") return usage("import needs --output LAYER.gpkg");
   if (gis::DriverForPath(options.output) != "GPKG")
     return usage("the output is a GeoPackage: name it LAYER.gpkg, not '" + options.output + "'");
+  if (const std::string same = OutputIsInput(options.inputs, options.output); !same.empty())
+    return usage(same);
+  if (const std::string missing = MissingFolder(options.output); !missing.empty())
+    return usage(missing);
   const int namings = !preset.empty() + !fields.empty() + !options.labelField.empty();
   if (namings > 1) return usage("give one of --preset, --fields and --label-field");
   if (!preset.empty() && preset != "ats" && preset != "ATS")
@@ -148,6 +153,11 @@ int SurveyCommand(const std::vector<std::string>& args, std::ostream& out, std::
   }
 
   ProgressBar bar(err, progress, "ostrel survey import");
+  GuardGisTemporaries(options.output);
+  struct Release {
+    const std::string& path;
+    ~Release() { ReleaseGisTemporaries(path); }
+  } release{options.output};
   try {
     const gis::survey::ImportSummary summary =
         gis::LoadGisModule().importSurvey(options, [&bar](double share) { bar.Show(share); });

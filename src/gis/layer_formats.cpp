@@ -2,6 +2,8 @@
 // the tool checks its arguments without loading the GIS module.
 #include "gis/layer_formats.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <filesystem>
 #include <set>
@@ -30,6 +32,13 @@ constexpr DriverEntry kDrivers[] = {
 };
 
 }  // namespace
+
+std::string TemporaryPath(const std::string& path) {
+  const std::filesystem::path p(path);
+  return (p.parent_path() /
+          (p.stem().string() + ".tmp-" + std::to_string(getpid()) + p.extension().string()))
+      .string();
+}
 
 int GeographicEpsg(Datum datum) { return datum == Datum::kNad27 ? 4267 : 4269; }
 

@@ -22,6 +22,10 @@ enum class Datum { kNad83, kNad27 };
 // The EPSG code of the datum's geographic CRS: 4269 or 4267.
 int GeographicEpsg(Datum datum);
 
+// The name a layer is written under before it is renamed to path:
+// DIR/STEM.tmp-PID.EXT, beside it so the rename stays on one file system.
+std::string TemporaryPath(const std::string& path);
+
 // The driver of an output path by its extension (.gpkg, .shp, .geojson,
 // .json, .kml, .csv; any case), or of a --output-format name (GPKG,
 // "ESRI Shapefile", GeoJSON, KML, CSV; any case). Empty when none fits.

@@ -162,8 +162,7 @@ struct LayerWriter::State {
 // system; the layer's CRS, the datum's.
 void LayerWriter::State::CreateDataset(GDALDriver& gdalDriver, Datum datum,
                                        const std::string& nameField) {
-  temporary = output.parent_path() / (output.stem().string() + ".tmp-" + std::to_string(getpid()) +
-                                      output.extension().string());
+  temporary = TemporaryPath(output.string());
   srs.importFromEPSG(GeographicEpsg(datum));
   srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
 

@@ -11,6 +11,7 @@
 #include <cpl_error.h>
 #include <cpl_string.h>
 
+#include "gis/layer_formats.h"
 #include "gis/survey_format.h"
 
 namespace ostrel::gis::survey {
@@ -26,9 +27,7 @@ constexpr std::uint64_t kTransactionSize = 100000;
 CellWriter::CellWriter(const std::string& output) : output_(output) {
   GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GPKG");
   if (driver == nullptr) throw Error("GDAL has no GeoPackage driver");
-  const fs::path out(output);
-  temporary_ = out.parent_path() /
-               (out.stem().string() + ".tmp-" + std::to_string(getpid()) + out.extension().string());
+  temporary_ = TemporaryPath(output);
   srs_.importFromEPSG(kEpsg);
   srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
   dataset_.reset(driver->Create(temporary_.string().c_str(), 0, 0, 0, GDT_Unknown, nullptr));
