@@ -87,6 +87,28 @@ void PrintSummary(const gis::survey::ImportSummary& s, const std::string& output
   if (s.skipped > s.reasons.size()) err << "  ... and " << s.skipped - s.reasons.size() << " more\n";
 }
 
+// Imports the layer, its temporary files removed if the run is stopped.
+int RunImport(const gis::survey::ImportOptions& options, std::ostream& err, bool progress) {
+  ProgressBar bar(err, progress, "ostrel survey import");
+  GuardGisTemporaries(options.output);
+  struct Release {
+    const std::string& path;
+    ~Release() { ReleaseGisTemporaries(path); }
+  } release{options.output};
+  try {
+    const gis::survey::ImportSummary summary =
+        gis::LoadGisModule().importSurvey(options, [&bar](double share) { bar.Show(share); });
+    bar.Clear();
+    const bool written = summary.Imported() != 0;
+    PrintSummary(summary, options.output, written, err);
+    return written ? 0 : 2;
+  } catch (const gis::Error& e) {
+    bar.Clear();
+    err << "ostrel survey import: " << e.what() << "\n";
+    return 2;
+  }
+}
+
 }  // namespace
 
 int SurveyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -152,24 +174,7 @@ int SurveyCommand(const std::vector<std::string>& args, std::ostream& out, std::
     return usage("--corner-crs goes with --corners");
   }
 
-  ProgressBar bar(err, progress, "ostrel survey import");
-  GuardGisTemporaries(options.output);
-  struct Release {
-    const std::string& path;
-    ~Release() { ReleaseGisTemporaries(path); }
-  } release{options.output};
-  try {
-    const gis::survey::ImportSummary summary =
-        gis::LoadGisModule().importSurvey(options, [&bar](double share) { bar.Show(share); });
-    bar.Clear();
-    const bool written = summary.Imported() != 0;
-    PrintSummary(summary, options.output, written, err);
-    return written ? 0 : 2;
-  } catch (const gis::Error& e) {
-    bar.Clear();
-    err << "ostrel survey import: " << e.what() << "\n";
-    return 2;
-  }
+  return RunImport(options, err, progress);
 }
 
 }  // namespace ostrel::cli

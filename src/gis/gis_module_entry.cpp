@@ -2,6 +2,8 @@
 // survey import.
 #include "gis/gis_module.h"
 
+#include "gis/kml_writer.h"
+
 namespace ostrel::gis {
 namespace {
 
@@ -9,6 +11,7 @@ std::unique_ptr<FeatureWriter> OpenWriter(const std::string& path, const std::st
                                           Datum datum, GeometryKind kind,
                                           const std::vector<std::string>& fieldNames,
                                           const std::string& nameField) {
+  if (driver == "KML") return std::make_unique<KmlWriter>(path, datum, fieldNames, nameField);
   return std::make_unique<LayerWriter>(path, driver, datum, kind, fieldNames, nameField);
 }
 
