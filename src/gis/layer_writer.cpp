@@ -1,5 +1,6 @@
 #include "gis/layer_writer.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,6 +115,27 @@ struct LayerWriter::State {
         throw Error("cannot rename to '" + output.string() + "': " + ec.message());
       }
     }
+  }
+
+  // GeoJSON and CSV: GDAL writes them without checking its writes (a full
+  // disk leaves a cut file and no error), so the file is read back and its
+  // features counted before it replaces the output.
+  void CheckWhole() {
+    if (driverName != "GeoJSON" && driverName != "CSV") return;
+    const char* const drivers[] = {driverName.c_str(), nullptr};
+    GDALDatasetUniquePtr back(GDALDataset::Open(temporary.string().c_str(),
+                                                GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers));
+    OGRLayer* written = back ? back->GetLayer(0) : nullptr;
+    const bool whole = written != nullptr &&
+                       static_cast<std::uint64_t>(written->GetFeatureCount(TRUE)) == count;
+    back.reset();
+    if (whole) return;
+    struct statvfs space {};
+    const bool full = statvfs(temporary.parent_path().empty() ? "." : temporary.parent_path().c_str(),
+                              &space) == 0 && space.f_bavail == 0;
+    Discard();
+    throw Error("cannot write '" + output.string() + "': " +
+                (full ? "No space left on device" : "the file written is incomplete"));
   }
 
   // The rows go in a chunk at a time on another thread, so which feature
@@ -344,6 +366,7 @@ void LayerWriter::Finish() {
     s.Discard();
     throw Error("cannot write '" + s.output.string() + "': " + message);
   }
+  s.CheckWhole();
   s.Rename();
   s.finished = true;
 }
