@@ -611,10 +611,6 @@ int ConvertText(Arguments& a, const Converter& converter, std::istream& in, std:
 // A GIS output, its temporary files removed if the run is stopped.
 int WriteGis(Arguments& a, const Converter& converter, const std::string& driver,
              std::istream& in, std::ostream& err, bool progress) {
-  if (const std::string missing = MissingFolder(a.output); !missing.empty()) {
-    err << "ostrel convert: " << missing << "\n";
-    return 2;
-  }
   GuardGisTemporaries(a.output);
   const int status = ConvertToGis(a, converter, driver, in, err, progress);
   ReleaseGisTemporaries(a.output);

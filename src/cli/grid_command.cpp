@@ -202,10 +202,6 @@ bool PlanArea(const GridArguments& g, gis::GridPlan& plan, std::string& problem)
 // Writes the planned cells to the output file, with a bar for a large area.
 int WriteGridFile(const GridArguments& g, const gis::GridPlan& plan, const std::string& driver,
                   gis::Datum datum, std::ostream& err, bool progress) {
-  if (const std::string missing = MissingFolder(g.output); !missing.empty()) {
-    err << "ostrel grid: " << missing << "\n";
-    return 2;
-  }
   ProgressBar bar(err, progress && plan.estimatedCells >= 100000, "ostrel grid");
   // The temporary files removed if the run is stopped (and their guard
   // dropped however it ends).

@@ -86,19 +86,7 @@ std::string OutputIsInput(const std::vector<std::string>& inputs, const std::str
   return "";
 }
 
-std::string MissingFolder(const std::string& path) {
-  const fs::path folder = fs::path(path).parent_path();
-  if (folder.empty()) return "";
-  struct stat s {};
-  if (stat(folder.c_str(), &s) != 0) {
-    const int e = errno;
-    return "cannot write '" + path + "': no such folder '" + folder.string() + "' (" +
-           std::strerror(e) + ")";
-  }
-  if (!S_ISDIR(s.st_mode))
-    return "cannot write '" + path + "': '" + folder.string() + "' is not a folder";
-  return "";
-}
+std::string MissingFolder(const std::string& path) { return gis::MissingFolder(path); }
 
 std::string TemporaryName(const std::string& path) { return gis::TemporaryPath(path); }
 

@@ -96,8 +96,15 @@ int RunImport(const gis::survey::ImportOptions& options, std::ostream& err, bool
     ~Release() { ReleaseGisTemporaries(path); }
   } release{options.output};
   try {
+    const gis::GisModule& module = gis::LoadGisModule();
+    // Checked before any file is opened.
+    if (const std::string same = OutputIsInput(options.inputs, options.output); !same.empty()) {
+      bar.Clear();
+      err << "ostrel survey import: " << same << "\n";
+      return 2;
+    }
     const gis::survey::ImportSummary summary =
-        gis::LoadGisModule().importSurvey(options, [&bar](double share) { bar.Show(share); });
+        module.importSurvey(options, [&bar](double share) { bar.Show(share); });
     bar.Clear();
     const bool written = summary.Imported() != 0;
     PrintSummary(summary, options.output, written, err);
@@ -153,10 +160,6 @@ int SurveyCommand(const std::vector<std::string>& args, std::ostream& out, std::
   if (options.output.empty() || options.output == "-") return usage("import needs --output LAYER.gpkg");
   if (gis::DriverForPath(options.output) != "GPKG")
     return usage("the output is a GeoPackage: name it LAYER.gpkg, not '" + options.output + "'");
-  if (const std::string same = OutputIsInput(options.inputs, options.output); !same.empty())
-    return usage(same);
-  if (const std::string missing = MissingFolder(options.output); !missing.empty())
-    return usage(missing);
   const int namings = !preset.empty() + !fields.empty() + !options.labelField.empty();
   if (namings > 1) return usage("give one of --preset, --fields and --label-field");
   if (!preset.empty() && preset != "ats" && preset != "ATS")

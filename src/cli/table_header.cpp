@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/table_fields.h"
+#include "gis/layer_formats.h"
 
 namespace ostrel::cli {
 
@@ -138,15 +139,17 @@ std::string CheckColumns(const TableOptions& options, const FirstLine& first,
   return {};
 }
 
-std::string HeaderLine(const FirstLine& first, const TableOptions& options) {
-  std::string head = first.text;
-  for (const std::string& name : options.resultNames) AppendField(head, name, first.delimiter);
-  AppendField(head, options.errorName, first.delimiter);
-  head += first.crlf ? "\r\n" : "\n";
-  return head;
+namespace {
+
+// The result and error names, each an input column's name given _2 (_3...).
+std::vector<std::string> AddedNames(const std::vector<std::string>& inputs,
+                                    const TableOptions& options) {
+  std::vector<std::string> added = options.resultNames;
+  added.push_back(options.errorName);
+  return gis::NamesBeside(inputs, added);
 }
 
-std::vector<std::string> ColumnNames(const FirstLine& first, const TableOptions& options) {
+std::vector<std::string> InputNames(const FirstLine& first) {
   std::vector<std::string> names;
   if (first.header) {
     for (const std::string& f : first.fields) names.push_back(std::string(TrimBlanks(f)));
@@ -154,8 +157,22 @@ std::vector<std::string> ColumnNames(const FirstLine& first, const TableOptions&
     for (std::size_t i = 0; i < first.fields.size(); ++i)
       names.push_back("column_" + std::to_string(i + 1));
   }
-  for (const std::string& name : options.resultNames) names.push_back(name);
-  names.push_back(options.errorName);
+  return names;
+}
+
+}  // namespace
+
+std::string HeaderLine(const FirstLine& first, const TableOptions& options) {
+  std::string head = first.text;
+  for (const std::string& name : AddedNames(InputNames(first), options))
+    AppendField(head, name, first.delimiter);
+  head += first.crlf ? "\r\n" : "\n";
+  return head;
+}
+
+std::vector<std::string> ColumnNames(const FirstLine& first, const TableOptions& options) {
+  std::vector<std::string> names = InputNames(first);
+  for (const std::string& name : AddedNames(names, options)) names.push_back(name);
   return names;
 }
 

@@ -110,6 +110,7 @@ void KmlWriter::State::Write(const std::vector<std::string>& values, OGRGeometry
 KmlWriter::KmlWriter(const std::string& path, Datum datum,
                      const std::vector<std::string>& fieldNames, const std::string& nameField)
     : state_(std::make_unique<State>()) {
+  if (const std::string missing = MissingFolder(path); !missing.empty()) throw Error(missing);
   State& s = *state_;
   s.output = path;
   s.temporary = TemporaryPath(path);

@@ -2,7 +2,11 @@
 // the tool checks its arguments without loading the GIS module.
 #include "gis/layer_formats.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cctype>
 #include <filesystem>
@@ -32,6 +36,39 @@ constexpr DriverEntry kDrivers[] = {
 };
 
 }  // namespace
+
+std::string FreeName(const std::string& name, const std::vector<std::string>& taken) {
+  std::set<std::string> lower;
+  for (const std::string& t : taken) lower.insert(Lower(t));
+  std::string candidate = name;
+  for (int n = 2; lower.count(Lower(candidate)) != 0; ++n) candidate = name + "_" + std::to_string(n);
+  return candidate;
+}
+
+std::vector<std::string> NamesBeside(const std::vector<std::string>& inputs,
+                                     const std::vector<std::string>& added) {
+  std::vector<std::string> taken = inputs;
+  std::vector<std::string> out;
+  for (const std::string& name : added) {
+    out.push_back(FreeName(name, taken));
+    taken.push_back(out.back());
+  }
+  return out;
+}
+
+std::string MissingFolder(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) return "";
+  struct stat s {};
+  if (stat(folder.c_str(), &s) != 0) {
+    const int e = errno;
+    return "cannot write '" + path + "': no such folder '" + folder.string() + "' (" +
+           std::strerror(e) + ")";
+  }
+  if (!S_ISDIR(s.st_mode))
+    return "cannot write '" + path + "': '" + folder.string() + "' is not a folder";
+  return "";
+}
 
 std::string TemporaryPath(const std::string& path) {
   const std::filesystem::path p(path);

@@ -22,6 +22,21 @@ enum class Datum { kNad83, kNad27 };
 // The EPSG code of the datum's geographic CRS: 4269 or 4267.
 int GeographicEpsg(Datum datum);
 
+// The one rule for the names an output adds beside the input's columns
+// (the results, note, error, a layer's fid and geometry columns): a name an
+// input column already has, in any case, stays the input's and the added
+// column takes name_2 (then _3, ...). Returns name or the first of those
+// not in taken.
+std::string FreeName(const std::string& name, const std::vector<std::string>& taken);
+// added, each made free of inputs and of the added names before it.
+std::vector<std::string> NamesBeside(const std::vector<std::string>& inputs,
+                                     const std::vector<std::string>& added);
+
+// Why a file cannot be created at path: its folder missing or not a
+// folder, with the system's reason ("cannot write 'x/y.csv': no such folder
+// 'x' (...)"). Empty when the folder is there.
+std::string MissingFolder(const std::string& path);
+
 // The name a layer is written under before it is renamed to path:
 // DIR/STEM.tmp-PID.EXT, beside it so the rename stays on one file system.
 std::string TemporaryPath(const std::string& path);

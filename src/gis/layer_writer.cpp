@@ -58,7 +58,7 @@ struct LayerWriter::State {
   // and for a GeoPackage the table handed over to our own connection.
   void CreateDataset(GDALDriver& gdalDriver, Datum datum, const std::string& nameField);
   void CreateLayer(GeometryKind kind);
-  void CreateFields(const std::vector<std::string>& fieldNames);
+  void CreateFields();
   void HandOverToSqlite(Datum datum);
 
   void Begin() {
@@ -184,6 +184,8 @@ struct LayerWriter::State {
 // system; the layer's CRS, the datum's.
 void LayerWriter::State::CreateDataset(GDALDriver& gdalDriver, Datum datum,
                                        const std::string& nameField) {
+  if (const std::string missing = MissingFolder(output.string()); !missing.empty())
+    throw Error(missing);
   temporary = TemporaryPath(output.string());
   srs.importFromEPSG(GeographicEpsg(datum));
   srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
@@ -202,7 +204,12 @@ void LayerWriter::State::CreateLayer(GeometryKind kind) {
   // A GeoPackage's spatial index is made empty with the layer and filled
   // in one pass at the end, not row by row.
   deferredIndex = driverName == "GPKG";
-  if (deferredIndex) layerOptions.SetNameValue("SPATIAL_INDEX", "NO");
+  if (deferredIndex) {
+    layerOptions.SetNameValue("SPATIAL_INDEX", "NO");
+    // The layer's own columns give way to input columns of their names.
+    layerOptions.SetNameValue("FID", FreeName("fid", fields).c_str());
+    layerOptions.SetNameValue("GEOMETRY_NAME", FreeName("geom", fields).c_str());
+  }
   const OGRwkbGeometryType type = kind == GeometryKind::kPoint ? wkbPoint : wkbPolygon;
   const bool csv = driverName == "CSV";
   if (csv) {
@@ -215,7 +222,7 @@ void LayerWriter::State::CreateLayer(GeometryKind kind) {
   layer = dataset->CreateLayer(output.stem().string().c_str(), csv ? nullptr : &srs,
                                csv ? wkbNone : type, layerOptions.List());
   if (layer != nullptr && csv) {
-    OGRFieldDefn geometry("geometry", OFTString);
+    OGRFieldDefn geometry(FreeName("geometry", fields).c_str(), OFTString);
     if (layer->CreateField(&geometry) != OGRERR_NONE) layer = nullptr;
   }
   if (layer == nullptr) {
@@ -224,9 +231,9 @@ void LayerWriter::State::CreateLayer(GeometryKind kind) {
   }
 }
 
-// The fields, all strings, by their laundered names.
-void LayerWriter::State::CreateFields(const std::vector<std::string>& fieldNames) {
-  fields = LaunderFieldNames(fieldNames, driverName);
+// The fields, all strings, by their laundered names (set in fields before
+// the layer is made).
+void LayerWriter::State::CreateFields() {
   for (const std::string& name : fields) {
     OGRFieldDefn field(name.c_str(), OFTString);
     if (layer->CreateField(&field, /*bApproxOK=*/FALSE) != OGRERR_NONE) {
@@ -279,9 +286,10 @@ LayerWriter::LayerWriter(const std::string& path, const std::string& driver, Dat
   s.output = path;
   GDALDriver* gdalDriver = GetGDALDriverManager()->GetDriverByName(driver.c_str());
   if (gdalDriver == nullptr) throw Error("no GDAL driver " + driver);
+  s.fields = LaunderFieldNames(fieldNames, driver);
   s.CreateDataset(*gdalDriver, datum, nameField);
   s.CreateLayer(kind);
-  s.CreateFields(fieldNames);
+  s.CreateFields();
   if (s.deferredIndex) {
     s.HandOverToSqlite(datum);
     return;

@@ -27,6 +27,7 @@ constexpr std::uint64_t kTransactionSize = 100000;
 CellWriter::CellWriter(const std::string& output) : output_(output) {
   GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GPKG");
   if (driver == nullptr) throw Error("GDAL has no GeoPackage driver");
+  if (const std::string missing = MissingFolder(output); !missing.empty()) throw Error(missing);
   temporary_ = TemporaryPath(output);
   srs_.importFromEPSG(kEpsg);
   srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
