@@ -478,7 +478,8 @@ def grid(system: str = "dls", area: Optional[str] = None, *, within: Optional[st
 
 def convert_frame(frame: pd.DataFrame, columns: Union[str, Sequence[str]], from_: str,
                   to: str, **options: Any) -> pd.DataFrame:
-    """The frame with the conversion of some of its columns appended.
+    """The frame with the conversion of some of its columns appended; an
+    added column named as one of the frame's takes ``_2`` (then ``_3``, ...).
 
     Parameters
     ----------
@@ -525,15 +526,34 @@ def convert_frame(frame: pd.DataFrame, columns: Union[str, Sequence[str]], from_
     """
     picked = frame[[columns] if isinstance(columns, str) else list(columns)]
     result = convert(picked, from_, to, **options)
+    taken = [str(c) for c in frame.columns]
     if not options.get("as_geodataframe"):
+        result.columns = _names_beside(taken, list(result.columns))
         return pd.concat([frame, result], axis=1)
     import geopandas
     if "geometry" in frame.columns:
         raise ValueError("the frame has a column named 'geometry' already: rename or drop it "
                          "(GeoDataFrame.rename_geometry) to append the conversion's geometry")
-    joined = pd.concat([pd.DataFrame(frame), pd.DataFrame(result.drop(columns="geometry"))],
-                       axis=1)
+    plain = pd.DataFrame(result.drop(columns="geometry"))
+    plain.columns = _names_beside(taken, list(plain.columns))
+    joined = pd.concat([pd.DataFrame(frame), plain], axis=1)
     return geopandas.GeoDataFrame(joined, geometry=result.geometry.values, crs=result.crs)
+
+
+def _names_beside(taken: Sequence[str], added: Sequence[str]) -> list:
+    """``added`` with each name an input column already has (in any case)
+    given ``_2``, ``_3``, ...: the input keeps its column, as in the tool and
+    the QGIS plugin."""
+    used = {name.lower() for name in taken}
+    out = []
+    for name in added:
+        candidate, n = name, 1
+        while candidate.lower() in used:
+            n += 1
+            candidate = f"{name}_{n}"
+        used.add(candidate.lower())
+        out.append(candidate)
+    return out
 
 
 # ---------------------------------------------------------------------------

@@ -224,3 +224,16 @@ def test_convert_frame_appends_the_results():
     empty = ostrel.convert_frame(frame.iloc[:0], "well", "dls", "latlon")
     assert list(empty.columns) == list(got.columns) and len(empty) == 0
     assert (empty.dtypes == got.dtypes).all()
+
+
+def test_convert_frame_keeps_input_columns_of_the_added_names():
+    # The input keeps its column; the added one takes _2, _3, ... as in the
+    # tool and the QGIS plugin (any case counts as the same name).
+    frame = pd.DataFrame({"well": WELLS[:2], "note": ["x", "y"], "Latitude": [1, 2],
+                          "error_2": ["p", "q"], "error": ["e", "f"]})
+    got = ostrel.convert_frame(frame, "well", "dls", "latlon")
+    assert list(got.columns) == ["well", "note", "Latitude", "error_2", "error",
+                                 "latitude_2", "longitude", "note_2", "error_3"]
+    assert got["note"].tolist() == ["x", "y"] and got["Latitude"].tolist() == [1, 2]
+    assert got["latitude_2"].notna().tolist() == [True, False]
+    assert got["error"].tolist() == ["e", "f"] and got["error_3"].notna().tolist() == [False, True]

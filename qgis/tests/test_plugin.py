@@ -188,6 +188,14 @@ def test_result_names_taken_by_input_fields_get_a_suffix(run):
                                     "error_2"]
     assert rounded(rows_of(out, "latitude", "error", "latitude_2", "error_2")) == [
         ("06-12-034-05W5", "old", 51.902534, None)]
+    # The same rule as the tool's and the Python module's: any case is the
+    # same name, and a name taken by the suffix goes on to _3.
+    layer = memory_layer("None?field=dls:string&field=Note:string&field=note_2:string",
+                         [("06-12-034-05W5", "a", "b")])
+    out, _ = run("landdescriptionstofeatures",
+                 {"INPUT": layer, "FIELD": "dls", "OUTPUT": "memory:"})
+    assert out.fields().names() == ["dls", "Note", "note_2", "latitude", "longitude", "note_3",
+                                    "error"]
 
 
 def test_empty_layer_gives_empty_output(run):

@@ -208,6 +208,46 @@ TEST(OutputSafety, KmlNamesEachPlacemarkAndKeepsEveryValueInItsField) {
   EXPECT_STREQ(first->GetFieldAsString("township"), "50");
 }
 
+// Input columns named as the columns an output adds keep their names; the
+// added ones take _2, in every output.
+TEST(OutputSafety, InputColumnsKeepTheirNamesAndTheAddedOnesTakeTwo) {
+  Scratch s;
+  const std::string in = s.File("in.csv");
+  WriteFile(in, "fid,geometry,geom,Note,error,latitude,dls\n7,g,h,n,e,l,06-12-034-05W5\n");
+  const std::vector<std::string> names = {"fid", "geometry", "geom", "Note", "error", "latitude",
+                                          "dls", "latitude_2", "longitude", "note_2", "error_2"};
+  const std::string text = s.File("out.csv");
+  ASSERT_EQ(RunTool({"convert", "--from", "dls", "--to", "latlon", "--column", "dls", "--input",
+                     in.c_str(), "--output", text.c_str()})
+                .code,
+            0);
+  EXPECT_EQ(ReadFile(text),
+            "fid,geometry,geom,Note,error,latitude,dls,latitude_2,longitude,note_2,error_2\n"
+            "7,g,h,n,e,l,06-12-034-05W5,51.902534,-114.583525,,\n");
+  GDALAllRegister();
+  for (const char* ext : {"gpkg", "geojson", "kml", "csv"}) {
+    const std::string out = s.File(std::string("layer.") + ext);
+    const ToolRun r = RunTool({"convert", "--from", "dls", "--to", "latlon", "--column", "dls",
+                               "--geometry", "point", "--input", in.c_str(), "--output",
+                               out.c_str()});
+    ASSERT_EQ(r.code, 0) << ext << ": " << r.err;
+    GDALDatasetUniquePtr ds(GDALDataset::Open(out.c_str(), GDAL_OF_VECTOR));
+    ASSERT_TRUE(ds) << ext;
+    OGRLayer* layer = ds->GetLayer(0);
+    OGRFeatureUniquePtr f(layer->GetNextFeature());
+    ASSERT_TRUE(f) << ext;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const int index = f->GetFieldIndex(names[i].c_str());
+      ASSERT_GE(index, 0) << ext << " " << names[i];
+    }
+    EXPECT_STREQ(f->GetFieldAsString("fid"), "7") << ext;
+    EXPECT_STREQ(f->GetFieldAsString("geometry"), "g") << ext;
+    EXPECT_STREQ(f->GetFieldAsString("latitude"), "l") << ext;
+    EXPECT_STREQ(f->GetFieldAsString("latitude_2"), "51.902534") << ext;
+    EXPECT_STREQ(f->GetFieldAsString("Note"), "n") << ext;
+  }
+}
+
 // A table of wells long enough that a conversion is still running when it
 // is stopped.
 void WriteLongTable(const std::string& path, int rows) {
