@@ -210,6 +210,9 @@ void LayerWriter::State::CreateLayer(GeometryKind kind) {
     layerOptions.SetNameValue("FID", FreeName("fid", fields).c_str());
     layerOptions.SetNameValue("GEOMETRY_NAME", FreeName("geom", fields).c_str());
   }
+  // A Shapefile's text in UTF-8, said so in its .cpg: the driver's default
+  // (Latin-1) loses every character outside it.
+  if (driverName == "ESRI Shapefile") layerOptions.SetNameValue("ENCODING", "UTF-8");
   const OGRwkbGeometryType type = kind == GeometryKind::kPoint ? wkbPoint : wkbPolygon;
   const bool csv = driverName == "CSV";
   if (csv) {

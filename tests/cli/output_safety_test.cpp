@@ -248,6 +248,24 @@ TEST(OutputSafety, InputColumnsKeepTheirNamesAndTheAddedOnesTakeTwo) {
   }
 }
 
+TEST(OutputSafety, ShapefileTextIsUtf8AndSaysSo) {
+  Scratch s;
+  const std::string in = s.File("in.csv"), out = s.File("u.shp");
+  const std::string op = "\xC5\x8Ckanagan \xE7\x9F\xB3\xE6\xB2\xB9 \xC3\x87a";  // Ō, 石油, Ç
+  WriteFile(in, "dls,op\n06-12-034-05W5," + op + "\n");
+  ASSERT_EQ(RunTool({"convert", "--from", "dls", "--to", "latlon", "--input", in.c_str(),
+                     "--output", out.c_str()})
+                .code,
+            0);
+  EXPECT_EQ(ReadFile(s.File("u.cpg")), "UTF-8");
+  GDALAllRegister();
+  GDALDatasetUniquePtr ds(GDALDataset::Open(out.c_str(), GDAL_OF_VECTOR));
+  ASSERT_TRUE(ds);
+  OGRFeatureUniquePtr f(ds->GetLayer(0)->GetNextFeature());
+  ASSERT_TRUE(f);
+  EXPECT_EQ(std::string(f->GetFieldAsString("op")), op);
+}
+
 // A table of wells long enough that a conversion is still running when it
 // is stopped.
 void WriteLongTable(const std::string& path, int rows) {
