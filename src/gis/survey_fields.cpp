@@ -1,5 +1,7 @@
 #include "gis/survey_fields.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "geodesy/conventions.h"
@@ -9,6 +11,10 @@
 namespace ostrel::gis::survey {
 
 namespace {
+
+// Kilometres in a degree of a great circle, on the sphere of the Earth's
+// mean radius (6371 km): plenty for telling a few kilometres apart.
+constexpr double kKmPerDegree = 6371.0088 * kDegToRad;
 
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
@@ -284,23 +290,77 @@ bool ReadCoordinate(std::string_view text, double& value) {
   return ReadFiniteReal(Trimmed(text), value);
 }
 
-bool GridCheck::Exists(const SurveyCell& cell) {
-  const TownshipLocation& l = cell.location;
+GridCheck::Box GridCheck::BoxOf(const GeoRing& ring) {
+  Box box = {90, -90, 180, -180};
+  for (const GeoVertex& v : ring)
+    box = {std::min(box.south, v.latitude), std::max(box.north, v.latitude),
+           std::min(box.west, v.longitude), std::max(box.east, v.longitude)};
+  return box;
+}
+
+GridCheck::Township& GridCheck::Find(const TownshipLocation& l) {
   const std::uint32_t key = TownshipKey(l);
+  if (last_ != nullptr && key == lastKey_) return *last_;
   auto it = townships_.find(key);
   if (it == townships_.end()) {
-    std::bitset<37> present;
+    Township t;
     std::vector<TownshipCell> cells;
-    const std::string label = MeridianLabelOf(l);
-    if (TownshipCells(label, l.township, l.range, TownshipArea::kSection, cells, nullptr,
-                      l.aType ? '3' : '0')) {
-      for (const TownshipCell& c : cells)
-        if (c.section >= 1 && c.section <= 36) present.set(static_cast<std::size_t>(c.section));
-      present.set(0, present.any());
-    }
-    it = townships_.emplace(key, present).first;
+    if (TownshipCells(MeridianLabelOf(l), l.township, l.range, TownshipArea::kSection, cells, nullptr,
+                      l.aType ? '3' : '0'))
+      for (const TownshipCell& c : cells) {
+        if (c.section < 1 || c.section > 36) continue;
+        const auto s = static_cast<std::size_t>(c.section);
+        t.boxes[s] = BoxOf(c.ring);
+        t.present.set(s);
+        t.whole.set(s, !c.meridianCut && !c.correctionCut && c.specialKind == 0);
+      }
+    t.present.set(0, t.present.any());
+    it = townships_.emplace(key, t).first;
   }
-  return it->second.test(static_cast<std::size_t>(l.section));
+  lastKey_ = key;
+  last_ = &it->second;
+  return *last_;
+}
+
+bool GridCheck::Exists(const SurveyCell& cell) {
+  return Find(cell.location).present.test(static_cast<std::size_t>(cell.location.section));
+}
+
+double GridCheck::DistanceKm(const SurveyCell& cell, double latitude, double longitude) {
+  const TownshipLocation& l = cell.location;
+  Township& t = Find(l);
+  const auto s = static_cast<std::size_t>(l.section);
+  if (s == 0 && !t.outlined) {
+    // The township's own outline, with the road allowances around its
+    // sections, once it is asked for.
+    TownshipCell township;
+    if (TownshipCellOutline(MeridianLabelOf(l), l.township, l.range, 0, 0, "", false, township,
+                            l.aType ? '3' : '0'))
+      t.boxes[0] = BoxOf(township.ring);
+    t.outlined = true;
+  }
+  Box box = t.boxes[s];
+  if (s != 0 && t.whole.test(s) && (l.lsd != 0 || !l.quarter.empty())) {
+    // The LSDs run east to west along the south row of a section, west to
+    // east along the next, and so on; a quarter is a quarter of the box.
+    int row = 0, column = 0, parts = 2;  // row from the south, column from the east
+    if (l.lsd != 0) {
+      parts = 4;
+      row = (l.lsd - 1) / 4;
+      column = row % 2 == 0 ? (l.lsd - 1) % 4 : 3 - (l.lsd - 1) % 4;
+    } else {
+      row = l.quarter[0] == 'N';
+      column = l.quarter[1] == 'W';
+    }
+    const double height = (box.north - box.south) / parts, width = (box.east - box.west) / parts;
+    box.south += row * height;
+    box.north = box.south + height;
+    box.east -= column * width;
+    box.west = box.east - width;
+  }
+  const double north = std::max({0.0, latitude - box.north, box.south - latitude});
+  const double east = std::max({0.0, longitude - box.east, box.west - longitude});
+  return kKmPerDegree * std::hypot(north, east * std::cos(latitude * kDegToRad));
 }
 
 }  // namespace ostrel::gis::survey

@@ -12,8 +12,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "notation/township_notation.h"
+
+namespace ostrel {
+struct GeoVertex;  // grids/cell_outline.h
+}
 
 namespace ostrel::gis::survey {
 
@@ -77,14 +82,39 @@ bool ReadCoordinate(std::string_view text, double& value);
 
 // Whether a cell lies in the grid: its township exists and, below the
 // township, its section is not wholly cut away (by the next meridian, a
-// correction line or an irregular township). The answer for a township is
-// worked out once and kept.
+// correction line or an irregular township); and how far a point lies from
+// the grid's cell. What it needs of a township is worked out once and kept
+// (about a kilobyte a township).
 class GridCheck {
  public:
   bool Exists(const SurveyCell& cell);
 
+  // The distance in kilometres from a point (degrees north and east) to the
+  // grid's cell of that label, zero inside it; for a cell that Exists. The
+  // cell is taken as the box in latitude and longitude of its outline: a
+  // section's or township's own, a quarter's or LSD's its share of its
+  // section's box (of a section cut by a meridian, a correction line or an
+  // irregular township, the whole section's box). Out of a cut section, the
+  // distance is within a few metres of the one to the cell's outline.
+  double DistanceKm(const SurveyCell& cell, double latitude, double longitude);
+
  private:
-  std::unordered_map<std::uint32_t, std::bitset<37>> townships_;  // bit 0: the township
+  struct Box {
+    double south, north, west, east;
+  };
+  struct Township {
+    std::bitset<37> present;  // bit 0: the township
+    std::bitset<37> whole;    // the sections no line cuts
+    bool outlined = false;    // boxes[0] made, when first asked for
+    std::array<Box, 37> boxes;  // of the sections; 0: the township
+  };
+  Township& Find(const TownshipLocation& l);
+  // The box of a ring; of no ring, one that holds nothing.
+  static Box BoxOf(const std::vector<GeoVertex>& ring);
+
+  std::unordered_map<std::uint32_t, Township> townships_;
+  std::uint32_t lastKey_ = 0;
+  Township* last_ = nullptr;  // the last one found (the map's nodes stay put)
 };
 
 }  // namespace ostrel::gis::survey

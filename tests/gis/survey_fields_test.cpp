@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <set>
 #include <string>
+
+#include "grids/cell_outline.h"
 
 namespace ostrel::gis::survey {
 namespace {
@@ -168,6 +173,79 @@ TEST(SurveyFields, GridCheck) {
     EXPECT_EQ(grid.Exists(cell), c.exists) << cell.label;
     EXPECT_EQ(grid.Exists(cell), c.exists) << cell.label << " (kept)";
   }
+}
+
+// The distance in km from a point to a cell's outline (zero inside), side
+// by side on the plane about the point, as GridCheck measures degrees.
+double OutlineKm(const GeoRing& ring, double latitude, double longitude) {
+  if (RingContains(ring, latitude, longitude)) return 0;
+  const double ky = 6371.0088 * std::numbers::pi / 180, kx = ky * std::cos(latitude * std::numbers::pi / 180);
+  double best = 1e9;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const GeoVertex& a = ring[i];
+    const GeoVertex& b = ring[(i + 1) % ring.size()];
+    const double ax = (a.longitude - longitude) * kx, ay = (a.latitude - latitude) * ky;
+    const double dx = (b.longitude - a.longitude) * kx, dy = (b.latitude - a.latitude) * ky;
+    const double t = std::clamp(-(ax * dx + ay * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    best = std::min(best, std::hypot(ax + t * dx, ay + t * dy));
+  }
+  return best;
+}
+
+// The distance to the grid's cell, from points about a cell and far from
+// it, against the distance to the cell's outline: within a few metres.
+TEST(SurveyFields, DistanceToTheGridsCell) {
+  GridCheck grid;
+  const struct {
+    CellParts parts;
+    int section, lsd;
+    const char* quarter;
+  } cells[] = {
+      {{"5", "9", "50", "22", "", "7"}, 22, 7, ""},    {{"5", "9", "50", "22", "", "14"}, 22, 14, ""},
+      {{"5", "9", "50", "22", "NW", ""}, 22, 0, "NW"}, {{"5", "9", "50", "22", "SE", ""}, 22, 0, "SE"},
+      {{"5", "9", "50", "22", "", ""}, 22, 0, ""},     {{"5", "9", "50", "", "", ""}, 0, 0, ""},
+      {{"4", "28", "50", "2", "", ""}, 2, 0, ""},  // cut by the fifth meridian
+  };
+  const double kmNorth = 1 / (6371.0088 * std::numbers::pi / 180);
+  for (const auto& c : cells) {
+    SurveyCell cell;
+    std::string reason;
+    ASSERT_TRUE(CellFromParts(c.parts, cell, reason)) << reason;
+    ASSERT_TRUE(grid.Exists(cell)) << cell.label;
+    TownshipCell outline;
+    ASSERT_TRUE(TownshipCellOutline(MeridianLabelOf(cell.location), cell.location.township,
+                                    cell.location.range, c.section, c.lsd, c.quarter, false, outline));
+    double latitude = 0, longitude = 0;
+    for (const GeoVertex& v : outline.ring) {
+      latitude += v.latitude / outline.ring.size();
+      longitude += v.longitude / outline.ring.size();
+    }
+    const double kmEast = kmNorth / std::cos(latitude * std::numbers::pi / 180);
+    EXPECT_EQ(grid.DistanceKm(cell, latitude, longitude), 0) << cell.label;
+    for (double north : {-100.0, -3.0, -1.0, -0.3, -0.1, 0.0, 0.1, 0.3, 1.0, 3.0, 10.0})
+      for (double east : {-10.0, -1.0, -0.2, 0.0, 0.2, 1.0, 3.0}) {
+        const double lat = latitude + north * kmNorth, lon = longitude + east * kmEast;
+        const double d = grid.DistanceKm(cell, lat, lon), o = OutlineKm(outline.ring, lat, lon);
+        EXPECT_NEAR(d, o, 0.005) << cell.label << " " << north << " " << east;
+      }
+  }
+  // A quarter or LSD of a cut section is measured to the whole section: the
+  // south-east corner of 02-050-28W4 is no further from its north-west
+  // quarter or LSD 13 than from the section.
+  SurveyCell cut;
+  std::string reason;
+  for (const char* lsd : {"", "13"}) {
+    ASSERT_TRUE(CellFromParts({"4", "28", "50", "2", *lsd ? "" : "NW", lsd}, cut, reason)) << reason;
+    EXPECT_EQ(grid.DistanceKm(cut, 53.2797, -113.9786), 0) << cut.label;
+  }
+  // Far off: a degree north of the township's north side is about 111 km.
+  SurveyCell township;
+  ASSERT_TRUE(CellFromParts({"5", "9", "50", "", "", ""}, township, reason)) << reason;
+  TownshipCell whole;
+  ASSERT_TRUE(TownshipCellOutline("W5", 50, 9, 0, 0, "", false, whole));
+  double top = -90;
+  for (const GeoVertex& v : whole.ring) top = std::max(top, v.latitude);
+  EXPECT_NEAR(grid.DistanceKm(township, top + 1, whole.ring[0].longitude), 111.2, 0.2);
 }
 
 }  // namespace
