@@ -45,14 +45,24 @@ const char* const kSurveyImportHelp =
     "  --crs CRS             the CRS of the inputs' geometries (EPSG:3400), for\n"
     "                        a layer that declares none or declares it wrongly\n"
     "  --layer NAME          the layer of each file to read (default: the first)\n"
+    "  --no-check            keep every cell wherever it lies (see below)\n"
     "\n"
     "A feature that cannot be used is skipped and counted: no name, a part\n"
     "that is not a number, a cell outside the grid, an empty geometry, an\n"
     "invalid polygon that cannot be repaired (invalid ones are repaired when\n"
     "they can be). Of several polygons in one feature the largest is kept. A\n"
     "cell given twice keeps the first and counts the others as duplicates.\n"
+    "\n"
+    "A cell whose centre (the middle of its outline's bounding box, or its\n"
+    "point) lies more than 3 km from the grid's cell of its label is skipped\n"
+    "as mislabelled: surveyed cells lie within tens to hundreds of metres of\n"
+    "the grid's, a cell under another township's label a township or more\n"
+    "away. The distance is to the nearest side of the grid's cell, zero\n"
+    "inside it. --no-check keeps such cells, as surveyed.\n"
+    "\n"
     "The summary on standard error gives the cells imported by area, the\n"
-    "features skipped with the first reasons, and the duplicates.\n"
+    "features skipped with the first reasons, the duplicates, and the cells\n"
+    "skipped as mislabelled with the first of them.\n"
     "\n"
     "Exit status: 0 imported; 2 a bad option, a file GDAL cannot open, a layer\n"
     "without the named fields or without a CRS, or no cell imported. A failed\n"
@@ -85,6 +95,13 @@ void PrintSummary(const gis::survey::ImportSummary& s, const std::string& output
   err << "\n";
   for (const std::string& r : s.reasons) err << "  skipped " << r << "\n";
   if (s.skipped > s.reasons.size()) err << "  ... and " << s.skipped - s.reasons.size() << " more\n";
+  if (s.mislabelled == 0) return;
+  const bool one = s.mislabelled == 1;
+  err << "  " << s.mislabelled << (one ? " cell" : " cells") << " skipped as mislabelled (more than "
+      << gis::survey::kMislabelledKm << " km from the grid's cell of " << (one ? "its" : "their")
+      << " label; --no-check keeps " << (one ? "it" : "them") << ")" << (one ? ": " : ", first: ");
+  for (std::size_t i = 0; i < s.mislabels.size(); ++i) err << (i ? ", " : "") << s.mislabels[i];
+  err << (s.mislabelled > s.mislabels.size() ? ", ...\n" : "\n");
 }
 
 // Imports the layer, its temporary files removed if the run is stopped.
@@ -143,6 +160,10 @@ int SurveyCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
     if (name.rfind("-", 0) != 0 || name == "-") {
       options.inputs.push_back(name);
+      continue;
+    }
+    if (name == "--no-check") {
+      options.checkPlace = false;
       continue;
     }
     if (!TakeOptionValue(args, i, name, value)) return usage(name + " needs a value");

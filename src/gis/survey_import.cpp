@@ -4,6 +4,7 @@
 #include "gis/survey_import.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <thread>
@@ -164,6 +165,23 @@ struct Importer {
     return polygon;
   }
 
+  // Whether the cell lies where the grid puts its label; a cell that does
+  // not is counted as mislabelled.
+  bool WherePlaced(const ImportInput& in, GIntBig fid, const SurveyCell& cell, const OGRGeometry& g) {
+    if (!options.checkPlace) return true;
+    OGREnvelope box;
+    g.getEnvelope(&box);
+    const double km = grid.DistanceKm(cell, (box.MinY + box.MaxY) / 2, (box.MinX + box.MaxX) / 2);
+    if (km <= kMislabelledKm) return true;
+    ++summary.mislabelled;
+    if (summary.mislabels.size() < kReasonsKept) {
+      char away[32];
+      std::snprintf(away, sizeof away, "%.0f km away", km);
+      summary.mislabels.push_back(cell.label + " (" + in.source + ":" + std::to_string(fid) + ", " + away + ")");
+    }
+    return false;
+  }
+
   // False when the writer gave up.
   bool Flush() {
     if (batch.empty()) return true;
@@ -206,6 +224,7 @@ struct Importer {
         Skip(in, f->GetFID(), cell.label + ": " + reason);
         continue;
       }
+      if (!WherePlaced(in, f->GetFID(), cell, *g)) continue;
       batch.push_back({cell.label, AreaName(cell.area), kind, &in.source, std::move(g)});
       seen.insert(cell.key);
       ++summary.imported[static_cast<int>(cell.area)];

@@ -37,6 +37,10 @@ struct ImportOptions {
 
   // The CRS of the inputs' geometries, over the one they declare.
   std::string crs;
+
+  // Whether a cell far from the grid's cell of its label is skipped as
+  // mislabelled (false: every cell kept wherever it lies).
+  bool checkPlace = true;
 };
 
 struct ImportSummary {
@@ -46,14 +50,26 @@ struct ImportSummary {
   std::uint64_t duplicates = 0;
   std::uint64_t repaired = 0;           // invalid geometries made valid
   std::uint64_t multipart = 0;          // several parts: the largest kept
+  std::uint64_t mislabelled = 0;        // skipped: far from the grid's cell of their label
   // The first few skips: "file:fid: reason".
   std::vector<std::string> reasons;
+  // The first few mislabelled cells: "LABEL (file:fid, N km away)".
+  std::vector<std::string> mislabels;
 
   std::uint64_t Imported() const { return imported[0] + imported[1] + imported[2] + imported[3]; }
 };
 
-// The number of skip reasons kept in the summary.
+// The number of skip reasons (and of mislabelled cells) kept in the summary.
 inline constexpr std::size_t kReasonsKept = 5;
+
+// A cell whose surveyed centre (the middle of its outline's box, or its
+// point) lies more than this many kilometres from the grid's cell of its
+// label (GridCheck::DistanceKm) is mislabelled: surveyed layers differ
+// from the grid by tens to hundreds of metres (about 740 m at worst where
+// it has been tried), while a cell under another township's or range's
+// label lies a township or more away (the centre of a township under its
+// neighbour's label 4.8 km outside that one).
+inline constexpr double kMislabelledKm = 3.0;
 
 // Imports every input into one layer. progress gets the share of the
 // features read (0..1) when the inputs know their counts. Throws Error

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -158,12 +159,83 @@ TEST(SurveyTool, ImportedCornersAnswerConvert) {
             grid.out.substr(0, grid.out.size() - 1) + "\tgrid\tno surveyed cell in survey.gpkg: the grid's position\n");
 }
 
+// A layer of the quarters of 22-050-09W5 and the township: the grid's own
+// outlines, one moved 300 m (a surveyed cell a little off the grid), one
+// under a label ten townships north and the township under its northern
+// neighbour's (mislabelled: skipped, unless --no-check).
+TEST(SurveyTool, MislabelledCellsAreSkipped) {
+  Scratch s;
+  auto wkt = [](const GeoRing& ring, double east) {
+    std::string text = "\"POLYGON ((";
+    char point[64];
+    for (std::size_t i = 0; i <= ring.size(); ++i) {
+      const GeoVertex& v = ring[i % ring.size()];
+      std::snprintf(point, sizeof point, "%s%.9f %.9f", i ? "," : "", v.longitude + east, v.latitude);
+      text += point;
+    }
+    return text + "))\"";
+  };
+  auto outline = [](int section, const char* quarter) {
+    TownshipCell cell;
+    EXPECT_TRUE(TownshipCellOutline("W5", 50, 9, section, 0, quarter, false, cell));
+    return cell.ring;
+  };
+  const double east300m = 0.3 / (111.195 * std::cos(53.33 * 3.14159265358979 / 180));
+  const std::string csv = s.File("cells.csv");
+  std::ofstream(csv) << "label,WKT\n"
+                     << "SW-22-050-09W5," << wkt(outline(22, "SW"), 0) << "\n"
+                     << "SE-22-050-09W5," << wkt(outline(22, "SE"), east300m) << "\n"
+                     << "NE-22-060-09W5," << wkt(outline(22, "NE"), 0) << "\n"
+                     << "NW-22-050-09W5," << wkt(outline(22, "NW"), 0) << "\n"
+                     << "051-09W5," << wkt(outline(0, ""), 0) << "\n";
+  const std::string checked = s.File("checked.gpkg"), kept = s.File("kept.gpkg");
+  const ToolRun check = RunTool({"survey", "import", csv.c_str(), "--output", checked.c_str(), "--crs",
+                                 "EPSG:4269", "--label-field", "label"});
+  EXPECT_EQ(check.code, 0) << check.err;
+  EXPECT_EQ(check.err, "ostrel survey import: 3 cells imported to " + checked +
+                           " (0 lsd, 3 quarter, 0 section, 0 township); 5 features read, 0 skipped, 0 "
+                           "duplicates\n"
+                           "  2 cells skipped as mislabelled (more than 3 km from the grid's cell of their "
+                           "label; --no-check keeps them), first: NE-22-060-09W5 (cells.csv:3, 97 km away), "
+                           "051-09W5 (cells.csv:5, 5 km away)\n");
+  const ToolRun keep = RunTool({"survey", "import", csv.c_str(), "--output", kept.c_str(), "--crs",
+                                "EPSG:4269", "--label-field", "label", "--no-check"});
+  EXPECT_EQ(keep.code, 0) << keep.err;
+  EXPECT_EQ(keep.err, "ostrel survey import: 5 cells imported to " + kept +
+                          " (0 lsd, 4 quarter, 0 section, 1 township); 5 features read, 0 skipped, 0 "
+                          "duplicates\n");
+
+  // The mislabelled quarter is the grid's from the checked layer, the
+  // outline it was given from the other; the slightly moved one is surveyed.
+  const ToolRun grid = RunTool({"convert", "--from", "dls", "--to", "latlon", "NE-22-060-09W5"});
+  ASSERT_EQ(grid.code, 0) << grid.err;
+  const std::string gridPlace = grid.out.substr(0, grid.out.size() - 1);
+  const struct {
+    const std::string& layer;
+    const char* cell;
+    std::string method;  // the end of the line from the method on
+  } cases[] = {
+      {checked, "NE-22-060-09W5", "grid\tno surveyed cell in checked.gpkg: the grid's position"},
+      {kept, "NE-22-060-09W5", "survey"},
+      {checked, "SE-22-050-09W5", "survey"},
+      {checked, "051-09W5", "grid\tcentre of the township; no surveyed cell in checked.gpkg: the grid's position"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool({"convert", "--from", "dls", "--to", "latlon", "--survey", c.layer.c_str(), c.cell});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out.substr(run.out.find('\t', run.out.find('\t') + 1) + 1), c.method + "\n") << c.cell;
+  }
+  const ToolRun moved = RunTool({"convert", "--from", "dls", "--to", "latlon", "--survey", checked.c_str(),
+                                 "NE-22-060-09W5"});
+  EXPECT_EQ(moved.out.substr(0, gridPlace.size()), gridPlace);
+}
+
 TEST(SurveyTool, Help) {
   const ToolRun help = RunTool({"survey", "import", "--help"});
   EXPECT_EQ(help.code, 0);
   for (const char* part : {"Usage: ostrel survey import FILE... --output LAYER.gpkg", "--preset ats",
                            "MER, RGE,\n                        TWP, SEC, QS, LS", "--corners NE_E,NE_N",
-                           "--label-field FIELD", "Exit status:"})
+                           "--label-field FIELD", "--no-check", "more than 3 km from the grid's cell", "Exit status:"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   EXPECT_NE(RunTool({"--help"}).out.find("ostrel survey import FILE..."), std::string::npos);
 }

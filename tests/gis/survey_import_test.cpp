@@ -311,7 +311,11 @@ TEST(SurveyImport, SkipsAreCountedWithTheirReasons) {
   Srs nad83(4269);
   WriteLayer(dir.File("bad.gpkg"), "GPKG", &nad83.srs, wkbUnknown, kAtsFields, rows);
 
-  const ImportSummary s = ImportSurvey(Options({dir.File("bad.gpkg")}, dir.File("survey.gpkg")));
+  // The shapes here lie anywhere, under labels of 030-02W4: the place
+  // check (MislabelledCellsAreSkipped) is left out.
+  ImportOptions o = Options({dir.File("bad.gpkg")}, dir.File("survey.gpkg"));
+  o.checkPlace = false;
+  const ImportSummary s = ImportSurvey(o);
   EXPECT_EQ(s.features, 43u);
   EXPECT_EQ(s.imported[2], 38u);
   EXPECT_EQ(s.repaired, 1u);
@@ -449,8 +453,11 @@ TEST(SurveyImport, LabelField) {
   TempDir dir;
   std::vector<Row> rows;
   const std::vector<MovedCell> cells = MovedCells("5", 50, 9, TownshipArea::kQuarter);
-  rows.push_back({{"NW-22-050-09W5"}, PolygonOf(cells[0].ring)});
-  rows.push_back({{"SE 36-50-9 W5M"}, PolygonOf(cells[1].ring)});
+  auto ring = [&cells](const std::string& label) {  // the cell's own, where the check wants it
+    return std::find_if(cells.begin(), cells.end(), [&](const MovedCell& c) { return c.label == label; })->ring;
+  };
+  rows.push_back({{"NW-22-050-09W5"}, PolygonOf(ring("NW-22-050-09W5"))});
+  rows.push_back({{"SE 36-50-9 W5M"}, PolygonOf(ring("SE-36-050-09W5"))});
   rows.push_back({{"N1/2-22-050-09W5"}, PolygonOf(cells[2].ring)});
   rows.push_back({{""}, PolygonOf(cells[3].ring)});
   Srs nad83(4269);
