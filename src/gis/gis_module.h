@@ -19,7 +19,7 @@
 
 namespace ostrel::gis {
 
-inline constexpr int kGisModuleAbi = 1;
+inline constexpr int kGisModuleAbi = 2;
 
 // What the module offers. Every function may throw Error.
 struct GisModule {
