@@ -4,68 +4,64 @@
 #include "gis/grid_layer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <regex>
 #include <set>
 #include <tuple>
 
 #include "gis/grid_areas.h"
 #include "grids/geographic_to_township.h"
+#include "notation/nts_notation.h"
+#include "notation/township_notation.h"
 
 namespace ostrel::gis {
 
 namespace {
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-int MeridianNumberOf(const std::string& text) {
-  if (text == "A") return 10;
-  if (text == "B") return 11;
-  if (text == "C") return 12;
-  return std::stoi(text);
-}
-
-std::string LabelOf(char side, int number) {
-  return std::string(1, side) + (number < 10 ? std::to_string(number)
-                                             : std::string(1, static_cast<char>('A' + number - 10)));
-}
-
-// "050-09W5": township, range and meridian label.
-bool ReadTownshipName(const std::string& text, std::string& label, int& township, int& range) {
-  static const std::regex pattern(R"(^\s*(\d{1,3})[- ]?(\d{1,2})\s*([WE])(\d{1,2}|[ABC])M?\s*$)");
-  std::smatch m;
-  const std::string upper = Upper(text);
-  if (!std::regex_match(upper, m, pattern)) return false;
-  township = std::stoi(m[1]);
-  range = std::stoi(m[2]);
-  const int number = MeridianNumberOf(m[4]);
-  if (number < 1 || number > 12 || township < 1 || township > 244 || range < 1 || range > 34)
+// A township as the township reader reads it ("050-09W5", "50-9-W5",
+// "Twp 50 Rge 9 W5", "T050R09W5"): the same reader and the same refusals
+// as convert, and nothing smaller than a whole township.
+bool ReadTownshipName(const std::string& text, std::string& label, int& township, int& range,
+                      std::string& error) {
+  TownshipLocation location;
+  if (!ReadTownship(text, location, error)) return false;
+  if (location.section != 0 || location.lsd != 0 || !location.quarter.empty() ||
+      location.half != 0) {
+    error = "'" + text + "' is a part of a township, not a whole one";
     return false;
-  label = LabelOf(m[3].str()[0], number);
+  }
+  if (location.aType) {
+    error = "the grid draws no A-type township: '" + text + "'";
+    return false;
+  }
+  township = location.township;
+  range = location.range;
+  label = MeridianLabelOf(location);
   return true;
 }
 
-// "094-B-16", "094B16", "094B", "094-B".
-bool ReadSheetName(const std::string& text, NtsCell& cell, NtsArea& area) {
-  static const std::regex pattern(R"(^\s*(\d{1,3})[- ]?([A-P])(?:[- ]?(\d{1,2}))?\s*$)");
-  std::smatch m;
-  const std::string upper = Upper(text);
-  if (!std::regex_match(upper, m, pattern)) return false;
+// A map sheet as the NTS reader reads it ("094-B-16", "094B16", "94B/16",
+// "094B"): the same reader and the same refusals as convert, and nothing
+// smaller than a 1:50 000 sheet.
+bool ReadSheetName(const std::string& text, NtsCell& cell, NtsArea& area, std::string& error) {
+  NtsLocation location;
+  if (!ReadNts(text, location, error)) return false;
+  if (location.extent < 2) {
+    error = "'" + text + "' is a part of a map sheet, not a whole one";
+    return false;
+  }
   cell = NtsCell{};
-  cell.primary = std::stoi(m[1]);
-  cell.lettered = m[2].str()[0];
+  cell.primary = location.primary;
+  cell.lettered = location.lettered;
   area = NtsArea::kSheet250k;
-  if (m[3].matched) {
-    cell.sixteenth = std::stoi(m[3]);
+  if (location.extent == 2) {
+    cell.sixteenth = location.sixteenth;
     area = NtsArea::kSheet50k;
   }
   NtsCell probe = cell;
-  return NtsCellOutline(probe, area);
+  if (NtsCellOutline(probe, area)) return true;
+  error = "no such map sheet: '" + text + "'";
+  return false;
 }
 
 std::uint64_t CellsPerTownship(const std::string& area) {
@@ -146,12 +142,12 @@ bool TownshipsWithin(const std::string& within, std::vector<GridPlan::Township>&
   std::string labelA, labelB;
   int t1 = 0, r1 = 0, t2 = 0, r2 = 0;
   const bool ok = dots == std::string::npos
-                      ? ReadTownshipName(within, labelA, t1, r1)
-                      : ReadTownshipName(within.substr(0, dots), labelA, t1, r1) &&
-                            ReadTownshipName(within.substr(dots + 2), labelB, t2, r2);
+                      ? ReadTownshipName(within, labelA, t1, r1, error)
+                      : ReadTownshipName(within.substr(0, dots), labelA, t1, r1, error) &&
+                            ReadTownshipName(within.substr(dots + 2), labelB, t2, r2, error);
   if (!ok) {
-    error = "--within names no township or townships: '" + within +
-            "' (give 050-09W5 or 046-09W5..050-12W5)";
+    error = "--within names no township or townships: '" + within + "': " + error +
+            " (give 050-09W5 or 046-09W5..050-12W5)";
     return false;
   }
   if (dots == std::string::npos) {
@@ -213,8 +209,9 @@ bool PlanNtsSheets(const GridRequest& r, GridPlan& plan, std::string& error) {
   if (!r.hasBox) {
     NtsCell sheet;
     NtsArea sheetArea;
-    if (!ReadSheetName(r.within, sheet, sheetArea)) {
-      error = "--within names no NTS sheet: '" + r.within + "' (give 094-B-16 or 094B)";
+    if (!ReadSheetName(r.within, sheet, sheetArea, error)) {
+      error = "--within names no NTS sheet: '" + r.within + "': " + error +
+              " (give 094-B-16 or 094B)";
       return false;
     }
     if (static_cast<int>(area) >= static_cast<int>(sheetArea)) {
@@ -275,8 +272,9 @@ bool PlanGridAreas(const GridRequest& r, GridPlan& plan, std::string& error) {
   if (!r.hasBox) {
     NtsCell sheet;
     NtsArea sheetArea;
-    if (!ReadSheetName(r.within, sheet, sheetArea) || !NtsCellOutline(sheet, sheetArea)) {
-      error = "--within names no NTS sheet: '" + r.within + "' (frontier takes a sheet or --bbox)";
+    if (!ReadSheetName(r.within, sheet, sheetArea, error) || !NtsCellOutline(sheet, sheetArea)) {
+      error = "--within names no NTS sheet: '" + r.within + "': " + error +
+              " (frontier takes a sheet or --bbox)";
       return false;
     }
     box.south = sheet.ring[0].latitude;

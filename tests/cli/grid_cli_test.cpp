@@ -92,6 +92,16 @@ TEST(GridTool, LayersOfEachGridReadBack) {
   EXPECT_EQ(RunTool({"grid", "--system", "dls", "--area", "township", "--within",
                      "027-01W1..027-03W1", "--output", cut.c_str()}).code, 0);
   EXPECT_EQ(Read(cut).notes, (std::set<std::string>{"cut by the irregular township line"}));
+  // --within reads a township as convert does, in any of its spellings.
+  for (const char* name : {"50-9-W5", "Twp 50 Rge 9 W5", "T050R09W5", "050-09W5M"}) {
+    const std::string named = Scratch("named.csv");
+    const ToolRun run = RunTool({"grid", "--area", "section", "--within", name, "--output",
+                                 named.c_str()});
+    EXPECT_EQ(run.code, 0) << name << ": " << run.err;
+    const Layer l = Read(named);
+    EXPECT_EQ(l.count, 36) << name;
+    EXPECT_EQ(l.labels.count("12-050-09W5"), 1u) << name;
+  }
   fs::remove_all(fs::path(Scratch("x")).parent_path());
 }
 
@@ -132,6 +142,22 @@ TEST(GridTool, BadAreasAndOutputsExitWithTwoAndLeaveNoFile) {
        "ostrel grid: --within names no township or townships: 'no township'"},
       {{"--system", "nts", "--within", "094-Q-16", "--output", gpkg.c_str()},
        "ostrel grid: --within names no NTS sheet: '094-Q-16'"},
+      // The meridians the township reader refuses, refused here for its reason.
+      {{"--within", "050-09W9", "--output", gpkg.c_str()},
+       "ostrel grid: --within names no township or townships: '050-09W9': not a township "
+       "location: '050-09W9' ('W9' is not a meridian"},
+      {{"--within", "050-09W8", "--output", gpkg.c_str()},
+       "ostrel grid: --within names no township or townships: '050-09W8'"},
+      {{"--within", "050-09E2", "--output", gpkg.c_str()},
+       "ostrel grid: --within names no township or townships: '050-09E2'"},
+      {{"--within", "046-09W5..050-12W9", "--output", gpkg.c_str()},
+       "ostrel grid: --within names no township or townships: '046-09W5..050-12W9'"},
+      {{"--within", "12-050-09W5", "--output", gpkg.c_str()},
+       "ostrel grid: --within names no township or townships: '12-050-09W5': '12-050-09W5' is "
+       "a part of a township, not a whole one"},
+      {{"--system", "nts", "--within", "C/094-B-16", "--output", gpkg.c_str()},
+       "ostrel grid: --within names no NTS sheet: 'C/094-B-16': 'C/094-B-16' is a part of a "
+       "map sheet"},
       {{"--bbox", "54,-115,53,-114", "--output", gpkg.c_str()},
        "ostrel grid: --bbox needs SOUTH,WEST,NORTH,EAST with south below north"},
       {{"--bbox", "54,-115,53", "--output", gpkg.c_str()}, "ostrel grid: --bbox needs four numbers"},
