@@ -1,8 +1,10 @@
 // Township points of the conversion: a cell's reference point to latitude
 // and longitude (on the part that exists of a cell cut by a line), and the
 // offsets of a point from a reference point as the reading side takes them.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "grids/township_status.h"
 #include "grids/township_to_geographic.h"
@@ -41,6 +43,58 @@ int ExistingPartStatus(const std::string& options, const TownshipLocation& l, in
   return -1;
 }
 
+// A point inside the ring on the parallel (or else the meridian) through
+// the point: the middle of the longest stretch of that line inside it. For
+// a point between a cut cell's corners that falls in a notch cut out of it.
+bool PointInsideRing(const GeoRing& ring, GeoPoint& at) {
+  for (const bool alongParallel : {true, false}) {
+    std::vector<double> crossings;
+    const double fixed = alongParallel ? at.latitude : at.longitude;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+      const double a = alongParallel ? ring[i].latitude : ring[i].longitude;
+      const double b = alongParallel ? ring[i + 1].latitude : ring[i + 1].longitude;
+      if ((a <= fixed) == (b <= fixed)) continue;
+      const double t = (fixed - a) / (b - a);
+      const double u0 = alongParallel ? ring[i].longitude : ring[i].latitude;
+      const double u1 = alongParallel ? ring[i + 1].longitude : ring[i + 1].latitude;
+      crossings.push_back(u0 + t * (u1 - u0));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    double best = 0, middle = 0;
+    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
+      if (crossings[i + 1] - crossings[i] > best) {
+        best = crossings[i + 1] - crossings[i];
+        middle = (crossings[i] + crossings[i + 1]) / 2;
+      }
+    if (best <= 0) continue;
+    (alongParallel ? at.longitude : at.latitude) = middle;
+    return true;
+  }
+  return false;
+}
+
+// The point at row and column (1..3 from the south and the east) of the
+// part of a cell that exists, between the corners of its outline (inside
+// the outline: where that point falls in a notch, on the parallel through
+// it), moved by the offsets.
+bool PlaceBetweenCorners(const GeoRing& ring, int row, int column, double north, double east,
+                         GeoPoint& at) {
+  GeoPoint corner[4];
+  if (!OutlineCorners(ring, corner)) return false;
+  const double fy = (row - 1) / 2.0;     // 0 south, 1 north
+  const double fx = (column - 1) / 2.0;  // 0 east, 1 west
+  auto blend = [&](double GeoPoint::*m) {
+    return (1 - fy) * ((1 - fx) * corner[0].*m + fx * corner[1].*m) +
+           fy * ((1 - fx) * corner[2].*m + fx * corner[3].*m);
+  };
+  at.latitude = blend(&GeoPoint::latitude);
+  at.longitude = blend(&GeoPoint::longitude);
+  if (!RingContains(ring, at.latitude, at.longitude) && !PointInsideRing(ring, at)) return false;
+  at.longitude += east * township::kFeetPerMetre / township::FLon(at.latitude);
+  at.latitude += north * township::kFeetPerMetre / township::FLat(at.latitude);
+  return true;
+}
+
 // The reference point of a cell cut by a line, placed on the part that
 // exists between the corners of its outline and moved by the offsets.
 bool PointOfExistingPart(const std::string& options, const TownshipLocation& l, int lsd,
@@ -50,25 +104,46 @@ bool PointOfExistingPart(const std::string& options, const TownshipLocation& l, 
   if (!PointRowColumn(point, row, column)) return false;
   const int cornerStatus = ExistingPartStatus(options, l, lsd, area, in);
   TownshipCell cell;
-  GeoPoint corner[4];
   if (cornerStatus < 0 ||
       !TownshipCellOutline(MeridianLabelOf(l), l.township, l.range, l.section,
                            area == 'L' ? lsd : 0, "", false, cell, '0',
                            CorrectionLine::kOwn) ||
-      !OutlineCorners(cell.ring, corner))
+      !PlaceBetweenCorners(cell.ring, row, column, north, east, at))
     return false;
-  const double fy = (row - 1) / 2.0;     // 0 south, 1 north
-  const double fx = (column - 1) / 2.0;  // 0 east, 1 west
-  auto blend = [&](double GeoPoint::*m) {
-    return (1 - fy) * ((1 - fx) * corner[0].*m + fx * corner[1].*m) +
-           fy * ((1 - fx) * corner[2].*m + fx * corner[3].*m);
-  };
-  at.latitude = blend(&GeoPoint::latitude);
-  at.longitude = blend(&GeoPoint::longitude);
-  at.longitude += east * township::kFeetPerMetre / township::FLon(at.latitude);
-  at.latitude += north * township::kFeetPerMetre / township::FLat(at.latitude);
   status = cornerStatus;
   AddNote(note, "cell cut by a line: " + point + " of the part that exists, from its corners");
+  AddNote(note, TownshipNotes(cornerStatus));
+  return true;
+}
+
+// A quarter section's point asked as a corner of one of its LSDs
+// (QuarterPoint) where that LSD is cut away altogether while other LSDs of
+// the quarter exist (a quarter cut by a line through its south or north
+// row): the point of the quarter's own part that exists, from the corners
+// of its outline, as the grid draws the quarter.
+bool QuarterPointOfExistingPart(const std::string& options, const TownshipLocation& l, int lsd,
+                                const std::string& point, double north, double east,
+                                SourceTexts& in, GeoPoint& at, int& status, std::string& note) {
+  if (l.quarter.size() != 2 || l.lsd != 0 || lsd == 0 || point.size() != 2 ||
+      QuarterOfLsd(lsd) != l.quarter)
+    return false;
+  const int baseRow = l.quarter[0] == 'N' ? 3 : 1;
+  const int baseColumn = l.quarter[1] == 'E' ? 1 : 3;
+  const int row = township::LsdRow(lsd) - baseRow + (point[0] == 'N' ? 2 : 1);
+  const int column = township::LsdColumn(lsd) - baseColumn + (point[1] == 'W' ? 2 : 1);
+  int cornerStatus = -1;
+  for (int r = baseRow; r <= baseRow + 1 && cornerStatus < 0; ++r)
+    for (int c = baseColumn; c <= baseColumn + 1 && cornerStatus < 0; ++c)
+      cornerStatus = ExistingPartStatus(options, l, township::LsdNumber(r, c), 'L', in);
+  TownshipCell cell;
+  if (cornerStatus < 0 ||
+      !TownshipCellOutline(MeridianLabelOf(l), l.township, l.range, l.section, 0, l.quarter,
+                           false, cell, '0', CorrectionLine::kOwn) ||
+      !PlaceBetweenCorners(cell.ring, row, column, north, east, at))
+    return false;
+  status = cornerStatus;
+  AddNote(note, "quarter cut by a line: " + township::ReferencePointCode(row, column) +
+                    " of the part that exists, from its corners");
   AddNote(note, TownshipNotes(cornerStatus));
   return true;
 }
@@ -96,7 +171,10 @@ bool TownshipPoint(const std::string& options, const TownshipLocation& l, int ls
     return true;
   }
   status = t.status;
-  return PointOfExistingPart(options, l, lsd, point, area, north, east, in, at, status, note);
+  if (PointOfExistingPart(options, l, lsd, point, area, north, east, in, at, status, note))
+    return true;
+  return area == 'L' &&
+         QuarterPointOfExistingPart(options, l, lsd, point, north, east, in, at, status, note);
 }
 
 // The routine moves a point by its offsets on the figure of the place it
