@@ -1,5 +1,8 @@
 #include "notation/grid_notation.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "geodesy/conventions.h"
@@ -56,11 +59,70 @@ bool ReadEastingNorthing(std::string_view text, double& easting, double& northin
   return ReadEastingNorthing(parts[0], parts[1], easting, northing, error);
 }
 
+namespace {
+
+constexpr std::string_view kBandLetters = "CDEFGHJKLMNPQRSTUVWX";
+
+// The latitude on the central meridian at a northing (the footpoint
+// latitude on the GRS80 ellipsoid, scale 0.9996; the band letter's
+// hemisphere decides the false northing): within a tenth of a degree of the
+// latitude of any point of the zone, which the margin of the band check
+// covers.
+double FootpointLatitude(double northing, bool south) {
+  constexpr double kA = 6378137.0;
+  constexpr double kE2 = 0.00669438002290;
+  constexpr double kPi = 3.14159265358979323846;
+  const double m = (south ? northing - 10000000.0 : northing) / 0.9996;
+  const double mu = m / (kA * (1 - kE2 / 4 - 3 * kE2 * kE2 / 64 - 5 * kE2 * kE2 * kE2 / 256));
+  const double e1 = (1 - std::sqrt(1 - kE2)) / (1 + std::sqrt(1 - kE2));
+  const double phi = mu + (3 * e1 / 2 - 27 * e1 * e1 * e1 / 32) * std::sin(2 * mu) +
+                     (21 * e1 * e1 / 16 - 55 * e1 * e1 * e1 * e1 / 32) * std::sin(4 * mu) +
+                     (151 * e1 * e1 * e1 / 96) * std::sin(6 * mu) +
+                     (1097 * e1 * e1 * e1 * e1 / 512) * std::sin(8 * mu);
+  return phi * 180 / kPi;
+}
+
+std::string LatitudeWords(double latitude) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f %c", std::abs(latitude), latitude < 0 ? 'S' : 'N');
+  return text;
+}
+
+// A band letter holds the northing's latitude, within half a degree of the
+// band's edges (the band's latitude on the zone's edge differs from the
+// central meridian's by a tenth of a degree or so).
+bool BandHoldsNorthing(char band, double northing, std::string& error) {
+  const std::size_t index = kBandLetters.find(band);
+  if (band == 0 || index == std::string_view::npos) return true;
+  const double south = -80.0 + 8.0 * static_cast<double>(index);
+  const double north = band == 'X' ? 84.0 : south + 8.0;
+  const double latitude = FootpointLatitude(northing, band < 'N');
+  constexpr double kMargin = 0.5;
+  if (std::isfinite(latitude) && std::abs(latitude) <= 90.0 && latitude >= south - kMargin &&
+      latitude <= north + kMargin)
+    return true;
+  error = "UTM band " + std::string(1, band) + " holds latitudes " + LatitudeWords(south) +
+          " to " + LatitudeWords(north) + ", but northing " + WriteMetres(northing) + " lies";
+  if (!std::isfinite(latitude) || std::abs(latitude) > 90.0) {
+    error += " beyond the pole in that hemisphere";
+    return false;
+  }
+  error += " at about " + LatitudeWords(latitude);
+  if (latitude >= -80.0 && latitude < 84.0) {
+    const int expected = std::min(19, static_cast<int>(std::floor((latitude + 80.0) / 8.0)));
+    error += " (band " + std::string(1, kBandLetters[static_cast<std::size_t>(expected)]) + ")";
+  }
+  return false;
+}
+
+}  // namespace
+
 bool ReadUtm(std::string_view zone, std::string_view easting, std::string_view northing,
              UtmPosition& position, std::string& error) {
   UtmPosition p;
   if (!ReadUtmZone(zone, p.zone, p.band, error)) return false;
   if (!ReadEastingNorthing(easting, northing, p.easting, p.northing, error)) return false;
+  if (!BandHoldsNorthing(p.band, p.northing, error)) return false;
   position = p;
   return true;
 }

@@ -297,6 +297,46 @@ TEST(AngleNotation, RejectsSayWhy) {
   }
 }
 
+// A band letter must hold the northing's latitude, within half a degree of
+// its edges (a point far from the central meridian lies a little south of
+// the central meridian's latitude at its northing).
+TEST(GridNotation, UtmBandHoldsTheNorthing) {
+  struct Case {
+    const char* text;
+    bool reads;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"12U 500000 5320000", true, ""},  // 48.03 N
+      {"12U 800000 5320000", true, ""},  // 47.96 N at the zone's edge, within the margin
+      {"12T 500000 5320000", true, ""},
+      {"12N 500000 5", true, ""},
+      {"12M 500000 9999000", true, ""},  // 0.01 S
+      {"12X 500000 9300000", true, ""},  // 83.7 N: band X reaches 84 N
+      {"12 500000 5", true, ""},          // no band: nothing to check
+      {"12U 500000 5", false,
+       "UTM band U holds latitudes 48.0 N to 56.0 N, but northing 5.000 lies at about 0.0 N "
+       "(band N)"},
+      {"12V 500000 5320000", false,
+       "UTM band V holds latitudes 56.0 N to 64.0 N, but northing 5320000.000 lies at about "
+       "48.0 N (band U)"},
+      {"12U 500000 6300000", false,
+       "UTM band U holds latitudes 48.0 N to 56.0 N, but northing 6300000.000 lies at about "
+       "56.8 N (band V)"},
+      {"12M 500000 5", false,
+       "UTM band M holds latitudes 8.0 S to 0.0 N, but northing 5.000 lies beyond the pole in "
+       "that hemisphere"},
+  };
+  for (const Case& c : cases) {
+    UtmPosition p;
+    std::string error;
+    EXPECT_EQ(ReadUtm(c.text, p, error), c.reads) << c.text << ": " << error;
+    if (!c.reads) {
+      EXPECT_EQ(error, c.error) << c.text;
+    }
+  }
+}
+
 TEST(GridNotation, UtmMilitaryAndPairs) {
   UtmPosition p;
   std::string error;
