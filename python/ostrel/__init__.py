@@ -181,6 +181,7 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
             from_datum: Optional[str] = None, to_datum: Optional[str] = None,
             point: Optional[str] = None, area: Optional[str] = None,
             zone: Optional[str] = None, precision: Optional[int] = None,
+            mgrs_lettering: Optional[str] = None,
             dms: bool = False, lat_0: Optional[float] = None,
             lon_0: Optional[float] = None, lat_1: Optional[float] = None,
             lat_2: Optional[float] = None, k: Optional[float] = None,
@@ -233,6 +234,11 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
         The UTM or military zone wanted ("11", "11U"); default the point's.
     precision : int, optional
         Military grid digits per half, 0 to 5 (default 5).
+    mgrs_lettering : {"standard", "old"}, optional
+        The 100 km row letters of military references: by default the
+        standard lettering on NAD83 (as today's maps and GPS receivers print
+        them) and the old one on NAD27. A reference that reads only in the
+        other lettering is an error that says so.
     dms : bool, default False
         Latitude and longitude written in degrees, minutes and seconds.
     lat_0, lon_0, lat_1, lat_2, k, x_0, y_0, alpha : float, optional
@@ -305,7 +311,8 @@ def convert(values: Any, from_: str, to: str, *, datum: str = "NAD83",
     if survey is not None:
         options["survey"] = os.fspath(survey)
     given = {"from_datum": from_datum, "to_datum": to_datum, "point": point, "area": area,
-             "zone": zone, "precision": precision, "lat_0": lat_0, "lon_0": lon_0,
+             "zone": zone, "precision": precision,
+             "mgrs_lettering": mgrs_lettering, "lat_0": lat_0, "lon_0": lon_0,
              "lat_1": lat_1, "lat_2": lat_2, "k": k, "x_0": x_0, "y_0": y_0, "alpha": alpha,
              "notation": notation}
     options.update({n: v for n, v in given.items() if v is not None})

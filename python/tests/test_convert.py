@@ -32,6 +32,11 @@ CASES = [
     ("utm", "mgrs", "11U 590662.444 6183612.264", []),
     ("mgrs", "frontier", "10VEG8880558310", []),
     ("mgrs", "latlon", "11UNF1234567890", []),
+    # The row lettering: standard on NAD83, old on NAD27, or as asked.
+    ("mgrs", "latlon", "11UNF1234567890", ["--mgrs-lettering", "old"]),
+    ("mgrs", "latlon", "11UNR1234567890", []),
+    ("latlon", "mgrs", "51.037898 -114.070597", ["--datum", "NAD27"]),
+    ("latlon", "mgrs", "51.037898 -114.070597", ["--mgrs-lettering", "old"]),
     ("tm", "dls", "565174.913 5652421.757", TM),
     ("lambert", "latlon", "4892186.791 1852569.080", LCC),
     ("polyconic", "dls", "-285313.689 123570.379", POLY + ["--area", "quarter"]),

@@ -9,6 +9,7 @@
 #include "geodesy/utm.h"
 #include "notation/angle_notation.h"
 #include "notation/converter_steps.h"
+#include "notation/grid_notation.h"
 #include "notation/frontier_notation.h"
 #include "notation/status_words.h"
 
@@ -239,11 +240,14 @@ bool Converter::MilitaryValues(const Conversion& c, const DestinationTexts& in, 
   const double square = std::pow(10.0, 5 - options_.precision);
   if (!ConvertedBack(to, optionText_, back, there) ||
       MetresApart(c.at, there) > 1.5 * square + kProjectionReadBack) {
-    result.error = "the grid square of " + v[0] +
+    result.error = "the grid square of " +
+                   (standardRowsTo_ ? OtherMilitaryLettering(v[0]) : v[0]) +
                    " has its corner beyond the zone's edge, where the reference does not "
                    "convert back; more digits (--precision) name a square that does";
     return false;
   }
+  // The routine writes the old row lettering.
+  if (standardRowsTo_) v[0] = OtherMilitaryLettering(v[0]);
   return true;
 }
 

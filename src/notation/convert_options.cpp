@@ -75,6 +75,13 @@ OptionRead ReadConvertOption(std::string_view name, const std::string& value,
       error = "unknown area '" + value + "' (lsd, quarter, section, section-road, unit)";
       return OptionRead::kBad;
     }
+  } else if (name == "mgrs_lettering") {
+    const std::string l = UpperCase(value);
+    if (l != "STANDARD" && l != "OLD") {
+      error = "unknown MGRS lettering '" + value + "' (standard, old)";
+      return OptionRead::kBad;
+    }
+    options.mgrsLettering = l == "STANDARD" ? "standard" : "old";
   } else if (name == "zone") {
     options.zone = value;
   } else if (name == "precision") {

@@ -18,7 +18,7 @@ enum class OptionRead {
 };
 
 // Reads one valued option: from (a system or auto), to, notation, datum,
-// from_datum, to_datum, point, area, zone, precision,
+// from_datum, to_datum, point, area, zone, precision, mgrs_lettering,
 // and the projection parameters lat_0, lon_0, lat_1, lat_2, k (or k_0), x_0,
 // y_0, alpha. prefix is written before an option's name in a message ("--"
 // for the tool). The flag dms has no value and is each front end's own.

@@ -358,8 +358,12 @@ bool Converter::SourceStep(Conversion& c, ConvertResult& result) const {
     return true;
   }
   StepTexts t;
-  StepOutputs out = t.Outputs();
-  SystemToGeographic(c.from, sourceOptionText_, r.texts, out);
+  if (c.from == System::Military) {
+    if (!MilitarySource(r.texts, t, result)) return false;
+  } else {
+    StepOutputs out = t.Outputs();
+    SystemToGeographic(c.from, sourceOptionText_, r.texts, out);
+  }
   if (t.status >= kFailure) {
     result.error = FailureWords(c.from, true, t.status);
     return false;
@@ -372,6 +376,31 @@ bool Converter::SourceStep(Conversion& c, ConvertResult& result) const {
   c.latitude = std::move(t.latitude);
   c.longitude = std::move(t.longitude);
   return true;
+}
+
+// A military reference read in the lettering of the run (the routine reads
+// the old one). One the routine refuses that reads in the other lettering
+// says so.
+bool Converter::MilitarySource(const SourceTexts& texts, StepTexts& t,
+                               ConvertResult& result) const {
+  SourceTexts in = texts;
+  if (standardRowsFrom_) in.reference = OtherMilitaryLettering(texts.reference);
+  StepOutputs out = t.Outputs();
+  SystemToGeographic(System::Military, sourceOptionText_, in, out);
+  if (t.status < kFailure) return true;
+  SourceTexts other = texts;
+  if (!standardRowsFrom_) other.reference = OtherMilitaryLettering(texts.reference);
+  if (other.reference == in.reference) return true;
+  StepTexts o;
+  StepOutputs otherOut = o.Outputs();
+  SystemToGeographic(System::Military, sourceOptionText_, other, otherOut);
+  if (o.status >= kFailure) return true;
+  result.error = FailureWords(System::Military, true, t.status) + " in the " +
+                 (standardRowsFrom_ ? "standard" : "old") +
+                 " 100 km row lettering; it reads in the " +
+                 (standardRowsFrom_ ? "old" : "standard") + " one (--mgrs-lettering " +
+                 (standardRowsFrom_ ? "old" : "standard") + ")";
+  return false;
 }
 
 // The point from the surveyed cells where they hold it, else from the grid.

@@ -178,6 +178,15 @@ bool Converter::Make(const ConvertOptions& options, Converter& converter, std::s
       return false;
     c.shift_ = std::move(shift);
   }
+  if (!options.mgrsLettering.empty() && options.mgrsLettering != "standard" &&
+      options.mgrsLettering != "old") {
+    error = "unknown MGRS lettering '" + options.mgrsLettering + "' (standard, old)";
+    return false;
+  }
+  c.standardRowsFrom_ = options.mgrsLettering.empty() ? fromDatum == "NAD83"
+                                                      : options.mgrsLettering == "standard";
+  c.standardRowsTo_ = options.mgrsLettering.empty() ? toDatum == "NAD83"
+                                                    : options.mgrsLettering == "standard";
   c.options_.point = UpperCase(options.point);
   int row = 0, column = 0;
   if (c.options_.point != kNearestCorner && !PointRowColumn(c.options_.point, row, column)) {

@@ -45,6 +45,12 @@ struct ConvertOptions {
   char area = 0;
   std::string zone;              // UTM or military zone wanted ("11", "11U"); empty: the point's own
   int precision = 5;             // military grid digits per half, 0 to 5
+  // The 100 km row lettering of military grid references read and written:
+  // "standard" (rows from A at the equator in odd zones, the lettering of
+  // today's maps and GPS receivers), "old" (rows from L, the library
+  // routines' own), or empty for the datum's: standard on NAD83, old on
+  // NAD27.
+  std::string mgrsLettering;
   bool dms = false;              // latitude and longitude written in degrees, minutes, seconds
   // The notation of a dls or nts result: empty the location as usual,
   // "uwi" the well identifier 100/07-22-050-09W5/00, "uwi16" the compact
@@ -82,6 +88,7 @@ struct ConvertResult {
 
 class DatumShift;
 struct DestinationTexts;
+struct SourceTexts;
 
 namespace convert {
 struct Conversion;
@@ -138,6 +145,8 @@ class Converter {
                        convert::StepTexts& t, ConvertResult& result) const;
   bool MilitaryValues(const convert::Conversion& c, const DestinationTexts& in,
                       convert::StepTexts& t, ConvertResult& result) const;
+  bool MilitarySource(const SourceTexts& texts, convert::StepTexts& t,
+                      ConvertResult& result) const;
   // The township destination (township_destination.cpp).
   void SearchTownship(const convert::Conversion& c, convert::StepTexts& t,
                       convert::CellSearch& search) const;
@@ -157,6 +166,10 @@ class Converter {
   std::string destinationZone_, destinationParameters_;
   std::string destinationTemplate_;
   char area_ = 0;                   // the destination's area letter in its code
+  // The standard row lettering of military references, on the source's
+  // and on the destination's side (the routines write and read the old).
+  bool standardRowsFrom_ = false;
+  bool standardRowsTo_ = false;
 };
 
 }  // namespace ostrel

@@ -172,6 +172,19 @@ bool HasMilitaryShape(std::string_view r) {
   return true;
 }
 
+std::string OtherMilitaryLettering(std::string_view reference) {
+  std::string r(reference);
+  if (!HasMilitaryShape(r) || !IsDigit(r[0])) return r;
+  std::size_t i = 0;
+  while (i < r.size() && IsDigit(r[i])) ++i;
+  const std::size_t row = i + 2;  // after the band and the column letter
+  static constexpr std::string_view kRows = "ABCDEFGHJKLMNPQRSTUV";
+  const std::size_t at = kRows.find(r[row]);
+  if (at == std::string_view::npos) return r;  // no row letter: the routine refuses it
+  r[row] = kRows[(at + 10) % kRows.size()];
+  return r;
+}
+
 std::string WriteMetres(double metres) {
   char buffer[32];
   char* const end = buffer + sizeof buffer;

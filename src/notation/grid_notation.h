@@ -44,6 +44,14 @@ bool ReadMilitary(std::string_view text, std::string& reference, std::string& er
 // count of up to ten digits ("11UNF1234567890").
 bool HasMilitaryShape(std::string_view reference);
 
+// The same reference in the other 100 km row lettering: the row letter ten
+// letters on among the twenty (A to V without I and O) that the rows run
+// through, which turns the old lettering (rows from L in odd zones, from R
+// in even ones) into the standard one (from A and F) and back. A polar
+// reference (band A, B, Y or Z) or a text without the shape of one is
+// unchanged.
+std::string OtherMilitaryLettering(std::string_view reference);
+
 // Metres with three decimals ("590662.444").
 std::string WriteMetres(double metres);
 

@@ -89,6 +89,14 @@ TEST(ConverterReadBack, AnswersAreTheseAndReadBackToTheirPlace) {
         Case c{Options(System::LatLon, System::Military), {"-63.984257 -179.322538"},
                "01ECV80 | ", 1.5e4 + 0.2};
         c.options.precision = 1;
+        c.options.mgrsLettering = "old";
+        return c;
+      }(),
+      // The same in the standard lettering, NAD83's: the row letter ten on.
+      [] {
+        Case c{Options(System::LatLon, System::Military), {"-63.984257 -179.322538"},
+               "01ECK80 | ", 1.5e4 + 0.2};
+        c.options.precision = 1;
         return c;
       }(),
       // A zone asked for next to the point's own.
@@ -182,6 +190,15 @@ TEST(ConverterReadBack, ValuesWithNoAnswerThatReadsBackAreRefused) {
       [] {
         Case c{Options(System::LatLon, System::Military), {"-63.984257 -179.322538"},
                "the grid square of 01ECV has its corner beyond the zone's edge, where the "
+               "reference does not convert back; more digits (--precision) name a square that "
+               "does"};
+        c.options.precision = 0;
+        c.options.mgrsLettering = "old";
+        return c;
+      }(),
+      [] {
+        Case c{Options(System::LatLon, System::Military), {"-63.984257 -179.322538"},
+               "the grid square of 01ECK has its corner beyond the zone's edge, where the "
                "reference does not convert back; more digits (--precision) name a square that "
                "does"};
         c.options.precision = 0;

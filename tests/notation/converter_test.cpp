@@ -135,16 +135,76 @@ TEST(Converter, MilitaryCarriesItsZone) {
   int status = 0;
   GeographicToMilitary("NEDNAD83", "", "   51.902534", " -114.583525", 5, zone, reference, status);
   ASSERT_EQ(status, 0);
+  // The routines' own row lettering is the old one.
   ConvertOptions o;
+  o.mgrsLettering = "old";
   EXPECT_EQ(Values(Make(System::Township, System::Military, o), "06-12-034-05W5")[0],
             Trim(zone) + reference);
   o.precision = 2;
   EXPECT_EQ(Values(Make(System::Township, System::Military, o), "06-12-034-05W5")[0].size(), 9u);
   // The reference read back gives the south-west corner of its square.
+  ConvertOptions old;
+  old.mgrsLettering = "old";
   const std::vector<std::string> v =
-      Values(Make(System::Military, System::LatLon), Trim(zone) + " " + reference);
+      Values(Make(System::Military, System::LatLon, old), Trim(zone) + " " + reference);
   EXPECT_NEAR(std::stod(v[0]), 51.902534, 2e-5);
   EXPECT_NEAR(std::stod(v[1]), -114.583525, 2e-5);
+}
+
+// The standard 100 km row lettering (rows from A at the equator in odd
+// zones, from F in even ones), NAD83's, and the old one (from L and R),
+// NAD27's and the routines': the same column letter, the row ten letters
+// apart. Worked by hand from the northings: Calgary in zone 11 lies 56
+// rows of 100 km north, row S (56 mod 20 = 16) from A, G from L; 48.03 N
+// on zone 12's central meridian lies 53 rows north, U (18) from F, J from
+// R; 45 S 70 W lies 50 rows above the southern false origin, L (10) from
+// A, A (20, a whole round) from L.
+TEST(Converter, MilitaryRowLetteringByDatumOrAsAsked) {
+  struct Case {
+    const char* datum;
+    const char* lettering;
+    const char* point;
+    const char* reference;
+  };
+  const Case cases[] = {
+      {"NAD83", "", "51.037898 -114.070597", "11UQS0536858123"},
+      {"NAD83", "standard", "51.037898 -114.070597", "11UQS0536858123"},
+      {"NAD83", "old", "51.037898 -114.070597", "11UQG0536858123"},
+      {"NAD27", "", "51.037898 -114.070597", "11UQG0537557904"},
+      {"NAD27", "standard", "51.037898 -114.070597", "11UQS0537557904"},
+      {"NAD83", "", "48.033287 -111", "12UWU0000019999"},
+      {"NAD83", "old", "48.033287 -111", "12UWJ0000019999"},
+      {"NAD83", "", "-45 -70", "19GDL2118416563"},
+      {"NAD83", "old", "-45 -70", "19GDA2118416563"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.datum) + " " + c.lettering + " " + c.point);
+    ConvertOptions o;
+    o.datum = c.datum;
+    o.mgrsLettering = c.lettering;
+    EXPECT_EQ(Values(Make(System::LatLon, System::Military, o), c.point)[0], c.reference);
+    // Read back in the same lettering: the square's south-west corner.
+    const ConvertResult back = Make(System::Military, System::LatLon, o).Convert(c.reference);
+    EXPECT_TRUE(back.ok()) << back.error;
+  }
+  ConvertOptions o;
+  o.mgrsLettering = "old";
+  // A reference that reads only in the other lettering says so.
+  const ConvertResult standard =
+      Make(System::Military, System::LatLon).Convert("11UQG0536858123");
+  EXPECT_EQ(standard.error,
+            "100 km square outside the latitude band (status 9006) in the standard 100 km row "
+            "lettering; it reads in the old one (--mgrs-lettering old)");
+  const ConvertResult oldRows = Make(System::Military, System::LatLon, o).Convert("11UQS0536858123");
+  EXPECT_EQ(oldRows.error,
+            "100 km square outside the latitude band (status 9006) in the old 100 km row "
+            "lettering; it reads in the standard one (--mgrs-lettering standard)");
+  ConvertOptions bad;
+  bad.mgrsLettering = "AA";
+  Converter converter;
+  std::string error;
+  EXPECT_FALSE(Converter::Make(bad, converter, error));
+  EXPECT_EQ(error, "unknown MGRS lettering 'AA' (standard, old)");
 }
 
 TEST(Converter, RoundTripsThroughEverySystem) {

@@ -136,6 +136,8 @@ TEST(FieldForms, DetectionReadsEachValuesOwnSystem) {
   std::string error;
   ASSERT_EQ(ReadConvertOption("from", "auto", "--", o, error), OptionRead::kSet);
   EXPECT_TRUE(o.detect);
+  // The military reference below is in the old row lettering.
+  ASSERT_EQ(ReadConvertOption("mgrs_lettering", "old", "--", o, error), OptionRead::kSet);
   const Converter c = MakeConverter(o.from, System::LatLon, o);
   EXPECT_EQ(c.InputFieldCount(), 1u);
   struct Case {
