@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "grids/geographic_to_township.h"
 #include "grids/township_status.h"
 #include "grids/township_to_geographic.h"
 #include "notation/converter_steps.h"
@@ -116,11 +117,28 @@ bool PointOfExistingPart(const std::string& options, const TownshipLocation& l, 
   return true;
 }
 
+// Whether the grid's search finds the point in the quarter section l names
+// (the outline and the routines' layout agree there), from the nearest
+// corner of its LSD as the search finds a cell cut by a line.
+bool FoundInQuarter(const std::string& options, const TownshipLocation& l, const GeoPoint& at) {
+  std::string code, north, east;
+  int status = 0;
+  GeographicToTownship(options, "1             0L", WriteDegrees(at.latitude),
+                       WriteDegrees(at.longitude), code, north, east, status);
+  if (status >= kFailure || code.size() != 16) return false;
+  const std::string asked = TownshipCode(l, 1, "CC", 'L');
+  int lsd = 0;
+  return code.compare(0, 10, asked, 0, 10) == 0 && ReadSmallNumber(code.substr(10, 2), lsd) &&
+         lsd >= 1 && lsd <= 16 && QuarterOfLsd(lsd) == l.quarter;
+}
+
 // A quarter section's point asked as a corner of one of its LSDs
 // (QuarterPoint) where that LSD is cut away altogether while other LSDs of
 // the quarter exist (a quarter cut by a line through its south or north
 // row): the point of the quarter's own part that exists, from the corners
-// of its outline, as the grid draws the quarter.
+// of its outline, as the grid draws the quarter; none where the grid's
+// search does not find the outline's centre in the quarter (where the
+// outline and the routines' layout disagree).
 bool QuarterPointOfExistingPart(const std::string& options, const TownshipLocation& l, int lsd,
                                 const std::string& point, double north, double east,
                                 SourceTexts& in, GeoPoint& at, int& status, std::string& note) {
@@ -139,6 +157,7 @@ bool QuarterPointOfExistingPart(const std::string& options, const TownshipLocati
   if (cornerStatus < 0 ||
       !TownshipCellOutline(MeridianLabelOf(l), l.township, l.range, l.section, 0, l.quarter,
                            false, cell, '0', CorrectionLine::kOwn) ||
+      !PlaceBetweenCorners(cell.ring, 2, 2, 0, 0, at) || !FoundInQuarter(options, l, at) ||
       !PlaceBetweenCorners(cell.ring, row, column, north, east, at))
     return false;
   status = cornerStatus;
