@@ -485,8 +485,10 @@ def grid(system: str = "dls", area: Optional[str] = None, *, within: Optional[st
 
 def convert_frame(frame: pd.DataFrame, columns: Union[str, Sequence[str]], from_: str,
                   to: str, **options: Any) -> pd.DataFrame:
-    """The frame with the conversion of some of its columns appended; an
-    added column named as one of the frame's takes ``_2`` (then ``_3``, ...).
+    """The frame with the conversion of some of its columns appended.
+
+    An added column named as one of the frame's takes ``_2`` (then ``_3``,
+    ...): the frame's own column keeps its name.
 
     Parameters
     ----------

@@ -148,7 +148,8 @@ struct LayerWriter::State {
       Commit();
       Begin();
     }
-    // One feature serves every row: its fields are set or cleared each time.
+    // One feature serves every row: its fields are set each time, those past
+    // the row's values NULL (written as null, so every format keeps the field).
     if (!feature) feature.reset(OGRFeature::CreateFeature(layer->GetLayerDefn()));
     feature->SetFID(OGRNullFID);
     const std::size_t n = std::min(values.size(), fields.size());
@@ -157,7 +158,7 @@ struct LayerWriter::State {
       if (i < n)
         feature->SetField(static_cast<int>(i) + first, values[i].c_str());
       else
-        feature->UnsetField(static_cast<int>(i) + first);
+        feature->SetFieldNull(static_cast<int>(i) + first);
     }
     if (wktColumn) {
       if (geometry) {
