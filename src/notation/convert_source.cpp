@@ -412,6 +412,7 @@ bool Converter::TownshipSource(Conversion& c, ConvertResult& result) const {
   std::string point;
   char area = 'S';
   TownshipPointAsked(l, r.point, o.area, lsd, point, area, c.note);
+  if (!l.ignored.empty()) AddNote(c.note, "ignored: " + l.ignored);
   TownshipLocation cell = l;
   if (l.section == 0) cell.section = 15;
   if (!HasATypeTownship(l, cell, lsd, point, area, result.error)) return false;

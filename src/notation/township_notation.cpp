@@ -63,8 +63,13 @@ bool ReadWellPrefix(std::string_view prefix, std::string& written, std::string& 
   return true;
 }
 
-bool ReadWellEvent(std::string_view event, std::string& why) {
-  if (event.size() == 2 && IsAlnumText(event)) return true;
+// The event sequence, two characters; one is written with a 0 before it
+// ("/0" is "/00").
+bool ReadWellEvent(std::string_view event, std::string& written, std::string& why) {
+  if ((event.size() == 1 || event.size() == 2) && IsAlnumText(event)) {
+    written = (event.size() == 1 ? "0" : "") + std::string(event);
+    return true;
+  }
   why = "event sequence '" + Shown(event) + "' is not two characters";
   return false;
 }
@@ -109,7 +114,7 @@ bool ReadPlainTownship(std::string_view text, TownshipLocation& location, std::s
     body = body.substr(firstSlash + 1, lastSlash - firstSlash - 1);
     std::string why;
     if (loc.wellPrefix.size() != 3 || !ReadWellPrefix(loc.wellPrefix, loc.wellPrefix, why) ||
-        !ReadWellEvent(loc.wellEvent, why))
+        !ReadWellEvent(loc.wellEvent, loc.wellEvent, why))
       return Fail(text, "a well identifier is XXX/location/NN", error);
   }
   // Parts: hyphens and blanks separate; a meridian letter after a digit
@@ -285,6 +290,11 @@ bool ReadPartOfSection(const Tokens& t, std::size_t& i, std::string& quarter, ch
              OneOf(t[j + 1], {"EAST", "WEST"})) {
     q = {a[0], t[j + 1].text[0]};
     j += 2;
+  } else if (OneOf(t[j], {"N", "S"}) && j + 1 < t.size() && OneOf(t[j + 1], {"E", "W"}) &&
+             t[j + 1].begin == t[j].end + 1 && t[j].text.data()[1] == '.') {
+    // A quarter with periods: "N.W.", "S.E."
+    q = {a[0], t[j + 1].text[0]};
+    j += 2;
   } else if (Direction(t[j])) {
     h = Direction(t[j]);
     ++j;
@@ -310,11 +320,6 @@ bool ReadPartOfSection(const Tokens& t, std::size_t& i, std::string& quarter, ch
   return true;
 }
 
-struct Found {
-  TownshipLocation location;
-  std::size_t end = 0;
-};
-
 // The A-type mark of a township at i: an A written right after the number
 // before it ("028A").
 bool ATypeMark(const Tokens& t, std::size_t i) {
@@ -322,11 +327,40 @@ bool ATypeMark(const Tokens& t, std::size_t i) {
          t[i - 1].kind == TextToken::Number;
 }
 
+struct Found {
+  TownshipLocation location;
+  std::size_t begin = 0, end = 0;  // its tokens
+};
+
+// The keyword parts and the quarter or half a keyword form may write after
+// the meridian ("Twp 38 Rge 18 W3 Sec 2 SE"), into the slots still free.
+void ReadPartsAfterMeridian(const Tokens& t, std::size_t& i, int named[4], bool& part,
+                            TownshipLocation& loc) {
+  for (;;) {
+    std::size_t k = i;
+    while (k < t.size() && IsFiller(t[k])) ++k;
+    if (k >= t.size()) return;
+    const int slot = KeywordSlot(t, k);
+    if (slot >= 0) {
+      while (k < t.size() && IsFiller(t[k])) ++k;
+      if (k >= t.size() || t[k].kind != TextToken::Number || t[k].value < 0 || named[slot] != -1)
+        return;
+      if (k + 1 < t.size() && ATypeMark(t, k + 1)) return;
+      named[slot] = t[k].value;
+      i = k + 1;
+      continue;
+    }
+    if (part || !ReadPartOfSection(t, k, loc.quarter, loc.half)) return;
+    part = true;
+    i = k;
+  }
+}
+
 // A description starting at token i.
 Match ParseDescription(const Tokens& t, std::size_t start, Found& found, std::string& why) {
   TownshipLocation loc;
   std::size_t i = start;
-  const bool part = ReadPartOfSection(t, i, loc.quarter, loc.half);
+  bool part = ReadPartOfSection(t, i, loc.quarter, loc.half);
   int named[4] = {-1, -1, -1, -1};  // LSD, section, township, range
   bool anyNamed = false;
   int bare[5];
@@ -370,6 +404,7 @@ Match ParseDescription(const Tokens& t, std::size_t start, Found& found, std::st
     }
   }
   if (!meridian) return Match::None;
+  ReadPartsAfterMeridian(t, i, named, part, loc);
   // Bare numbers fill the slots no keyword named, the last ones first:
   // "22-50-9" is section, township and range.
   int freeSlots[4];
@@ -395,15 +430,87 @@ Match ParseDescription(const Tokens& t, std::size_t start, Found& found, std::st
   loc.range = named[3];
   if (!CheckRanges(loc, why, named[0] != -1, named[1] != -1)) return Match::Error;
   found.location = loc;
+  found.begin = start;
   found.end = i;
   return Match::Found;
 }
 
-// The one description in a folded text: false with the reason when there
-// is none (why empty: nothing looked like one) or two different ones.
+// The words passed over around a description: what a well list or a
+// field note writes beside it.
+bool IsNoiseWord(const TextToken& t) {
+  return OneOf(t, {"WELL", "WELLS", "UWI", "ABANDONED", "ABD", "PAD", "AT", "ON", "AND", "AGAIN",
+                   "PUMPING", "FLOWING", "SUSPENDED", "SITE", "LOCATION", "LOC", "SURFACE",
+                   "BATTERY", "FACILITY", "OF", "THE", "IN"});
+}
+
+// What a token outside the description could name, for the error; empty
+// for a word that names nothing of a place.
+std::string PlaceKind(const Tokens& t, std::size_t i) {
+  static constexpr const char* kSlots[] = {"an LSD", "a section", "a township", "a range"};
+  std::size_t k = i;
+  const int slot = KeywordSlot(t, k);
+  if (slot >= 0) return kSlots[slot];
+  std::string quarter;
+  char half = 0;
+  k = i;
+  if (t[i].kind == TextToken::Fraction || OneOf(t[i], {"QUARTER", "QTR", "HALF"}) ||
+      ReadPartOfSection(t, k, quarter, half) || Direction(t[i]))
+    return "a quarter or half";
+  char side = 'W';
+  int number = 0;
+  std::string why;
+  k = i;
+  if (ReadMeridianAt(t, k, side, number, why) != Match::None || OneOf(t[i], {"MERIDIAN", "M"}))
+    return "a meridian";
+  if (t[i].kind == TextToken::Number) return "a number";
+  if (t[i].kind == TextToken::Slash) return "a '/'";
+  if (t[i].text.size() == 1) return "a letter";
+  return "";
+}
+
+// The tokens no description used: noise words and names in brackets (and
+// a licence's number) are gathered into ignored; false naming the first
+// other one.
+bool AccountForTokens(std::string_view folded, const Tokens& t, const std::vector<bool>& used,
+                      const std::string& description, std::string& ignored, std::string& why) {
+  std::size_t depth = 0, at = 0;  // brackets open before the token
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    for (; at < t[i].begin; ++at) {
+      if (folded[at] == '(' || folded[at] == '[') ++depth;
+      if ((folded[at] == ')' || folded[at] == ']') && depth > 0) --depth;
+    }
+    if (used[i]) continue;
+    const std::string kind = PlaceKind(t, i);
+    const bool licence = OneOf(t[i], {"LICENCE", "LICENSE", "LIC"}) && i + 1 < t.size() &&
+                         t[i + 1].kind == TextToken::Number && !used[i + 1];
+    // In brackets, a word of three letters or more that is no keyword is a
+    // name ("(SOUTH BATTERY)"); a number, a quarter or a keyword is not.
+    std::size_t k = i;
+    const bool name = depth > 0 && t[i].kind == TextToken::Word && t[i].text.size() >= 3 &&
+                      KeywordSlot(t, k) < 0 && !OneOf(t[i], {"QUARTER", "QTR", "HALF"});
+    if (licence || name || (kind.empty() && IsNoiseWord(t[i]))) {
+      ignored += (ignored.empty() ? "" : " ") + std::string(t[i].text);
+      if (licence) ignored += " " + std::string(t[++i].text);
+      continue;
+    }
+    std::string shown(t[i].text);
+    if (i + 1 < t.size() && t[i + 1].kind == TextToken::Number && !used[i + 1] &&
+        t[i].kind == TextToken::Word)
+      shown += " " + std::string(t[i + 1].text);
+    why = "'" + Shown(shown) + "' is not part of the description " + description +
+          (kind.empty() ? " (a word the reader does not know)" : " (" + kind + ")");
+    return false;
+  }
+  return true;
+}
+
+// The one description in a folded text, every other token accounted for:
+// false with the reason when there is none (why empty: nothing looked like
+// one), two different ones, or a token left that is no noise.
 bool FindDescription(std::string_view folded, TownshipLocation& location, std::string& why) {
   const Tokens t = Tokenise(folded);
   std::vector<TownshipLocation> all;
+  std::vector<bool> used(t.size(), false);
   std::size_t after = 0;  // where the last description ended
   for (std::size_t i = 0; i < t.size();) {
     // A description starts the text, follows a word of two letters or more
@@ -417,6 +524,7 @@ bool FindDescription(std::string_view folded, TownshipLocation& location, std::s
     if (m == Match::Error) return false;
     if (m == Match::Found) {
       all.push_back(f.location);
+      for (std::size_t k = f.begin; k < f.end; ++k) used[k] = true;
       i = after = f.end;
       continue;
     }
@@ -431,7 +539,7 @@ bool FindDescription(std::string_view folded, TownshipLocation& location, std::s
       return false;
     }
   location = all.front();
-  return true;
+  return AccountForTokens(folded, t, used, WriteTownship(location), location.ignored, why);
 }
 
 // The compact well identifier: 1, exception (2), LSD (2), section (2),
@@ -454,7 +562,10 @@ bool ReadCompactWell(std::string_view w, TownshipLocation& loc, std::string& why
       return false;
     }
   }
-  if (!ReadWellEvent(w.substr(14), why)) return false;
+  if (w.substr(14).size() != 2 || !ReadWellEvent(w.substr(14), loc.wellEvent, why)) {
+    why = "event sequence '" + std::string(w.substr(14)) + "' is not two characters";
+    return false;
+  }
   auto number = [&](std::size_t at, std::size_t count) {
     int v = 0;
     ReadSmallNumber(w.substr(at, count), v);
@@ -466,8 +577,103 @@ bool ReadCompactWell(std::string_view w, TownshipLocation& loc, std::string& why
   loc.range = number(10, 2);
   loc.meridianSide = w[12];
   loc.meridian = w[13] - '0';
-  loc.wellEvent = std::string(w.substr(14));
   return CheckRanges(loc, why, true, true);
+}
+
+}  // namespace
+
+namespace {
+
+// A compact well identifier in the text (a run of twelve or more letters
+// and digits starting with a digit and holding a meridian letter, or
+// sixteen starting with 1; another long number, a licence, is none), the
+// rest of the text accounted for: None when there is no such run.
+Match ReadCompactWellText(const std::string& folded, TownshipLocation& location,
+                          std::string& why) {
+  for (const auto& [i, j] : AlnumRuns(folded)) {
+    const std::string_view run = std::string_view(folded).substr(i, j - i);
+    if (run.size() < 12 || !IsDigit(run[0]) ||
+        (run.find_first_of("WE") == std::string_view::npos && !(run.size() == 16 && run[0] == '1')))
+      continue;
+    TownshipLocation loc;
+    if (!ReadCompactWell(run, loc, why)) return Match::Error;
+    std::string rest = folded;
+    rest.replace(i, j - i, j - i, ' ');
+    TownshipLocation other, bare = loc;
+    bare.wellPrefix.clear();
+    bare.wellEvent.clear();
+    if (FindDescription(rest, other, why)) {
+      if (WriteTownship(other) != WriteTownship(bare)) {
+        why = "two descriptions in one text: '" + WriteTownshipWell(loc, true) + "' and '" +
+              WriteTownship(other) + "'";
+        return Match::Error;
+      }
+      loc.ignored = other.ignored;
+    } else if (!why.empty()) {
+      return Match::Error;
+    } else {
+      const Tokens t = Tokenise(rest);
+      if (!AccountForTokens(rest, t, std::vector<bool>(t.size(), false), WriteTownshipWell(loc, true),
+                            loc.ignored, why))
+        return Match::Error;
+    }
+    location = loc;
+    return Match::Found;
+  }
+  return Match::None;
+}
+
+// The description around a well identifier's prefix and event, each
+// blanked out of the text: Manitoba's PPP.<description>.EE, PPP/.../EE
+// (the slashes of fractions, "NW1/4", are none), or blank-separated
+// "100 06-12-034-05 W5 00" around an LSD.
+Match ReadWellAround(const std::string& folded, TownshipLocation& loc, std::string& why) {
+  const std::string trimmed = Trim(folded);
+  const Tokens t = Tokenise(folded);
+  std::size_t firstSlash = std::string::npos, lastSlash = std::string::npos;
+  for (const TextToken& k : t)
+    if (k.kind == TextToken::Slash) {
+      if (firstSlash == std::string::npos) firstSlash = k.begin;
+      lastSlash = k.begin;
+    }
+  std::string body = folded;
+  std::string_view prefix, event;
+  bool needLsd = false;
+  if (trimmed.size() > 8 && IsDigit(trimmed[0]) && trimmed[3] == '.' &&
+      trimmed[trimmed.size() - 3] == '.') {
+    prefix = std::string_view(trimmed).substr(0, 3);
+    event = std::string_view(trimmed).substr(trimmed.size() - 2);
+    body = trimmed.substr(4, trimmed.size() - 7);
+  } else if (firstSlash != std::string::npos && lastSlash != firstSlash) {
+    std::size_t p = firstSlash;
+    while (p > 0 && folded[p - 1] == ' ') --p;
+    std::size_t q = p;
+    while (q > 0 && IsAlnumChar(folded[q - 1])) --q;
+    std::size_t e = lastSlash + 1;
+    while (e < folded.size() && folded[e] == ' ') ++e;
+    std::size_t f = e;
+    while (f < folded.size() && IsAlnumChar(folded[f])) ++f;
+    prefix = std::string_view(folded).substr(q, p - q);
+    event = std::string_view(folded).substr(e, f - e);
+    body.replace(q, firstSlash + 1 - q, firstSlash + 1 - q, ' ');
+    body.replace(lastSlash, f - lastSlash, f - lastSlash, ' ');
+  } else if (t.size() > 3 && t.front().kind == TextToken::Number && t.front().text.size() == 3 &&
+             t.front().text[0] == '1' && t.back().kind == TextToken::Number &&
+             t.back().text.size() <= 2 && t.front().end < folded.size() &&
+             folded[t.front().end] == ' ' && folded[t.back().begin - 1] == ' ') {
+    prefix = t.front().text;
+    event = t.back().text;
+    body.replace(t.front().begin, 3, 3, ' ');
+    body.replace(t.back().begin, event.size(), event.size(), ' ');
+    needLsd = true;
+  } else {
+    return Match::None;
+  }
+  if (!FindDescription(body, loc, why)) return why.empty() ? Match::None : Match::Error;
+  if (needLsd && loc.lsd == 0) return Match::None;
+  if (!ReadWellPrefix(prefix, loc.wellPrefix, why) || !ReadWellEvent(event, loc.wellEvent, why))
+    return Match::Error;
+  return Match::Found;
 }
 
 }  // namespace
@@ -480,71 +686,17 @@ bool ReadTownship(std::string_view text, TownshipLocation& location, std::string
   const std::string folded = FoldText(text);
   TownshipLocation loc;
   std::string why;
-  // A compact well identifier: a run of twelve or more letters and digits
-  // starting with a digit and holding a meridian letter, or sixteen
-  // starting with 1 (another long number, a licence, is none). The rest of
-  // the text may not name another place.
-  for (const auto& [i, j] : AlnumRuns(folded)) {
-    const std::string_view run = std::string_view(folded).substr(i, j - i);
-    if (run.size() >= 12 && IsDigit(run[0]) &&
-        (run.find_first_of("WE") != std::string_view::npos || (run.size() == 16 && run[0] == '1'))) {
-      if (!ReadCompactWell(run, loc, why)) return Fail(text, why, error);
-      std::string rest = folded;
-      rest.replace(i, j - i, j - i, ' ');
-      TownshipLocation other, bare = loc;
-      bare.wellPrefix.clear();
-      bare.wellEvent.clear();
-      if (FindDescription(rest, other, why) && WriteTownship(other) != WriteTownship(bare))
-        return Fail(text, "two descriptions in one text: '" + WriteTownshipWell(loc, true) +
-                              "' and '" + WriteTownship(other) + "'",
-                    error);
-      location = loc;
-      return true;
-    }
+  Match m = ReadCompactWellText(folded, loc, why);
+  if (m == Match::None) m = ReadWellAround(folded, loc, why);
+  if (m == Match::None) {
+    why.clear();
+    if (FindDescription(folded, loc, why)) m = Match::Found;
+    else if (!why.empty()) m = Match::Error;
   }
-  // A well identifier around the description: PPP/.../EE, or Manitoba's
-  // PPP.<description>.EE. The slashes of fractions ("NW1/4") are none.
-  std::string_view body = folded;
-  std::string_view prefix, event;
-  bool well = false;
-  const std::string trimmed = Trim(folded);
-  std::size_t firstSlash = std::string::npos, lastSlash = std::string::npos;
-  for (const TextToken& t : Tokenise(folded))
-    if (t.kind == TextToken::Slash) {
-      if (firstSlash == std::string::npos) firstSlash = t.begin;
-      lastSlash = t.begin;
-    }
-  if (trimmed.size() > 8 && IsDigit(trimmed[0]) && trimmed[3] == '.' &&
-      trimmed[trimmed.size() - 3] == '.') {
-    well = true;
-    prefix = std::string_view(trimmed).substr(0, 3);
-    event = std::string_view(trimmed).substr(trimmed.size() - 2);
-    body = std::string_view(trimmed).substr(4, trimmed.size() - 7);
-  } else if (firstSlash != std::string::npos && lastSlash != firstSlash) {
-    well = true;
-    std::size_t p = firstSlash;
-    while (p > 0 && folded[p - 1] == ' ') --p;
-    std::size_t q = p;
-    while (q > 0 && IsAlnumChar(folded[q - 1])) --q;
-    std::size_t e = lastSlash + 1;
-    while (e < folded.size() && folded[e] == ' ') ++e;
-    std::size_t f = e;
-    while (f < folded.size() && IsAlnumChar(folded[f])) ++f;
-    prefix = std::string_view(folded).substr(q, p - q);
-    event = std::string_view(folded).substr(e, f - e);
-    body = std::string_view(folded).substr(firstSlash + 1, lastSlash - firstSlash - 1);
-  }
-  if (!FindDescription(body, loc, why)) {
-    if (why.empty()) {
-      error = plainError;
-      return false;
-    }
-    return Fail(text, why, error);
-  }
-  if (well) {
-    if (!ReadWellPrefix(prefix, loc.wellPrefix, why) || !ReadWellEvent(event, why))
-      return Fail(text, why, error);
-    loc.wellEvent = std::string(event);
+  if (m == Match::Error) return Fail(text, why, error);
+  if (m == Match::None) {
+    error = plainError;
+    return false;
   }
   location = loc;
   return true;

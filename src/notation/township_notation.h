@@ -11,8 +11,12 @@
 // ("North West Quarter of Section 22, Township 50, Range 9, West of the
 // Fifth Meridian"), fractions ("NW1/4", "N 1/2"), the meridian spellings
 // (W5, W5M, W 5, W.5M, W5th, W of 5, O5, WPM or PM for W1, EPM), Unicode
-// dashes and spaces, and words around the description, which are passed
-// over. Two different descriptions in one text are an error.
+// dashes and spaces. Every other token is accounted for: a few noise words
+// ("well", "UWI", "abandoned", "pad", a name in brackets) are passed over
+// and named in the location's ignored words; a number, a quarter or half,
+// a keyword or a meridian outside the description, or a word the reader
+// does not know, is an error naming it. Two different descriptions in one
+// text are an error.
 // An A after the township number ("09-24-028A-29W1") names the A-type
 // township: the irregular third-system township that shares its number
 // with a regular first- or second-system township and lies beside it.
@@ -37,6 +41,9 @@ struct TownshipLocation {
   // and event sequence ("00"); they ride along and do not move the point.
   std::string wellPrefix;
   std::string wellEvent;
+  // The words around the description passed over as noise ("WELL",
+  // "SOUTH BATTERY" in brackets), for the note; empty when none.
+  std::string ignored;
 };
 
 // Reads a description. False with a message for the user ("not a township

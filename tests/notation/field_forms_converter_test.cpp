@@ -34,13 +34,15 @@ TEST(FieldForms, EachFormLandsWhereItsPlainFormDoes) {
     System from;
     const char* form;
     const char* plain;
+    const char* note = "";  // the form's note where the plain form has none
   };
   const Case cases[] = {
       {System::Township, "100140503006W400", "14-05-030-06W4"},
       {System::Township, "100.14-05-006-06W1.00", "14-05-006-06W1"},
       {System::Township, "1S0/14-05-030-06W4/00", "14-05-030-06W4"},
       {System::Township, "Lsd. 7, Sec. 22, Tp. 50, R. 9, W.5M.", "07-22-050-09W5"},
-      {System::Township, "LSD 7-22-50-9 W5M (SOUTH BATTERY)", "07-22-050-09W5"},
+      {System::Township, "LSD 7-22-50-9 W5M (SOUTH BATTERY)", "07-22-050-09W5",
+       "ignored: SOUTH BATTERY"},
       {System::Township, "North West Quarter of Section 22, Township 50, Range 9, West of the "
                          "Fifth Meridian", "NW-22-050-09W5"},
       {System::Township, "Sec 22 Twp 50 Rge 9 W5", "22-050-09W5"},
@@ -57,7 +59,7 @@ TEST(FieldForms, EachFormLandsWhereItsPlainFormDoes) {
     const Converter converter = MakeConverter(c.from, System::LatLon);
     const std::string plain = Row(converter, c.plain);
     EXPECT_EQ(plain.rfind("error", 0), std::string::npos) << plain;
-    EXPECT_EQ(Row(converter, c.form), plain) << c.form;
+    EXPECT_EQ(Row(converter, c.form), plain + c.note) << c.form;
   }
 }
 
