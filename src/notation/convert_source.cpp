@@ -59,10 +59,36 @@ bool ReadSurveyFields(const std::vector<std::string_view>& f, Reading& r, std::s
   return true;
 }
 
+// One value written as the tool writes an answer: "cell REF north east",
+// blanks or tabs between. The cell's text and the three fields apart;
+// false for any other text.
+bool SplitAnswerLine(std::string_view text, std::vector<std::string_view>& fields) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::string_view words[3];
+  std::size_t end = text.size();
+  for (int k = 2; k >= 0; --k) {
+    while (end > 0 && blank(text[end - 1])) --end;
+    std::size_t begin = end;
+    while (begin > 0 && !blank(text[begin - 1])) --begin;
+    if (begin == end || begin == 0) return false;
+    words[k] = text.substr(begin, end - begin);
+    end = begin;
+  }
+  int row = 0, column = 0;
+  double north = 0, east = 0;
+  if (!PointRowColumn(UpperCase(words[0]), row, column) || !ReadFiniteReal(words[1], north) ||
+      !ReadFiniteReal(words[2], east))
+    return false;
+  fields = {text.substr(0, end), words[0], words[1], words[2]};
+  return true;
+}
+
 // A survey grid's location and its optional fields.
 bool ReadSurveySource(System from, const std::vector<std::string_view>& f, Reading& r,
                       std::string& error) {
   SourceTexts& in = r.texts;
+  std::vector<std::string_view> answer;
+  if (f.size() == 1 && SplitAnswerLine(f[0], answer)) return ReadSurveySource(from, answer, r, error);
   switch (from) {
     case System::Township: {
       if (!ReadTownship(f[0], r.township, error) || !ReadSurveyFields(f, r, error)) return false;

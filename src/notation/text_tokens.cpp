@@ -56,6 +56,9 @@ std::string FoldText(std::string_view text) {
     if (c == 0xC2 && b1 == 0xA0) {  // no-break space
       out += ' ';
       ++i;
+    } else if (c == 0xC2 && (b1 == 0xBC || b1 == 0xBD)) {  // the fractions one quarter, one half
+      out += b1 == 0xBC ? "1/4" : "1/2";
+      ++i;
     } else if (c == 0xE2 && b1 && b2 && FoldE2(b1, b2)) {
       out += FoldE2(b1, b2);
       i += 2;
