@@ -104,10 +104,24 @@ std::size_t ParseNtsAt(const std::vector<TextToken>& t, std::size_t i, NtsLocati
   return 0;
 }
 
-// The one location in a folded text; false with why (empty when nothing
-// looked like one).
+// A number, a letter or a slash no location used: a part of another place
+// or of another notation ("51d54m09.1s N"), never passed over. Words of two
+// letters or more ("well", a name) are. False naming the first such token.
+bool AccountForNtsTokens(const std::vector<TextToken>& t, const std::vector<bool>& used,
+                         const std::string& location, std::string& why) {
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (!used[i] && (t[i].kind != TextToken::Word || t[i].text.size() < 2)) {
+      why = "'" + Shown(t[i].text) + "' is not part of the location " + location;
+      return false;
+    }
+  return true;
+}
+
+// The one location in a folded text, its numbers and letters all used;
+// false with why (empty when nothing looked like one).
 bool FindNts(std::string_view folded, NtsLocation& location, std::string& why) {
   const std::vector<TextToken> t = Tokenise(folded);
+  std::vector<bool> used(t.size(), false);
   std::vector<NtsLocation> all;
   std::size_t after = 0;
   for (std::size_t i = 0; i < t.size();) {
@@ -121,6 +135,7 @@ bool FindNts(std::string_view folded, NtsLocation& location, std::string& why) {
     if (const std::size_t end = ParseNtsAt(t, i, l)) {
       if (!CheckNts(l, why)) return false;
       all.push_back(l);
+      for (std::size_t k = i; k < end; ++k) used[k] = true;
       i = after = end;
     } else {
       ++i;
@@ -135,7 +150,7 @@ bool FindNts(std::string_view folded, NtsLocation& location, std::string& why) {
       return false;
     }
   location = all.front();
-  return true;
+  return AccountForNtsTokens(t, used, WriteNts(location), why);
 }
 
 bool ReadNtsPrefix(std::string_view prefix, std::string& written, std::string& why) {
@@ -194,6 +209,26 @@ bool ReadCompactNtsWell(std::string_view w, NtsLocation& l, std::string& why) {
   return CheckNts(l, why);
 }
 
+// A well identifier written with blanks around a unit: "200 a-001-A 094-H-08 00".
+// False when the text is none (or its middle no unit).
+bool ReadBlankNtsWell(const std::string& folded, const std::vector<TextToken>& t, NtsLocation& loc) {
+  if (t.size() < 5 || t.front().kind != TextToken::Number || t.front().text.size() != 3 ||
+      t.front().text[0] != '2' || t.back().kind != TextToken::Number || t.back().text.size() != 2 ||
+      t.front().end >= folded.size() || folded[t.front().end] != ' ' ||
+      folded[t.back().begin - 1] != ' ')
+    return false;
+  std::string body = folded;
+  body.replace(t.front().begin, 3, 3, ' ');
+  body.replace(t.back().begin, 2, 2, ' ');
+  std::string why;
+  NtsLocation l;
+  if (!FindNts(body, l, why) || l.extent != 0 || !ReadNtsPrefix(t.front().text, l.wellPrefix, why))
+    return false;
+  l.wellEvent = std::string(t.back().text);
+  loc = l;
+  return true;
+}
+
 // The plain form "a-012-B/092-P-03".
 bool ReadPlainNts(std::string_view text, NtsLocation& location, std::string& error);
 
@@ -219,6 +254,11 @@ bool ReadNts(std::string_view text, NtsLocation& location, std::string& error) {
         return Fail(text, "two locations in one text: '" + WriteNtsWell(loc, true) + "' and '" +
                               WriteNts(other) + "'",
                     error);
+      if (!why.empty()) return Fail(text, why, error);
+      const std::vector<TextToken> left = Tokenise(rest);
+      if (other.unit == 0 &&
+          !AccountForNtsTokens(left, std::vector<bool>(left.size(), false), WriteNtsWell(loc, true), why))
+        return Fail(text, why, error);
       location = loc;
       return true;
     }
@@ -250,6 +290,7 @@ bool ReadNts(std::string_view text, NtsLocation& location, std::string& error) {
                                              tokens[slashes.back()].begin - tokens[slashes.front()].end);
     }
   }
+  if (!well && ReadBlankNtsWell(folded, tokens, location)) return true;
   if (!FindNts(body, loc, why)) {
     if (why.empty()) {
       error = plainError;
