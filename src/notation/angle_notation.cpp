@@ -25,6 +25,26 @@ bool IsMark(std::string_view text, std::size_t at, std::size_t& length) {
   return false;
 }
 
+// A seconds mark written S ("51d54m09.1s N") told from the south letter: it
+// ends a number after a minutes mark in the same angle and a hemisphere
+// letter follows it. Made a '"'.
+void MarkSecondsLetters(std::string& t) {
+  bool minutes = false;
+  for (std::size_t i = 1; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == 'M' && IsDigit(t[i - 1])) {
+      minutes = true;
+    } else if (c == 'S' && minutes && (IsDigit(t[i - 1]) || t[i - 1] == '.')) {
+      std::size_t j = i + 1;
+      while (j < t.size() && t[j] == ' ') ++j;
+      if (j < t.size() && (t[j] == 'N' || t[j] == 'S' || t[j] == 'E' || t[j] == 'W')) t[i] = '"';
+      minutes = false;
+    } else if (c == ' ' || c == ',' || c == 'N' || c == 'S' || c == 'E' || c == 'W') {
+      minutes = false;
+    }
+  }
+}
+
 bool Fail(std::string_view text, AngleKind kind, const std::string& why, std::string& error) {
   error = std::string("not a ") + (kind == AngleKind::Latitude ? "latitude" : "longitude") +
           ": '" + Shown(text) + "'" + (why.empty() ? "" : " (" + why + ")");
@@ -41,6 +61,7 @@ bool ReadAngleNotation(std::string_view text, AngleKind kind, double& degrees, s
     return true;
   }
   std::string t = UpperCase(Trim(text));
+  MarkSecondsLetters(t);
   const char positive = kind == AngleKind::Latitude ? 'N' : 'E';
   const char negative = kind == AngleKind::Latitude ? 'S' : 'W';
   const char other1 = kind == AngleKind::Latitude ? 'E' : 'N';
@@ -140,7 +161,8 @@ bool ReadLatLon(std::string_view latitudeText, std::string_view longitudeText, d
 }
 
 bool ReadLatLon(std::string_view text, double& latitude, double& longitude, std::string& error) {
-  const std::string t = UpperCase(Trim(text));
+  std::string t = UpperCase(Trim(text));
+  MarkSecondsLetters(t);
   const auto fail = [&] {
     error = "not a latitude and longitude: '" + Shown(text) +
             "' (expected two angles such as 51.037898 -114.070597 or 51.0379N 114.0706W)";

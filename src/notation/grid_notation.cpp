@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "geodesy/conventions.h"
@@ -127,8 +128,44 @@ bool ReadUtm(std::string_view zone, std::string_view easting, std::string_view n
   return true;
 }
 
+namespace {
+
+// The letter after a grid number, taken off: "590662E" and "590662mE" give
+// E, "6183612N" N; 0 when none.
+char TakeGridLetter(std::string& number) {
+  const std::string upper = UpperCase(number);
+  const std::size_t n = upper.size();
+  if (n < 2 || (upper[n - 1] != 'E' && upper[n - 1] != 'N') ||
+      !(IsDigit(upper[n - 2]) || upper[n - 2] == 'M' || upper[n - 2] == '.'))
+    return 0;
+  number.pop_back();
+  if (upper[n - 2] == 'M') number.pop_back();
+  return upper[n - 1];
+}
+
+// The easting and northing written with their letters, in either order
+// ("590662E 6183612N", "6183612N 590662E"); false when the letters
+// contradict the order and cannot say it.
+bool OrderByGridLetters(std::string& easting, std::string& northing, std::string& error) {
+  const char first = TakeGridLetter(easting);
+  const char second = TakeGridLetter(northing);
+  if (first == 'N' && second == 'E') {
+    std::swap(easting, northing);
+  } else if (first == 'N' || second == 'E' || (first && first == second)) {
+    error = "the letters E and N after '" + easting + "' and '" + northing +
+            "' do not say which is the easting";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ReadUtm(std::string_view text, UtmPosition& position, std::string& error) {
-  const std::vector<std::string> parts = SplitParts(text, " \t,");
+  std::vector<std::string> parts = SplitParts(text, " \t,");
+  // "Zone 11 590662E 6183612N"
+  if (parts.size() == 4 && UpperCase(parts[0]) == "ZONE") parts.erase(parts.begin());
+  if (parts.size() == 3 && !OrderByGridLetters(parts[1], parts[2], error)) return false;
   if (parts.size() != 3) {
     error = "not a UTM position: '" + Shown(text) +
             "' (expected zone, easting and northing, as in 11U 590662.444 6183612.264)";
