@@ -332,8 +332,8 @@ struct Found {
   std::size_t begin = 0, end = 0;  // its tokens
 };
 
-// The keyword parts and the quarter or half a keyword form may write after
-// the meridian ("Twp 38 Rge 18 W3 Sec 2 SE"), into the slots still free.
+// The keyword parts and the quarter or half a keyword form (one without
+// bare numbers) may write after the meridian ("Twp 38 Rge 18 W3 Sec 2 SE"), into the slots still free.
 void ReadPartsAfterMeridian(const Tokens& t, std::size_t& i, int named[4], bool& part,
                             TownshipLocation& loc) {
   for (;;) {
@@ -350,7 +350,13 @@ void ReadPartsAfterMeridian(const Tokens& t, std::size_t& i, int named[4], bool&
       i = k + 1;
       continue;
     }
+    // A bare compass letter is no half here: no section follows it.
+    const std::size_t at = k;
     if (part || !ReadPartOfSection(t, k, loc.quarter, loc.half)) return;
+    if (loc.half && k == at + 1) {
+      loc.half = 0;
+      return;
+    }
     part = true;
     i = k;
   }
@@ -404,7 +410,7 @@ Match ParseDescription(const Tokens& t, std::size_t start, Found& found, std::st
     }
   }
   if (!meridian) return Match::None;
-  ReadPartsAfterMeridian(t, i, named, part, loc);
+  if (bareCount == 0) ReadPartsAfterMeridian(t, i, named, part, loc);
   // Bare numbers fill the slots no keyword named, the last ones first:
   // "22-50-9" is section, township and range.
   int freeSlots[4];
@@ -450,18 +456,17 @@ std::string PlaceKind(const Tokens& t, std::size_t i) {
   std::size_t k = i;
   const int slot = KeywordSlot(t, k);
   if (slot >= 0) return kSlots[slot];
+  char side = 'W';
+  int number = 0;
+  std::string why;
+  if (ReadMeridianAt(t, k, side, number, why) != Match::None || OneOf(t[i], {"MERIDIAN", "M"}))
+    return "a meridian";
   std::string quarter;
   char half = 0;
   k = i;
   if (t[i].kind == TextToken::Fraction || OneOf(t[i], {"QUARTER", "QTR", "HALF"}) ||
       ReadPartOfSection(t, k, quarter, half) || Direction(t[i]))
     return "a quarter or half";
-  char side = 'W';
-  int number = 0;
-  std::string why;
-  k = i;
-  if (ReadMeridianAt(t, k, side, number, why) != Match::None || OneOf(t[i], {"MERIDIAN", "M"}))
-    return "a meridian";
   if (t[i].kind == TextToken::Number) return "a number";
   if (t[i].kind == TextToken::Slash) return "a '/'";
   if (t[i].text.size() == 1) return "a letter";
