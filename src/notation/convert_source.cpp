@@ -3,6 +3,7 @@
 // carries it to latitude and longitude.
 #include <algorithm>
 #include <iterator>
+#include <regex>
 #include <span>
 #include <string>
 #include <vector>
@@ -83,12 +84,49 @@ bool SplitAnswerLine(std::string_view text, std::vector<std::string_view>& field
   return true;
 }
 
+// Offsets written in words from a named corner: "200 m N and 150 m W of
+// the SE corner of 12-34-5-W5" (metres or feet, one offset or two, either
+// order): the cell's text, the corner and the offsets in metres as the
+// answer line's fields. False for any other text.
+bool ReadCornerWords(std::string_view text, std::string& cell, std::string& corner,
+                     std::string& north, std::string& east) {
+  static const std::regex kWords(
+      R"(^\s*([0-9]+(?:\.[0-9]+)?)\s*(M|METRES?|METERS?|FT|FEET|FOOT)\.?\s+(N|S|E|W|NORTH|SOUTH|EAST|WEST))"
+      R"((?:\s*,?\s*(?:AND\s+)?([0-9]+(?:\.[0-9]+)?)\s*(M|METRES?|METERS?|FT|FEET|FOOT)\.?\s+)"
+      R"((N|S|E|W|NORTH|SOUTH|EAST|WEST))?\s+OF\s+(?:THE\s+)?(NE|NW|SE|SW)\s+CORNER\s+OF\s+(.+)$)");
+  const std::string upper = UpperCase(text);
+  std::smatch m;
+  if (upper.find("CORNER") == std::string::npos || !std::regex_match(upper, m, kWords))
+    return false;
+  double offsets[2] = {0, 0};  // north, east
+  bool given[2] = {false, false};
+  for (int k = 0; k < 2; ++k) {
+    if (!m[1 + 3 * k].matched) continue;
+    double value = 0;
+    if (!ReadFiniteReal(m[1 + 3 * k].str(), value)) return false;
+    if (m[2 + 3 * k].str()[0] == 'F') value *= 0.3048;
+    const char direction = m[3 + 3 * k].str()[0];
+    const int axis = direction == 'N' || direction == 'S' ? 0 : 1;
+    if (given[axis]) return false;  // two offsets along one axis
+    given[axis] = true;
+    offsets[axis] = direction == 'S' || direction == 'W' ? -value : value;
+  }
+  corner = m[7].str();
+  cell = std::string(Trim(text.substr(static_cast<std::size_t>(m.position(8)))));
+  north = WriteDistance(offsets[0]);
+  east = WriteDistance(offsets[1]);
+  return true;
+}
+
 // A survey grid's location and its optional fields.
 bool ReadSurveySource(System from, const std::vector<std::string_view>& f, Reading& r,
                       std::string& error) {
   SourceTexts& in = r.texts;
   std::vector<std::string_view> answer;
   if (f.size() == 1 && SplitAnswerLine(f[0], answer)) return ReadSurveySource(from, answer, r, error);
+  std::string cell, corner, north, east;
+  if (f.size() == 1 && ReadCornerWords(f[0], cell, corner, north, east))
+    return ReadSurveySource(from, {cell, corner, north, east}, r, error);
   switch (from) {
     case System::Township: {
       if (!ReadTownship(f[0], r.township, error) || !ReadSurveyFields(f, r, error)) return false;

@@ -87,6 +87,14 @@ TEST(EveryToken, AnswerLinesAndDetection) {
       {System::Township, "04-15-024-01W5 garbage", "error: not a township location"},
       {System::Township, "04-15-024-01W5 17", "error: not a township location"},
       {System::Township, "04-15-024-01W5 XX -201.172 -221.524", "error: not a township location"},
+      // Offsets in words from a named corner, as "12-034-05W5 SE 200 -150" and
+      // "12-034-05W5 NW -60.96 45.72" put them.
+      {System::Township, "200 m N and 150 m W of the SE corner of 12-34-5-W5",
+       "51.898901 | -114.571126 | "},
+      {System::Township, "200 ft S, 150 ft E of the NW corner of 12-34-5-W5",
+       "51.911030 | -114.591608 | "},
+      {System::Township, "200 m N and 150 m N of the SE corner of 12-34-5-W5",
+       "error: not a township location"},
       {System::BcNts, "c-100-L/093-J-05 CC 231.905 -202.471", "54.500000 | -124.000000 | "},
       {System::Frontier, "C-17 62-10-115-15 CC -232.182 40.799", "62.100000 | -115.300000 | "},
       {kAuto, "51d54m09.1s N 114d35m00.7s W", "51.902528 | -114.583528 | from latlon"},
