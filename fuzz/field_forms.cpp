@@ -43,6 +43,8 @@ void RequireMessage(const std::string& error, std::string_view text) {
   Require(error.size() < 400, "a long message: " + error);
 }
 
+void OneTokenChanged(std::string_view text, const TownshipLocation& read);
+
 void Township(std::string_view text) {
   TownshipLocation first;
   std::string error;

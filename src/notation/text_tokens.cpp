@@ -56,9 +56,6 @@ std::string FoldText(std::string_view text) {
     if (c == 0xC2 && b1 == 0xA0) {  // no-break space
       out += ' ';
       ++i;
-    } else if (c == 0xC2 && (b1 == 0xBC || b1 == 0xBD)) {  // the fractions one quarter, one half
-      out += b1 == 0xBC ? "1/4" : "1/2";
-      ++i;
     } else if (c == 0xE2 && b1 && b2 && FoldE2(b1, b2)) {
       out += FoldE2(b1, b2);
       i += 2;
@@ -94,6 +91,13 @@ std::vector<TextToken> Tokenise(std::string_view s) {
       }
       tokens.push_back(TextToken{TextToken::Slash, s.substr(i, 1), -1, i, i + 1});
       ++i;
+      continue;
+    }
+    // The signs one quarter and one half are fractions too.
+    if (c == '\xC2' && i + 1 < s.size() && (s[i + 1] == '\xBC' || s[i + 1] == '\xBD')) {
+      tokens.push_back(TextToken{TextToken::Fraction, s.substr(i, 2), s[i + 1] == '\xBC' ? 4 : 2, i,
+                                 i + 2});
+      i += 2;
       continue;
     }
     if (!IsAlnum(c)) {

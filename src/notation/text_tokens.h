@@ -1,12 +1,12 @@
 // The words and numbers of a location as people type or paste it. Folding
 // first makes the text plain upper-case ASCII where it matters: the Unicode
 // dashes and minus become '-', the Unicode spaces a blank, the curly quotes
-// and primes straight ones, the fractions ¼ and ½ "1/4" and "1/2".
-// Tokenising then cuts it into numbers, words and
-// slashes; everything else (blanks, hyphens, commas, periods, brackets,
-// quotes) only separates them, and a letter next to a digit starts a new
+// and primes straight ones. Tokenising then cuts it into numbers, words,
+// slashes and fractions; everything else (blanks, hyphens, commas, periods,
+// brackets, quotes) only separates them, and a letter next to a digit starts a new
 // token ("05W5M" is 05, W, 5, M). "1/2" and "1/4" after a quarter or half
-// word ("NW1/4", "N 1/2") are one fraction token.
+// word ("NW1/4", "N 1/2") are one fraction token, and so is the sign ¼ or ½
+// anywhere.
 #pragma once
 
 #include <cstddef>
