@@ -127,11 +127,13 @@ void OneTokenChanged(std::string_view text, const TownshipLocation& read) {
   const std::vector<int> numbers = NumbersOf(changed);
   // A part that changed is written as a number in the new text (the
   // others, such as a meridian in words, are the old text's).
+  // The first meridian may be written in letters alone ("EPM", "WPM").
+  const bool lettered = after.meridian == 1 && FoldText(changed).find("PM") != std::string::npos;
   const int now[] = {after.lsd, after.section, after.township, after.range, after.meridian};
   const int was[] = {before.lsd, before.section, before.township, before.range, before.meridian};
   for (std::size_t k = 0; k < std::size(now); ++k) {
     const int part = now[k];
-    if (part == 0 || part == was[k]) continue;
+    if (part == 0 || part == was[k] || (k == 4 && lettered)) continue;
     bool written = false;
     for (int n : numbers) written = written || n == part;
     Require(written, "'" + changed + "' reads as " + WriteTownship(after) +
