@@ -208,12 +208,12 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
            std::ostream& err) {
   const int status = RunCommand(std::vector<std::string>(argv + 1, argv + argc), in, out, err);
   // What went to standard output is checked once at the end: a full disk
-  // or a closed pipe is an error, not a finished run.
-  if (const std::string why = StreamFailure(out); !why.empty()) {
-    err << "ostrel: cannot write to standard output: " << why << "\n";
-    return 2;
-  }
-  return status;
+  // or a closed pipe is an error, not a finished run. A command that
+  // failed already said why.
+  const std::string why = StreamFailure(out);
+  if (why.empty()) return status;
+  if (status != 2) err << "ostrel: cannot write to standard output: " << why << "\n";
+  return 2;
 }
 
 }  // namespace ostrel::cli

@@ -1,6 +1,7 @@
 #include "cli/table_batch.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <ostream>
@@ -222,8 +223,13 @@ bool WriteBatch(const Batch& batch, std::ostream& out, const RowSink& sink, std:
     }
     return true;
   }
+  errno = 0;
   out.write(batch.output.data(), static_cast<std::streamsize>(batch.outputSize));
-  return static_cast<bool>(out);
+  if (out) return true;
+  // The reason of the failed write (a full disk, a closed pipe), in this
+  // thread's errno.
+  if (errno != 0) message = std::string("cannot write the output: ") + std::strerror(errno);
+  return false;
 }
 
 }  // namespace ostrel::cli

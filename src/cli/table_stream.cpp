@@ -1,6 +1,8 @@
 #include "cli/table_stream.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <istream>
 #include <optional>
@@ -74,11 +76,17 @@ int CloseRun(const Pipeline& pipeline, const LineReader& reader, std::ostream& o
     const std::string& message = pipeline.writeMessage();
     return Stop(message.empty() ? "cannot write the output" : message, progress, err);
   }
+  errno = 0;
   out.flush();
+  const int flushError = errno;
   summary.failed = pipeline.failed();
   summary.rows -= pipeline.skipped();
   summary.converted = summary.rows - summary.failed;
-  if (!out) return Stop("cannot write the output", progress, err);
+  if (!out)
+    return Stop(flushError != 0
+                    ? std::string("cannot write the output: ") + std::strerror(flushError)
+                    : std::string("cannot write the output"),
+                progress, err);
   return Summarise(summary.failed ? 1 : 0, summary, progress, err);
 }
 

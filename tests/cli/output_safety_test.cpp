@@ -344,6 +344,10 @@ TEST(OutputSafety, AFullDiskLeavesTheOldFileAndNoTemporary) {
     EXPECT_NE(r.output.find("rc=2\nold\nout." + std::string(ext) + "\n"), std::string::npos)
         << ext << ": " << r.output;
     EXPECT_EQ(r.output.find(".tmp-"), std::string::npos) << ext << ": " << r.output;
+    // The reason is named (SQLite, under a GeoPackage, has words of its own).
+    if (std::string(ext) != "gpkg")
+      EXPECT_NE(r.output.find("No space left on device"), std::string::npos)
+          << ext << ": " << r.output;
   }
   const std::string grid = small + "/g.geojson";
   const Shell r = RunShell("unshare -rm sh -c 'mount -t tmpfs -o size=64k tmpfs " + small + " && " +
