@@ -9,7 +9,7 @@
 
 #include "cli/convert_command.h"
 #include "cli/grid_command.h"
-#include "cli/output_file.h"
+#include "tables/output_file.h"
 #include "cli/survey_command.h"
 #include "geodesy/conventions.h"
 #include "routines/routine_table.h"
@@ -210,7 +210,7 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
   // What went to standard output is checked once at the end: a full disk
   // or a closed pipe is an error, not a finished run. A command that
   // failed already said why.
-  const std::string why = StreamFailure(out);
+  const std::string why = tables::StreamFailure(out);
   if (why.empty()) return status;
   if (status != 2) err << "ostrel: cannot write to standard output: " << why << "\n";
   return 2;

@@ -1,26 +1,19 @@
 #include "cli/convert_command.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <istream>
-#include <memory>
 #include <ostream>
-#include <sstream>
 
-#include <sys/stat.h>
-
-#include "cli/output_file.h"
-#include "cli/table_stream.h"
 #include "geodesy/conventions.h"
-#include "gis/gis_module.h"
-#include "gis/layer_writer.h"
+#include "gis/layer_formats.h"
 #include "gis/survey_layer.h"
 #include "notation/convert_options.h"
 #include "notation/converter.h"
 #include "notation/text_tokens.h"
+#include "tables/convert_file.h"
+#include "tables/output_file.h"
 
 namespace ostrel::cli {
 
@@ -210,11 +203,8 @@ namespace {
 
 struct Arguments {
   ConvertOptions convert;
-  TableOptions table;
+  tables::FileJob file;      // the table, the input and output, the GIS output
   std::vector<std::string> values;
-  std::string input, output;
-  std::string geometry;      // "point", "polygon", or empty (not given)
-  std::string outputFormat;  // a GIS driver name, or empty
   std::string survey;        // a surveyed layer to answer dls from, or empty
   bool haveFrom = false, haveTo = false;
   bool haveZone = false, havePrecision = false;
@@ -245,10 +235,10 @@ bool SplitOption(const std::string& arg, std::string& name, std::string& value) 
 // The options without a value; false when name is none of them.
 bool ReadFlag(const std::string& name, Arguments& a) {
   if (name == "dms") { a.convert.dms = true; return true; }
-  if (name == "csv") { a.table.format = TableFormat::Csv; return true; }
-  if (name == "tsv") { a.table.format = TableFormat::Tsv; return true; }
-  if (name == "header") { a.table.header = HeaderMode::Yes; return true; }
-  if (name == "no_header") { a.table.header = HeaderMode::No; return true; }
+  if (name == "csv") { a.file.table.format = tables::TableFormat::Csv; return true; }
+  if (name == "tsv") { a.file.table.format = tables::TableFormat::Tsv; return true; }
+  if (name == "header") { a.file.table.header = tables::HeaderMode::Yes; return true; }
+  if (name == "no_header") { a.file.table.header = tables::HeaderMode::No; return true; }
   return false;
 }
 
@@ -260,11 +250,11 @@ bool ReadCommandOption(const std::string& arg, const std::string& name, const st
                        Arguments& a, std::string& error) {
   if (name == "column") {
     for (const std::string& c : SplitParts(value, ","))
-      a.table.columns.push_back(Trim(c));
+      a.file.table.columns.push_back(Trim(c));
   } else if (name == "input" || name == "i") {
-    a.input = value;
+    a.file.input = value;
   } else if (name == "output" || name == "o") {
-    a.output = value;
+    a.file.output = value;
   } else if (name == "survey") {
     a.survey = value;
   } else if (name == "geometry") {
@@ -272,10 +262,10 @@ bool ReadCommandOption(const std::string& arg, const std::string& name, const st
       error = "--geometry is point or polygon, not '" + value + "'";
       return false;
     }
-    a.geometry = value;
+    a.file.geometry = value;
   } else if (name == "output_format") {
-    a.outputFormat = gis::DriverForFormatName(value);
-    if (a.outputFormat.empty()) {
+    a.file.outputFormat = gis::DriverForFormatName(value);
+    if (a.file.outputFormat.empty()) {
       error = "unknown --output-format '" + value +
               "' (GPKG, \"ESRI Shapefile\", GeoJSON, KML, CSV)";
       return false;
@@ -286,7 +276,7 @@ bool ReadCommandOption(const std::string& arg, const std::string& name, const st
       error = "--threads needs a number from 0 to 256, got '" + value + "'";
       return false;
     }
-    a.table.threads = static_cast<unsigned>(n);
+    a.file.table.threads = static_cast<unsigned>(n);
   } else {
     error = "unknown option '" + arg + "'";
     return false;
@@ -301,7 +291,7 @@ bool CheckArguments(const Arguments& a, std::string& error) {
     error = "convert needs --from and --to";
     return false;
   }
-  if (!a.values.empty() && !a.input.empty()) {
+  if (!a.values.empty() && !a.file.input.empty()) {
     error = "give values or --input, not both";
     return false;
   }
@@ -379,190 +369,6 @@ int ConvertValues(const Converter& converter, const std::vector<std::string>& va
   return status;
 }
 
-// The GIS driver of the output: by --output-format, or by an extension only
-// GIS files have (.csv only with --geometry). Empty for a plain table.
-// False with a message when --geometry asks for a GIS file and the output
-// is none.
-bool GisDriver(const Arguments& a, std::string& driver, std::string& error) {
-  driver.clear();
-  if (!a.outputFormat.empty()) {
-    driver = a.outputFormat;
-  } else if (!a.output.empty() && a.output != "-") {
-    driver = gis::DriverForPath(a.output);
-    if (driver == "CSV" && a.geometry.empty()) driver.clear();
-  }
-  if (!a.geometry.empty() && driver.empty()) {
-    error = a.output.empty() || a.output == "-"
-                ? "--geometry needs a GIS --output file"
-                : "cannot tell the GIS format of '" + a.output +
-                      "': give .gpkg, .shp, .geojson, .kml or .csv, or --output-format";
-    return false;
-  }
-  if (!driver.empty() && (a.output.empty() || a.output == "-")) {
-    error = "a GIS output needs --output FILE";
-    return false;
-  }
-  return true;
-}
-
-// The --input file, when one is named (not "-"), as the table's input; the
-// size of a regular file noted for the progress bar. A pipe, a FIFO or
-// /dev/stdin is read as it comes (never sought: a seek on a pipe fails and
-// leaves the stream unreadable). False, with the message written, when it
-// cannot be opened or is a directory.
-bool OpenInput(Arguments& a, std::ifstream& file, std::istream*& input, std::ostream& err) {
-  if (a.input.empty() || a.input == "-") return true;
-  struct stat info {};
-  if (::stat(a.input.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    err << "ostrel convert: '" << a.input << "' is a directory, not a table\n";
-    return false;
-  }
-  file.open(a.input, std::ios::binary);
-  if (!file) {
-    err << "ostrel convert: cannot open '" << a.input << "'\n";
-    return false;
-  }
-  input = &file;
-  if (S_ISREG(info.st_mode) && info.st_size > 0)
-    a.table.totalBytes = static_cast<std::uint64_t>(info.st_size);
-  return true;
-}
-
-// The GIS module, loaded on first use; null, with the message written, when
-// it cannot be.
-const gis::GisModule* LoadModule(std::ostream& err) {
-  try {
-    return &gis::LoadGisModule();
-  } catch (const gis::Error& e) {
-    err << "ostrel convert: " << e.what() << "\n";
-    return nullptr;
-  }
-}
-
-// The input of the features: the values given on the command line as rows
-// of one column, else the --input file or standard input. False, with the
-// message written, when the file cannot be opened.
-bool OpenFeatureInput(Arguments& a, std::istringstream& valuesInput, std::ifstream& inputFile,
-                      std::istream*& input, std::ostream& err) {
-  if (a.values.empty()) return OpenInput(a, inputFile, input, err);
-  std::string text;
-  for (const std::string& v : a.values) text += v + "\n";
-  valuesInput.str(text);
-  input = &valuesInput;
-  a.table.format = TableFormat::Tsv;
-  a.table.header = HeaderMode::No;
-  a.table.columns = {"1"};
-  return true;
-}
-
-// The datum of the shapes, the CRS of the layer: the side they come from,
-// the source's for the source cell, the destination's for the converted
-// point and the destination cell. Read with --from auto, a survey cell's
-// outline lies on the source's datum and any other on the destination's:
-// across a shift no one CRS fits them, and they are refused (false, with
-// the message).
-bool ShapesDatum(const ConvertOptions& o, bool polygon, gis::Datum& datum, std::ostream& err) {
-  const std::string fromDatum = UpperCase(o.fromDatum.empty() ? o.datum : o.fromDatum);
-  const std::string toDatum = UpperCase(o.toDatum.empty() ? o.datum : o.toDatum);
-  if (polygon && o.detect && fromDatum != toDatum) {
-    err << "ostrel convert: --geometry polygon with --from auto across a datum shift: the "
-           "outlines would lie on two datums (a dls, nts or frontier cell on the source's, any "
-           "other on the destination's) and no one CRS fits them; name the source system, or "
-           "write points\n";
-    return false;
-  }
-  const std::string& side = polygon && IsSurveyGrid(o.from) ? fromDatum : toDatum;
-  datum = side == "NAD27" ? gis::Datum::kNad27 : gis::Datum::kNad83;
-  return true;
-}
-
-// A converted row as a feature of writer: its point or its cell's outline,
-// or no geometry for a failed row (or one without a shape).
-RowSink FeatureSink(const std::unique_ptr<gis::FeatureWriter>& writer, bool polygon) {
-  return [&writer, polygon](const TableRow& row) {
-    if (row.failed || row.shape.size() < 2) {
-      writer->AddEmpty(row.fields);
-    } else if (!polygon) {
-      writer->AddPoint(row.fields, row.shape[0], row.shape[1]);
-    } else {
-      GeoRing ring(row.shape.size() / 2);
-      for (std::size_t i = 0; i < ring.size(); ++i) ring[i] = {row.shape[2 * i], row.shape[2 * i + 1]};
-      writer->AddPolygon(row.fields, ring);
-    }
-  };
-}
-
-// Converts a row with its shape: the point, or the cell's outline as
-// latitude, longitude pairs.
-RowConverter ShapeConverter(const Converter& converter, bool polygon) {
-  return [&converter, polygon](const std::vector<std::string_view>& inputs, RowResult& result) {
-    // One result per worker, kept from row to row with the room of its lists.
-    thread_local ConvertResult r;
-    converter.Convert(inputs, r);
-    if (!r.ok()) {
-      result.error.swap(r.error);
-      return;
-    }
-    result.values.swap(r.values);
-    if (!polygon) {
-      if (r.hasPoint) result.shape = {r.latitude, r.longitude};
-      return;
-    }
-    result.shape.reserve(r.cell.size() * 2);
-    for (const GeoVertex& v : r.cell) {
-      result.shape.push_back(v.latitude);
-      result.shape.push_back(v.longitude);
-    }
-  };
-}
-
-// Rows to features of a GIS file: every input and result column a field,
-// the point or the cell's outline the geometry; a failed row keeps its place
-// without geometry.
-int ConvertToGis(Arguments& a, const Converter& converter, const std::string& driver,
-                 std::istream& in, std::ostream& err, bool progress) {
-  const gis::GisModule* gisModule = LoadModule(err);
-  if (gisModule == nullptr) return 2;
-  std::ifstream inputFile;
-  std::istringstream valuesInput;
-  std::istream* input = &in;
-  if (!OpenFeatureInput(a, valuesInput, inputFile, input, err)) return 2;
-  const bool polygon = a.geometry == "polygon";
-  gis::Datum datum = gis::Datum::kNad83;
-  if (!ShapesDatum(converter.options(), polygon, datum, err)) return 2;
-  a.table.defaultColumnCount = converter.InputFieldCount();
-  a.table.resultNames = converter.ResultNames();
-  a.table.progress = progress;
-  std::unique_ptr<gis::FeatureWriter> writer;
-  const auto open = [&](const std::vector<std::string>& names) {
-    writer = gisModule->openWriter(
-        a.output, driver, datum, polygon ? gis::GeometryKind::kPolygon : gis::GeometryKind::kPoint,
-        names, gis::LaunderFieldNames(names, driver)[0]);
-  };
-  a.table.columnSink = open;
-  a.table.rowSink = FeatureSink(writer, polygon);
-  const RowConverter convert = ShapeConverter(converter, polygon);
-  std::ostringstream unused;
-  TableSummary summary;
-  int status = 0;
-  try {
-    status = ConvertTable(*input, unused, err, a.table, convert, summary);
-    if (status != 2) {
-      if (!writer) {
-        // No line at all: an empty layer with the result columns.
-        std::vector<std::string> names = a.table.resultNames;
-        names.push_back(a.table.errorName);
-        open(names);
-      }
-      writer->Finish();
-    }
-  } catch (const std::exception& e) {
-    err << "ostrel convert: " << e.what() << "\n";
-    return 2;
-  }
-  return status;
-}
-
 // Loads the --survey layer, with one line on how many cells and how long it
 // took. False, with the message written, when it cannot be loaded.
 bool LoadSurvey(Arguments& a, std::ostream& err) {
@@ -585,43 +391,26 @@ bool LoadSurvey(Arguments& a, std::ostream& err) {
   return true;
 }
 
-// Converts the table into output as text: the input lines with the result,
-// note and error columns appended.
-int ConvertTextTable(Arguments& a, const Converter& converter, std::istream& in,
-                     std::ostream& output, std::ostream& err, bool progress) {
-  std::ifstream inputFile;
-  std::istream* input = &in;
-  if (!OpenInput(a, inputFile, input, err)) return 2;
-  a.table.defaultColumnCount = converter.InputFieldCount();
-  a.table.resultNames = converter.ResultNames();
-  a.table.progress = progress;
-  const RowConverter convert = [&converter](const std::vector<std::string_view>& inputs,
-                                            RowResult& result) {
-    // One result per worker, kept from row to row with the room of its lists.
-    thread_local ConvertResult r;
-    converter.Convert(inputs, r);
-    if (r.ok())
-      result.values.swap(r.values);
-    else
-      result.error.swap(r.error);
-  };
-  TableSummary summary;
-  return ConvertTable(*input, output, err, a.table, convert, summary);
-}
-
-// The values given, or the table, converted into output as text.
-int ConvertText(Arguments& a, const Converter& converter, std::istream& in, std::ostream& output,
-                std::ostream& err, bool progress) {
-  if (!a.values.empty()) return ConvertValues(converter, a.values, output);
-  return ConvertTextTable(a, converter, in, output, err, progress);
-}
-
-// A GIS output, its temporary files removed if the run is stopped.
-int WriteGis(Arguments& a, const Converter& converter, const std::string& driver,
-             std::istream& in, std::ostream& err, bool progress) {
-  GuardGisTemporaries(a.output);
-  const int status = ConvertToGis(a, converter, driver, in, err, progress);
-  ReleaseGisTemporaries(a.output);
+// The values given on the command line converted into the --output file,
+// written whole, or into out.
+int WriteValues(const Arguments& a, const Converter& converter, std::ostream& out,
+                std::ostream& err) {
+  if (a.file.output.empty() || a.file.output == "-") return ConvertValues(converter, a.values, out);
+  if (const std::string same = tables::OutputIsInput({a.survey}, a.file.output); !same.empty()) {
+    err << "ostrel convert: " << same << "\n";
+    return 2;
+  }
+  tables::TextOutput output;
+  std::string error;
+  if (!output.Open(a.file.output, error)) {
+    err << "ostrel convert: " << error << "\n";
+    return 2;
+  }
+  const int status = ConvertValues(converter, a.values, output.stream());
+  if (!output.Commit(error)) {
+    err << "ostrel convert: " << error << "\n";
+    return 2;
+  }
   return status;
 }
 
@@ -638,32 +427,18 @@ int ConvertCommand(const std::vector<std::string>& args, std::istream& in, std::
   std::string error;
   Converter converter;
   std::string driver;
-  const bool gisOutput = ParseArguments(args, a, error) && GisDriver(a, driver, error);
-  if (gisOutput) a.convert.outline = a.geometry == "polygon";
+  const bool gisOutput = ParseArguments(args, a, error) && tables::GisDriver(a.file, driver, error);
+  if (gisOutput) a.convert.outline = a.file.geometry == "polygon";
   if (error.empty() && !a.survey.empty() && !LoadSurvey(a, err)) return 2;
   if (!error.empty() || !Converter::Make(a.convert, converter, error)) {
     err << "ostrel convert: " << error << "\n(see 'ostrel convert --help')\n";
     return 2;
   }
   WarnIgnored(a, err);
-  if (const std::string same = OutputIsInput({a.input, a.survey}, a.output); !same.empty()) {
-    err << "ostrel convert: " << same << "\n";
-    return 2;
-  }
-  if (!driver.empty()) return WriteGis(a, converter, driver, in, err, progress);
-  if (a.output.empty() || a.output == "-") return ConvertText(a, converter, in, out, err, progress);
-  TextOutput output;
-  if (!output.Open(a.output, error)) {
-    err << "ostrel convert: " << error << "\n";
-    return 2;
-  }
-  const int status = ConvertText(a, converter, in, output.stream(), err, progress);
-  if (status == 2) return 2;  // the old file left as it was
-  if (!output.Commit(error)) {
-    err << "ostrel convert: " << error << "\n";
-    return 2;
-  }
-  return status;
+  if (driver.empty() && !a.values.empty()) return WriteValues(a, converter, out, err);
+  a.file.values = a.values;
+  if (!a.survey.empty()) a.file.otherInputs.push_back(a.survey);
+  return tables::ConvertFile(a.file, converter, in, out, err, progress);
 }
 
 }  // namespace ostrel::cli

@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "cli/option_value.h"
-#include "cli/output_file.h"
-#include "cli/progress_bar.h"
+#include "tables/output_file.h"
+#include "tables/progress_bar.h"
 #include "gis/gis_module.h"
 #include "gis/grid_layer.h"
 #include "gis/layer_writer.h"
@@ -203,13 +203,13 @@ bool PlanArea(const GridArguments& g, gis::GridPlan& plan, std::string& problem)
 // Writes the planned cells to the output file, with a bar for a large area.
 int WriteGridFile(const GridArguments& g, const gis::GridPlan& plan, const std::string& driver,
                   gis::Datum datum, std::ostream& err, bool progress) {
-  ProgressBar bar(err, progress && plan.estimatedCells >= 100000, "ostrel grid");
+  tables::ProgressBar bar(err, progress && plan.estimatedCells >= 100000, "ostrel grid");
   // The temporary files removed if the run is stopped (and their guard
   // dropped however it ends).
-  GuardGisTemporaries(g.output);
+  tables::GuardGisTemporaries(g.output);
   struct Release {
     const std::string& path;
-    ~Release() { ReleaseGisTemporaries(path); }
+    ~Release() { tables::ReleaseGisTemporaries(path); }
   } release{g.output};
   try {
     const std::unique_ptr<gis::FeatureWriter> writer = gis::LoadGisModule().openWriter(

@@ -3,8 +3,8 @@
 #include <ostream>
 
 #include "cli/option_value.h"
-#include "cli/output_file.h"
-#include "cli/progress_bar.h"
+#include "tables/output_file.h"
+#include "tables/progress_bar.h"
 #include "gis/gis_module.h"
 #include "gis/survey_import.h"
 
@@ -106,16 +106,16 @@ void PrintSummary(const gis::survey::ImportSummary& s, const std::string& output
 
 // Imports the layer, its temporary files removed if the run is stopped.
 int RunImport(const gis::survey::ImportOptions& options, std::ostream& err, bool progress) {
-  ProgressBar bar(err, progress, "ostrel survey import");
-  GuardGisTemporaries(options.output);
+  tables::ProgressBar bar(err, progress, "ostrel survey import");
+  tables::GuardGisTemporaries(options.output);
   struct Release {
     const std::string& path;
-    ~Release() { ReleaseGisTemporaries(path); }
+    ~Release() { tables::ReleaseGisTemporaries(path); }
   } release{options.output};
   try {
     const gis::GisModule& module = gis::LoadGisModule();
     // Checked before any file is opened.
-    if (const std::string same = OutputIsInput(options.inputs, options.output); !same.empty()) {
+    if (const std::string same = tables::OutputIsInput(options.inputs, options.output); !same.empty()) {
       bar.Clear();
       err << "ostrel survey import: " << same << "\n";
       return 2;

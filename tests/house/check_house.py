@@ -27,16 +27,17 @@ ROOMS = {
     "notation": {"notation", "datum", "grids", "geodesy"},
     "gis": {"gis", "notation", "grids", "geodesy", "runtime"},
     "routines": {"routines", "notation", "datum", "grids", "geodesy"},
-    "app": {"app", "gis", "notation", "datum", "grids", "geodesy"},
+    "app": {"app", "tables", "gis", "notation", "datum", "grids", "geodesy"},
     "app/ui": {"app/ui", "app", "notation", "datum", "grids", "geodesy"},
-    "cli": {"cli", "routines", "gis", "notation", "datum", "grids", "geodesy", "runtime"},
-    "python": {"routines", "gis", "notation", "datum", "grids", "geodesy"},
+    "tables": {"tables", "gis", "notation", "datum", "grids", "geodesy", "runtime"},
+    "cli": {"cli", "tables", "routines", "gis", "notation", "datum", "grids", "geodesy", "runtime"},
+    "python": {"routines", "tables", "gis", "notation", "datum", "grids", "geodesy"},
 }
 # Headers of the libraries only some rooms may use.
 QT = re.compile(r"^<Q[A-Za-z]*>$|^<Qt[A-Za-z]*/")
 GDAL = re.compile(r"^<(gdal|ogr|cpl_)")
-NO_QT = CORE | {"app", "gis", "routines", "cli"}
-NO_GDAL = CORE | {"app", "app/ui", "routines", "cli"}
+NO_QT = CORE | {"app", "gis", "routines", "tables", "cli"}
+NO_GDAL = CORE | {"app", "app/ui", "routines", "tables", "cli"}
 
 LONGEST_FUNCTION = 80
 LONGEST_FILE = 900

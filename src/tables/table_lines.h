@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 
 class ByteSource;
 
@@ -77,4 +77,4 @@ class LineReader {
 // carriage return alone; empty when it looks like text.
 std::string UnreadableInput(std::string_view head);
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/table_stream.h"
+#include "tables/table_stream.h"
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 
 // A byte order mark belongs to neither the header nor the first row; it goes
 // back at the head of the output.
@@ -58,4 +58,4 @@ std::string HeaderLine(const FirstLine& first, const TableOptions& options);
 // column_2, ... without one), the result names and the error name.
 std::vector<std::string> ColumnNames(const FirstLine& first, const TableOptions& options);
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 
 // The bytes of an input, decoded as they are read.
 class ByteSource {
@@ -70,4 +70,4 @@ class Utf16Source : public ByteSource {
 // them; null for plain bytes.
 std::unique_ptr<ByteSource> SourceFor(std::string& first);
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables

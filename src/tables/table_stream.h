@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 
 enum class TableFormat { Auto, Csv, Tsv };
 enum class HeaderMode { Auto, Yes, No };
@@ -85,4 +85,4 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
                  const TableOptions& options, const RowConverter& convert,
                  TableSummary& summary);
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables

@@ -1,4 +1,4 @@
-#include "cli/output_file.h"
+#include "tables/output_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 
 #include "gis/layer_formats.h"
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 
 namespace fs = std::filesystem;
 
@@ -200,4 +200,4 @@ std::string StreamFailure(std::ostream& out) {
   return e != 0 ? std::strerror(e) : "a write failed";
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables

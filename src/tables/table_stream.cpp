@@ -1,4 +1,4 @@
-#include "cli/table_stream.h"
+#include "tables/table_stream.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,14 +9,14 @@
 #include <ostream>
 #include <thread>
 
-#include "cli/progress_bar.h"
-#include "cli/table_batch.h"
-#include "cli/table_fields.h"
-#include "cli/table_header.h"
-#include "cli/table_lines.h"
-#include "cli/table_pipeline.h"
+#include "tables/progress_bar.h"
+#include "tables/table_batch.h"
+#include "tables/table_fields.h"
+#include "tables/table_header.h"
+#include "tables/table_lines.h"
+#include "tables/table_pipeline.h"
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 
 namespace {
 
@@ -135,4 +135,4 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
   return CloseRun(pipeline, reader, out, err, progress, summary);
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables

@@ -1,12 +1,12 @@
-#include "cli/table_header.h"
+#include "tables/table_header.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "cli/table_fields.h"
+#include "tables/table_fields.h"
 #include "gis/layer_formats.h"
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 
 namespace {
 
@@ -176,4 +176,4 @@ std::vector<std::string> ColumnNames(const FirstLine& first, const TableOptions&
   return names;
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables

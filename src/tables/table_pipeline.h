@@ -17,11 +17,11 @@
 #include <thread>
 #include <vector>
 
-#include "cli/progress_bar.h"
-#include "cli/table_batch.h"
-#include "cli/table_lines.h"
+#include "tables/progress_bar.h"
+#include "tables/table_batch.h"
+#include "tables/table_lines.h"
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 
 // Converts the batches handed on and writes them in order of their sequence
 // numbers (0, 1, 2, ...), keeping written batches for the reader to fill again.
@@ -104,4 +104,4 @@ class BatchFeed {
   std::uint64_t rows_ = 0;
 };
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables

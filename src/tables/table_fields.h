@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 
 // ---------------------------------------------------------------------------
 // Fields of one line
@@ -214,4 +214,4 @@ struct Quoting {
 // Appends a value as one field (PutField on the end of out).
 void AppendField(std::string& out, std::string_view value, char delimiter);
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/table_fields.h"
-#include "cli/table_stream.h"
+#include "tables/table_fields.h"
+#include "tables/table_stream.h"
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 
 // Lines travel in batches: one worker converts a whole batch, so the queues
 // see a few hundred hand-overs per million rows.
@@ -67,4 +67,4 @@ void ConvertBatch(Batch& batch, const RowLayout& layout, const RowConverter& con
 // the output failed; message then says why when the sink said.
 bool WriteBatch(const Batch& batch, std::ostream& out, const RowSink& sink, std::string& message);
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables

@@ -1,4 +1,4 @@
-#include "cli/table_sources.h"
+#include "tables/table_sources.h"
 
 #include <zlib.h>
 
@@ -7,7 +7,7 @@
 #include <istream>
 #include <string_view>
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 
 namespace {
 
@@ -183,4 +183,4 @@ std::unique_ptr<ByteSource> SourceFor(std::string& first) {
   return nullptr;
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables

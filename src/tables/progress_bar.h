@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 
 // A bar redrawn when the percentage changes and wiped at the end.
 class ProgressBar {
@@ -82,4 +82,4 @@ class TableProgress {
   bool shown_ = false;
 };
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables

@@ -1,4 +1,4 @@
-#include "cli/table_stream.h"
+#include "tables/table_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "tool_run.h"
+#include "csv_records.h"
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 namespace {
 
 // A converter of two columns: their sum and their difference, or an error
@@ -340,4 +340,4 @@ TEST(TableStream, EmptyInputIsNoRows) {
 }
 
 }  // namespace
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables

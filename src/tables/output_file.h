@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 
 // True when a and b name the same file, whatever the spelling: the same
 // device and inode when both exist (symbolic and hard links, ./ and ../),
@@ -68,4 +68,4 @@ class TextOutput {
 // when every write went through.
 std::string StreamFailure(std::ostream& out);
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables

@@ -1,8 +1,8 @@
-#include "cli/table_pipeline.h"
+#include "tables/table_pipeline.h"
 
 #include <algorithm>
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 
 Pipeline::Pipeline(const RowLayout& layout, const RowConverter& convert, std::ostream& out,
                    const RowSink& sink, unsigned workers)
@@ -138,4 +138,4 @@ void BatchFeed::SubmitWhenFull() {
   }
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables

@@ -1,11 +1,11 @@
-#include "cli/table_lines.h"
+#include "tables/table_lines.h"
 
 #include <cstring>
 #include <istream>
 
-#include "cli/table_sources.h"
+#include "tables/table_sources.h"
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 
 namespace {
 
@@ -226,4 +226,4 @@ void LineReader::Fill() {
   if (got == 0 || (!decoder_ && !in_)) eof_ = true;
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables

@@ -1,6 +1,6 @@
-#include "cli/table_fields.h"
+#include "tables/table_fields.h"
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 
 std::vector<std::string> SplitFieldTexts(std::string_view line, char delimiter) {
   LineFields fields;
@@ -15,4 +15,4 @@ void AppendField(std::string& out, std::string_view value, char delimiter) {
   out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables

@@ -1,4 +1,4 @@
-#include "cli/table_batch.h"
+#include "tables/table_batch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include <exception>
 #include <ostream>
 
-namespace ostrel::cli {
+namespace ostrel::tables {
 
 namespace {
 
@@ -232,4 +232,4 @@ bool WriteBatch(const Batch& batch, std::ostream& out, const RowSink& sink, std:
   return false;
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel::tables
