@@ -11,6 +11,7 @@
 #include "gis/batch_queue.h"
 #include "gis/grid_areas.h"
 #include "gis/layer_writer.h"
+#include "notation/converter.h"
 #include "notation/frontier_notation.h"
 #include "notation/nts_notation.h"
 #include "notation/township_notation.h"
@@ -52,12 +53,38 @@ std::string TownshipCellNote(const TownshipCell& c, const TownshipFabricInfo& in
   return note;
 }
 
+// Whether a cell the next meridian cuts is one convert reads. Where the
+// meridian crosses a section that lies almost wholly past the line its
+// sections proper end at, the outline can keep a sliver of an LSD (a few
+// centimetres: the crossing measured at the lattice's latitudes) that the
+// conversion, measuring at the point's own latitude, finds no room in:
+// such a sliver is no cell. Only cells the meridian cuts are asked.
+class MeridianCutCheck {
+ public:
+  MeridianCutCheck() {
+    ConvertOptions o;
+    o.from = System::Township;
+    o.to = System::LatLon;
+    std::string error;
+    ready_ = Converter::Make(o, converter_, error);
+  }
+  bool Keeps(const TownshipCell& c, const std::string& label) const {
+    if (!ready_ || !c.meridianCut || c.section == 0 || c.road) return true;
+    return converter_.Convert(label).ok();
+  }
+
+ private:
+  Converter converter_;
+  bool ready_ = false;
+};
+
 void EmitTownshipCells(const GridPlan& plan, const CellSink& emit, const DoneSink& done) {
   const GridRequest& r = plan.request;
   GridCell out;
   TownshipArea area = TownshipArea::kLsd;
   ReadTownshipArea(r.area, area);
   std::vector<TownshipCell> cells;
+  const MeridianCutCheck cutCheck;
   std::size_t index = 0;
   for (const GridPlan::Township& t : plan.townships) {
     ++index;
@@ -78,8 +105,10 @@ void EmitTownshipCells(const GridPlan& plan, const CellSink& emit, const DoneSin
       loc.section = c.section;
       loc.lsd = c.lsd;
       loc.quarter = c.quarter;
+      std::string label = c.section == 0 ? townshipText : WriteTownship(loc);
+      if (!cutCheck.Keeps(c, label)) continue;
       const std::string note = TownshipCellNote(c, info, area);
-      out.values = {c.section == 0 ? townshipText : WriteTownship(loc),
+      out.values = {std::move(label),
                     t.label,
                     std::to_string(t.range),
                     std::to_string(t.township),

@@ -84,6 +84,9 @@ bool LayOutFabricRange(const township::MeridianLabel& label,
   f.roadAllowance =
       f.roads ? (f.extent - township::kSectionProper) * f.edges.kappa / f.ownScale : 0.0;
   if (!meridians.hasNext) return false;
+  // The columns are laid out from the range as it would be whole; the cut
+  // moves the edges the boundary corrections and the bow are measured on.
+  f.columns = f.edges;
   f.meridianLine = meridians.next + line.nextMeridian;
   f.meridianQ = township::MeridianTestLine(label.letter, f.meridianLine, f.roadAllowance);
   if (label.letter != 'W') f.meridianQ = f.meridianLine;

@@ -39,7 +39,8 @@ struct Fabric {
   char letter = 'W';
   int system = 3;
   int kind = 0;
-  township::RangeEdges edges;
+  township::RangeEdges edges;    // the range's edges, the last range's cut at the meridian
+  township::RangeEdges columns;  // the edges the section columns are laid out from (uncut)
   township::RangeFrame frame;
   township::AdjacentBaseLine adjacent;
   double own[5] = {0, 0, 0, 0, 0};
@@ -62,17 +63,17 @@ struct Fabric {
   // the uncorrected latitude phi: the first system measures its sections at
   // the latitude of the point, the others on the base line.
   double Lambda(int i, double phi) const {
-    if (i == kLines - 1) return edges.west;
+    if (i == kLines - 1) return columns.west;
     const int c = i / 5;
     int k = i % 5;
     const double scale = system == 1 ? township::FLon(phi) : ownScale;
     const double w1 = extent / scale;
-    if (!roads && k == 4) return c == 5 ? edges.west : edges.east + (c + 1) * w1 * edges.kappa;
-    const double east = edges.east + c * w1 * edges.kappa;
+    if (!roads && k == 4) return c == 5 ? columns.west : columns.east + (c + 1) * w1 * columns.kappa;
+    const double east = columns.east + c * w1 * columns.kappa;
     if (k == 0) return east;
-    const double lsdWidth = township::LsdWidthFeet(system) * edges.kappa / scale;
+    const double lsdWidth = township::LsdWidthFeet(system) * columns.kappa / scale;
     double lambda = east + k * lsdWidth;
-    if (system == 1 && c == 5 && k == 4) lambda = edges.west - roadAllowance;
+    if (system == 1 && c == 5 && k == 4) lambda = columns.west - roadAllowance;
     return lambda;
   }
 

@@ -128,6 +128,20 @@ TEST(GridConvertAgree, EveryLsdOfAStripAcrossCutTownshipsReadsBothWays) {
   ExpectAgree("quarter", "025-01W1..029-04W1");
 }
 
+TEST(GridConvertAgree, EveryQuarterEastOfTheFirstMeridianReadsBothWays) {
+  // The last range, cut at 94 degrees west, laid out from the range as a
+  // whole (its sections where the routines put them, not moved against the
+  // line).
+  ExpectAgree("quarter", "001-01E1..130-34E1");
+  ExpectAgree("lsd", "001-24E1..040-26E1");
+}
+
+TEST(GridConvertAgree, NoSliverWhereTheNextMeridianCrossesALsd) {
+  // 13-20-002-34W1: a few centimetres of an LSD left west of the second
+  // meridian, which convert finds no room in, is no cell.
+  ExpectAgree("lsd", "001-30W1..012-34W1");
+}
+
 TEST(GridConvertAgree, AreasNamedByHand) {
   const char* named = std::getenv("OSTREL_GRID_WALK");
   if (!named) GTEST_SKIP() << "OSTREL_GRID_WALK not set";
