@@ -13,8 +13,16 @@
 
 namespace ostrel::fuzz {
 
+// The message is printed with its control and non-ASCII bytes as \xNN, so
+// that a NUL or an escape in the input does not cut or garble it.
 [[noreturn]] inline void Broken(const std::string& what) {
-  std::fprintf(stderr, "property broken: %s\n", what.c_str());
+  std::fputs("property broken: ", stderr);
+  for (const char c : what) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7f) std::fprintf(stderr, "\\x%02x", byte);
+    else std::fputc(c, stderr);
+  }
+  std::fputc('\n', stderr);
   std::abort();
 }
 

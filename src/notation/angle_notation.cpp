@@ -194,7 +194,19 @@ bool ReadLatLon(std::string_view text, double& latitude, double& longitude, std:
     for (std::size_t i = 0; i < parts.size(); ++i) (i < parts.size() / 2 ? a : b) += parts[i] + " ";
     return ReadLatLon(a, b, latitude, longitude, error);
   }
-  return fail();
+  fail();
+  // A word or number after a position that reads whole is named: it could
+  // change the place (an elevation, a third angle), so it is never dropped.
+  if (parts.size() == 3 || parts.size() == 5 || parts.size() == 7) {
+    std::string rest, ignored;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) rest += parts[i] + " ";
+    double lat = 0, lon = 0;
+    if (ReadLatLon(rest, lat, lon, ignored))
+      error = "not a latitude and longitude: '" + Shown(text) + "': '" + Shown(parts.back()) +
+              "' after the longitude is not part of one (expected two angles such as "
+              "51.037898 -114.070597)";
+  }
+  return false;
 }
 
 std::string WriteDecimalDegrees(double degrees) {

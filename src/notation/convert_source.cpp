@@ -402,6 +402,7 @@ bool Converter::DetectSource(const std::vector<std::string_view>& fields, Conver
 
 bool Converter::SourceStep(Conversion& c, ConvertResult& result) const {
   const Reading& r = c.reading;
+  if (r.isNts && !r.nts.ignored.empty()) AddNote(c.note, "ignored: " + r.nts.ignored);
   if (r.isNts && r.nts.extent > 0) {
     if (!NtsAreaCentre(sourceOptionText_, r.nts, c.at, c.sourceStatus)) {
       result.error = FailureWords(System::BcNts, true, c.sourceStatus);

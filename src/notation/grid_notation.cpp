@@ -167,8 +167,14 @@ bool ReadUtm(std::string_view text, UtmPosition& position, std::string& error) {
   if (parts.size() == 4 && UpperCase(parts[0]) == "ZONE") parts.erase(parts.begin());
   if (parts.size() == 3 && !OrderByGridLetters(parts[1], parts[2], error)) return false;
   if (parts.size() != 3) {
-    error = "not a UTM position: '" + Shown(text) +
-            "' (expected zone, easting and northing, as in 11U 590662.444 6183612.264)";
+    error = "not a UTM position: '" + Shown(text) + "'";
+    // What follows a zone, easting and northing is named: it could change
+    // the place, so it is never dropped.
+    UtmPosition ignored;
+    std::string unused;
+    if (parts.size() > 3 && ReadUtm(parts[0], parts[1], parts[2], ignored, unused))
+      error += ": '" + Shown(parts[3]) + "' after the northing is not part of one";
+    error += " (expected zone, easting and northing, as in 11U 590662.444 6183612.264)";
     return false;
   }
   return ReadUtm(parts[0], parts[1], parts[2], position, error);

@@ -106,14 +106,20 @@ std::size_t ParseNtsAt(const std::vector<TextToken>& t, std::size_t i, NtsLocati
 
 // A number, a letter or a slash no location used: a part of another place
 // or of another notation ("51d54m09.1s N"), never passed over. Words of two
-// letters or more ("well", a name) are. False naming the first such token.
+// letters or more ("well", a name) are, gathered into ignored. False naming
+// the first token that is no such word.
 bool AccountForNtsTokens(const std::vector<TextToken>& t, const std::vector<bool>& used,
-                         const std::string& location, std::string& why) {
-  for (std::size_t i = 0; i < t.size(); ++i)
-    if (!used[i] && (t[i].kind != TextToken::Word || t[i].text.size() < 2)) {
+                         const std::string& location, std::string& ignored, std::string& why) {
+  std::string words;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (used[i]) continue;
+    if (t[i].kind != TextToken::Word || t[i].text.size() < 2) {
       why = "'" + Shown(t[i].text) + "' is not part of the location " + location;
       return false;
     }
+    words += (words.empty() ? "" : " ") + std::string(t[i].text);
+  }
+  ignored = words;
   return true;
 }
 
@@ -150,7 +156,7 @@ bool FindNts(std::string_view folded, NtsLocation& location, std::string& why) {
       return false;
     }
   location = all.front();
-  return AccountForNtsTokens(t, used, WriteNts(location), why);
+  return AccountForNtsTokens(t, used, WriteNts(location), location.ignored, why);
 }
 
 bool ReadNtsPrefix(std::string_view prefix, std::string& written, std::string& why) {
@@ -232,6 +238,41 @@ bool ReadBlankNtsWell(const std::string& folded, const std::vector<TextToken>& t
 // The plain form "a-012-B/092-P-03".
 bool ReadPlainNts(std::string_view text, NtsLocation& location, std::string& error);
 
+// A well identifier PPP/<location>/EE in a folded text, the location
+// holding a slash or a comma: its parts, and the tokens before and after it.
+struct SlashedWell {
+  bool found = false;
+  std::string_view body, prefix, event;
+  std::vector<TextToken> around;
+};
+
+SlashedWell FindSlashedWell(std::string_view folded, const std::vector<TextToken>& tokens) {
+  SlashedWell w;
+  std::vector<std::size_t> slashes;
+  for (std::size_t k = 0; k < tokens.size(); ++k)
+    if (tokens[k].kind == TextToken::Slash) slashes.push_back(k);
+  if (slashes.size() < 2 || slashes.front() == 0 || slashes.back() + 1 >= tokens.size()) return w;
+  const TextToken& before = tokens[slashes.front() - 1];
+  const TextToken& after = tokens[slashes.back() + 1];
+  std::size_t q = before.end;
+  while (q > 0 && IsAlnumChar(folded[q - 1])) --q;
+  std::size_t f = after.begin;
+  while (f < folded.size() && IsAlnumChar(folded[f])) ++f;
+  const std::size_t bodyBegin = tokens[slashes.front()].end;
+  const std::string_view body =
+      folded.substr(bodyBegin, tokens[slashes.back()].begin - bodyBegin);
+  if (before.end - q < 2 || before.end - q > 3 ||
+      (slashes.size() != 3 && body.find_first_of(",/") == std::string_view::npos))
+    return w;
+  w.found = true;
+  w.prefix = folded.substr(q, before.end - q);
+  w.event = folded.substr(after.begin, f - after.begin);
+  w.body = body;
+  for (const TextToken& token : tokens)
+    if (token.end <= q || token.begin >= f) w.around.push_back(token);
+  return w;
+}
+
 }  // namespace
 
 bool ReadNts(std::string_view text, NtsLocation& location, std::string& error) {
@@ -257,39 +298,17 @@ bool ReadNts(std::string_view text, NtsLocation& location, std::string& error) {
       if (!why.empty()) return Fail(text, why, error);
       const std::vector<TextToken> left = Tokenise(rest);
       if (other.unit == 0 &&
-          !AccountForNtsTokens(left, std::vector<bool>(left.size(), false), WriteNtsWell(loc, true), why))
+          !AccountForNtsTokens(left, std::vector<bool>(left.size(), false), WriteNtsWell(loc, true),
+                              loc.ignored, why))
         return Fail(text, why, error);
       location = loc;
       return true;
     }
   }
-  // A well identifier: PPP/<location>/EE, the location holding a slash or a comma.
-  std::string_view body = folded;
-  std::string_view prefix, event;
-  bool well = false;
   const std::vector<TextToken> tokens = Tokenise(folded);
-  std::vector<std::size_t> slashes;
-  for (std::size_t k = 0; k < tokens.size(); ++k)
-    if (tokens[k].kind == TextToken::Slash) slashes.push_back(k);
-  if (slashes.size() >= 2 && slashes.front() > 0 && slashes.back() + 1 < tokens.size()) {
-    const TextToken& before = tokens[slashes.front() - 1];
-    const TextToken& after = tokens[slashes.back() + 1];
-    std::size_t q = before.end;
-    while (q > 0 && IsAlnumChar(folded[q - 1])) --q;
-    std::size_t f = after.begin;
-    while (f < folded.size() && IsAlnumChar(folded[f])) ++f;
-    if (before.end - q >= 2 && before.end - q <= 3 &&
-        (slashes.size() == 3 || folded.substr(tokens[slashes.front()].end,
-                                              tokens[slashes.back()].begin -
-                                                  tokens[slashes.front()].end)
-                                        .find_first_of(",/") != std::string::npos)) {
-      well = true;
-      prefix = std::string_view(folded).substr(q, before.end - q);
-      event = std::string_view(folded).substr(after.begin, f - after.begin);
-      body = std::string_view(folded).substr(tokens[slashes.front()].end,
-                                             tokens[slashes.back()].begin - tokens[slashes.front()].end);
-    }
-  }
+  const SlashedWell w = FindSlashedWell(folded, tokens);
+  const bool well = w.found;
+  const std::string_view body = well ? w.body : std::string_view(folded);
   if (!well && ReadBlankNtsWell(folded, tokens, location)) return true;
   if (!FindNts(body, loc, why)) {
     if (why.empty()) {
@@ -299,9 +318,14 @@ bool ReadNts(std::string_view text, NtsLocation& location, std::string& error) {
     return Fail(text, why, error);
   }
   if (well) {
-    if (!ReadNtsPrefix(prefix, loc.wellPrefix, why) || !ReadNtsEvent(event, why))
+    if (!ReadNtsPrefix(w.prefix, loc.wellPrefix, why) || !ReadNtsEvent(w.event, why))
       return Fail(text, why, error);
-    loc.wellEvent = std::string(event);
+    loc.wellEvent = std::string(w.event);
+    // Around the identifier, words are passed over and named; a number or
+    // a letter could change the place and is refused.
+    if (!AccountForNtsTokens(w.around, std::vector<bool>(w.around.size(), false),
+                             WriteNtsWell(loc, false), loc.ignored, why))
+      return Fail(text, why, error);
   }
   location = loc;
   return true;

@@ -29,6 +29,9 @@ struct NtsLocation {
   // event sequence ("00"), empty when the text was none.
   std::string wellPrefix;
   std::string wellEvent;
+  // Words around the location passed over ("well", a name), as written
+  // (folded); empty when none.
+  std::string ignored;
 };
 
 // False with a message ("not a BC/NTS location: ...") when the text is none.

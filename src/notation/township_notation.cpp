@@ -473,6 +473,27 @@ std::string PlaceKind(const Tokens& t, std::size_t i) {
   return "";
 }
 
+// Whether the brackets around token i close on both sides without holding
+// a token a description used.
+bool BracketsHoldNoneUsed(std::string_view folded, const Tokens& t, const std::vector<bool>& used,
+                          std::size_t i) {
+  std::size_t open = t[i].begin, close = t[i].end;
+  for (int depth = 0; open > 0; --open) {
+    const char c = folded[open - 1];
+    if (c == ')' || c == ']') ++depth;
+    if ((c == '(' || c == '[') && depth-- == 0) break;
+  }
+  for (int depth = 0; close < folded.size(); ++close) {
+    const char c = folded[close];
+    if (c == '(' || c == '[') ++depth;
+    if ((c == ')' || c == ']') && depth-- == 0) break;
+  }
+  if (open == 0 || close >= folded.size()) return false;
+  for (std::size_t k = 0; k < t.size(); ++k)
+    if (used[k] && t[k].begin >= open && t[k].end <= close) return false;
+  return true;
+}
+
 // The tokens no description used: noise words and names in brackets (and
 // a licence's number) are gathered into ignored; false naming the first
 // other one.
@@ -489,9 +510,12 @@ bool AccountForTokens(std::string_view folded, const Tokens& t, const std::vecto
     const bool licence = OneOf(t[i], {"LICENCE", "LICENSE", "LIC"}) && i + 1 < t.size() &&
                          t[i + 1].kind == TextToken::Number && !used[i + 1];
     // In brackets, a word of three letters or more that is no keyword is a
-    // name ("(SOUTH BATTERY)"); a number, a quarter or a keyword is not.
+    // name ("(SOUTH BATTERY)"); a number or a keyword is not, nor a quarter
+    // or half in brackets that hold the description too ("(NORTHWEST
+    // ABANDONED 22-50-9W6").
     std::size_t k = i;
-    const bool name = depth > 0 && t[i].kind == TextToken::Word && t[i].text.size() >= 3 &&
+    const bool name = depth > 0 && (kind.empty() || BracketsHoldNoneUsed(folded, t, used, i)) &&
+                      t[i].kind == TextToken::Word && t[i].text.size() >= 3 &&
                       KeywordSlot(t, k) < 0 && !OneOf(t[i], {"QUARTER", "QTR", "HALF"});
     if (licence || name || (kind.empty() && IsNoiseWord(t[i]))) {
       ignored += (ignored.empty() ? "" : " ") + std::string(t[i].text);

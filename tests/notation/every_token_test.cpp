@@ -63,6 +63,12 @@ TEST(EveryToken, TownshipTextsReadWholeOrFailNamingTheToken) {
       {"22-50-9W5 W4", "error: not a township location: '22-50-9W5 W4' ('W 4' is not part of the "
                        "description 22-050-09W5 (a meridian))"},
       {"100 06-12-034-05 W5 00 00", "error: not a township location: '100 06-12-034-05 W5 00 00'"},
+      // A quarter in brackets is a name only where the brackets hold no
+      // part of the description.
+      {"NW 22-50-9W6 (NORTH PAD)", "NW-22-050-09W6 | ignored: NORTH PAD"},
+      {"(Northwest ABANDONED 22-50-9W6", "error: not a township location: '(Northwest ABANDONED "
+                                         "22-50-9W6' ('NORTHWEST' is not part of the description "
+                                         "22-050-09W6 (a quarter or half))"},
   };
   for (const Case& c : cases) {
     const std::string read = ReadAs(c.text);

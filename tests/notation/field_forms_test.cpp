@@ -245,6 +245,22 @@ TEST(NtsForms, WellIdentifiersAreWrittenBothWays) {
   EXPECT_EQ(WriteNtsWell(l, true), "200D096H093P0900");
 }
 
+TEST(NtsForms, WordsPassedOverAreNamed) {
+  const struct {
+    const char* text;
+    const char* ignored;
+  } cases[] = {{"b-45-C/94-B-16 pad", "PAD"},
+               {"200/b-045-C/094-B-16/00 well PAD", "WELL PAD"},
+               {"well 094B16", "WELL"},
+               {"b-45-C/94-B-16", ""}};
+  for (const auto& c : cases) {
+    NtsLocation l;
+    std::string error;
+    ASSERT_TRUE(ReadNts(c.text, l, error)) << c.text << ": " << error;
+    EXPECT_EQ(l.ignored, c.ignored) << c.text;
+  }
+}
+
 TEST(NtsForms, RejectsSayWhy) {
   struct Case {
     const char* text;
@@ -271,6 +287,12 @@ TEST(NtsForms, RejectsSayWhy) {
       {"300/b-045-C/094-B-16/00", "not a BC/NTS location: '300/b-045-C/094-B-16/00' (well "
                                   "identifier prefix '300' is not 2 and a location exception, as "
                                   "in 200)"},
+      // Around a well identifier, a number or a letter could change the
+      // place: named, never dropped.
+      {"200/b-045-C/094-B-16/00 17", "not a BC/NTS location: '200/b-045-C/094-B-16/00 17' ('17' "
+                                     "is not part of the location 200/b-045-C/094-B-16/00)"},
+      {"A 200/b-045-C/094-B-16/00", "not a BC/NTS location: 'A 200/b-045-C/094-B-16/00' ('A' is "
+                                    "not part of the location 200/b-045-C/094-B-16/00)"},
   };
   for (const Case& c : cases) {
     NtsLocation l;

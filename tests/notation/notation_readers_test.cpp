@@ -356,6 +356,16 @@ TEST(GridNotation, UtmMilitaryAndPairs) {
                    "11U 590662.444 6183612.264)");
   EXPECT_FALSE(ReadUtm("11U x 1", p, error));
   EXPECT_EQ(error, "easting 'x' is not a number");
+  // A token after a whole position is named, never dropped.
+  EXPECT_FALSE(ReadUtm("11U 590662 6183612 99", p, error));
+  EXPECT_EQ(error, "not a UTM position: '11U 590662 6183612 99': '99' after the northing is not "
+                   "part of one (expected zone, easting and northing, as in 11U 590662.444 "
+                   "6183612.264)");
+  double latitude = 0, longitude = 0;
+  for (const char* text : {"51.0379 -114.0706 17", "51 02 16.4 114 04 14.1 300"}) {
+    EXPECT_FALSE(ReadLatLon(text, latitude, longitude, error)) << text;
+    EXPECT_NE(error.find("after the longitude is not part of one"), std::string::npos) << error;
+  }
 
   std::string reference;
   ASSERT_TRUE(ReadMilitary("11u nf 12345 67890", reference, error));
