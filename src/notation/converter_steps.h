@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geodesy/conventions.h"
@@ -26,10 +27,32 @@ inline constexpr const char* kNearestCorner = "  ";
 inline constexpr const char* kMethodSurvey = "survey";
 inline constexpr const char* kMethodGrid = "grid";
 
-inline void AddNote(std::string& note, const std::string& words) {
-  if (words.empty()) return;
-  if (!note.empty()) note += "; ";
-  note += words;
+// Whether note holds part as one of its "; "-separated parts.
+inline bool HasNotePart(std::string_view note, std::string_view part) {
+  for (std::size_t at = note.find(part); at != std::string_view::npos;
+       at = note.find(part, at + 1)) {
+    const std::size_t end = at + part.size();
+    if ((at == 0 || note.substr(at - 2, 2) == "; ") &&
+        (end == note.size() || note.substr(end, 2) == "; "))
+      return true;
+  }
+  return false;
+}
+
+// Adds the parts of words ("a; b") the note does not hold yet: what the
+// source and the destination both say (a cut by the meridian, an irregular
+// township) is said once.
+inline void AddNote(std::string& note, std::string_view words) {
+  while (!words.empty()) {
+    const std::size_t cut = words.find("; ");
+    const std::string_view part = words.substr(0, cut);
+    if (!part.empty() && !HasNotePart(note, part)) {
+      if (!note.empty()) note += "; ";
+      note += part;
+    }
+    if (cut == std::string_view::npos) break;
+    words.remove_prefix(cut + 2);
+  }
 }
 
 struct GeoPoint {

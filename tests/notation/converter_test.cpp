@@ -37,6 +37,28 @@ std::vector<std::string> Values(const Converter& c, std::string_view text) {
 // A routine's angle text as the notation layer writes it.
 std::string Degrees(const std::string& routineText) { return Trim(routineText); }
 
+// What both sides say of a place is said once in the note.
+TEST(Converter, NotesSayWhatBothSidesSayOnce) {
+  ConvertOptions quarter;
+  quarter.area = 'Q';
+  const struct {
+    const char* text;
+    ConvertOptions options;
+    const char* note;
+  } cases[] = {
+      {"09-24-028A-29W1", {}, "A-type township"},
+      {"SW-19-046-22W2", quarter,
+       "quarter cut by a line: CC of the part that exists, from its corners; irregular township "
+       "(south boundary moved)"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> v = Values(Make(System::Township, System::Township, c.options),
+                                              c.text);
+    ASSERT_FALSE(v.empty()) << c.text;
+    EXPECT_EQ(v.back(), c.note) << c.text;
+  }
+}
+
 TEST(Converter, SurveyGridsToLatLonAreTheRoutinesResults) {
   struct Case {
     System from;
