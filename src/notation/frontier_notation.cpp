@@ -29,6 +29,9 @@ bool ReadFrontier(std::string_view text, FrontierLocation& location, std::string
     else
       parts[0].erase(0, 1);
   }
+  if (parts.size() > 5)
+    return Fail(text, "'" + Shown(parts[5]) + "' after the grid area's corner is not part of one",
+                error);
   if (parts.size() != 5) return Fail(text, "wrong number of parts", error);
   int* fields[5] = {&loc.section, &loc.latitude, &loc.latitudeMinutes, &loc.longitude,
                     &loc.longitudeMinutes};

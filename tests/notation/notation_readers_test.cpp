@@ -222,6 +222,9 @@ TEST(FrontierNotation, SpellingsReadToTheCanonicalForm) {
   EXPECT_NE(error.find("section 101 is not 1 to 100"), std::string::npos) << error;
   EXPECT_FALSE(ReadFrontier("A-05 60-10-120", l, error));
   EXPECT_NE(error.find("wrong number of parts"), std::string::npos) << error;
+  EXPECT_FALSE(ReadFrontier("A-05 60-10-120-15 17", l, error));
+  EXPECT_NE(error.find("'17' after the grid area's corner is not part of one"), std::string::npos)
+      << error;
 }
 
 TEST(AngleNotation, EveryFormOfTheSamePlace) {
