@@ -91,6 +91,13 @@ bool ShapesDatum(const FileJob& a, const ConvertOptions& o, bool polygon, gis::D
   return true;
 }
 
+// A run cancelled after its last row, before its output took its name: the
+// output is not written (returns 2).
+int StopCancelled(const FileJob& a, std::ostream& err) {
+  err << a.who << ": cancelled\n";
+  return 2;
+}
+
 // A converted row as a feature of writer: its point or its cell's outline,
 // or no geometry for a failed row (or one without a shape).
 RowSink FeatureSink(const std::unique_ptr<gis::FeatureWriter>& writer, bool polygon) {
@@ -158,10 +165,10 @@ int ConvertToGis(FileJob& a, const Converter& converter, const std::string& driv
   a.table.rowSink = FeatureSink(writer, polygon);
   const RowConverter convert = ShapeConverter(converter, polygon);
   std::ostringstream unused;
-  TableSummary summary;
   int status = 0;
   try {
-    status = ConvertTable(*input, unused, err, a.table, convert, summary);
+    status = ConvertTable(*input, unused, err, a.table, convert, a.summary);
+    if (status != 2 && Cancelled(a.table)) status = StopCancelled(a, err);
     if (status != 2) {
       if (!writer) {
         // No line at all: an empty layer with the result columns.
@@ -198,8 +205,7 @@ int ConvertTextTable(FileJob& a, const Converter& converter, std::istream& in,
     else
       result.error.swap(r.error);
   };
-  TableSummary summary;
-  return ConvertTable(*input, output, err, a.table, convert, summary);
+  return ConvertTable(*input, output, err, a.table, convert, a.summary);
 }
 
 // A GIS output, its temporary files removed if the run is stopped.
@@ -225,6 +231,7 @@ int WriteText(FileJob& a, const Converter& converter, std::istream& in, std::ost
   }
   const int status = ConvertTextTable(a, converter, in, output.stream(), err, progress);
   if (status == 2) return 2;  // the old file left as it was
+  if (Cancelled(a.table)) return StopCancelled(a, err);
   if (!output.Commit(error)) {
     err << a.who << ": " << error << "\n";
     return 2;

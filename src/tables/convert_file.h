@@ -28,6 +28,9 @@ struct FileJob {
   // Other files the run reads (a surveyed layer): the output may be none of them.
   std::vector<std::string> otherInputs;
   std::string who = "ostrel convert";  // the messages' first words
+  // The counts of the run once it has run (and the first failed rows, as
+  // many as table.keepFailures).
+  TableSummary summary;
 };
 
 // The GIS driver of the output: by outputFormat, or by an extension only
@@ -39,8 +42,9 @@ bool GisDriver(const FileJob& job, std::string& driver, std::string& error);
 // Converts the job's rows through converter and writes the output whole:
 // a file is replaced only when the run did not stop (status 0 or 1), never
 // by a part. Returns 0 when every row converted, 1 when any row failed, 2
-// when the run could not start or the output could not be written; the
-// messages and the summary line go to err.
+// when the run could not start, was cancelled (job.table.cancel: up to the
+// moment the output takes its name) or the output could not be written;
+// the messages and the summary line go to err.
 int ConvertFile(FileJob& job, const Converter& converter, std::istream& in, std::ostream& out,
                 std::ostream& err, bool progress);
 

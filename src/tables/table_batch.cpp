@@ -28,6 +28,7 @@ struct LineRoom {
   LineFields fields;
   std::string joined;     // the surplus fields of a wide row, as one
   std::string rewritten;  // a bad row's fields written again
+  std::size_t row = 0;    // the rows of the batch met so far (blank lines not counted)
 };
 
 // A value that spans several fields found whole in its first column
@@ -181,6 +182,7 @@ void ConvertLine(std::string_view line, const LineWork& w, LineRoom& room) {
     ++w.batch.skipped;
     return;
   }
+  const std::size_t row = room.row++;
   RowResult& result = room.result;
   result.values.clear();
   result.error.clear();
@@ -190,7 +192,11 @@ void ConvertLine(std::string_view line, const LineWork& w, LineRoom& room) {
     TakeInputs(room.fields.views, w.layout, room.inputs, result.error);
   if (result.error.empty()) CallConverter(w.convert, room.inputs, w.layout.resultCount, result);
   const bool ok = result.error.empty();
-  if (!ok) ++w.batch.failed;
+  if (!ok) {
+    ++w.batch.failed;
+    if (w.batch.failures.size() < w.layout.keepFailures)
+      w.batch.failures.push_back({row, result.error});
+  }
   if (w.layout.toSink) {
     AddTableRow(ok, w, room);
   } else {

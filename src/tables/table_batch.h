@@ -29,6 +29,7 @@ struct Batch {
     rows.clear();
     failed = 0;
     skipped = 0;
+    failures.clear();
   }
 
   std::uint64_t sequence = 0;
@@ -45,6 +46,9 @@ struct Batch {
   std::vector<TableRow> rows;  // instead of output, for a row sink
   std::uint64_t failed = 0;
   std::uint64_t skipped = 0;  // blank lines, passed over
+  // The first failed rows (RowLayout::keepFailures at most), each numbered
+  // from 0 among the batch's rows (blank lines not counted).
+  std::vector<RowFailure> failures;
 };
 
 // How every row of a table is read and written.
@@ -57,6 +61,7 @@ struct RowLayout {
   std::size_t fieldCount = 0;        // input fields a TableRow carries
   // A header's width, which every row must have (0: no header, any width).
   std::size_t headerWidth = 0;
+  std::size_t keepFailures = 0;  // failed rows a batch names
 };
 
 // Converts every line of the batch into its output (or its rows), counting

@@ -105,6 +105,11 @@ void Pipeline::Put(Batch& batch) {
   if (!writeFailed_ && !WriteBatch(batch, out_, sink_, writeMessage_)) writeFailed_ = true;
   failed_ += batch.failed;
   skipped_ += batch.skipped;
+  for (const RowFailure& f : batch.failures) {
+    if (failures_.size() >= layout_.keepFailures) break;
+    failures_.push_back({rowsBefore_ + f.row + 1, f.error});
+  }
+  rowsBefore_ += batch.ends.size() - batch.skipped;
   rowsWritten_ += batch.ends.size();
   batch.Reset();
 }
@@ -118,12 +123,14 @@ void BatchFeed::Add(std::string_view line) {
 }
 
 void BatchFeed::AddRest() {
-  while (const std::size_t taken =
-             reader_.Take(batch_->text, batch_->ends, kBatchLines - batch_->ends.size())) {
+  while (!Cancelled(options_)) {
+    const std::size_t taken =
+        reader_.Take(batch_->text, batch_->ends, kBatchLines - batch_->ends.size());
+    if (taken == 0) break;
     rows_ += taken;
     SubmitWhenFull();
   }
-  if (!batch_->ends.empty()) {
+  if (!batch_->ends.empty() && !Cancelled(options_)) {
     batch_->sequence = sequence_++;
     pipeline_.Submit(std::move(batch_));
   }
@@ -135,6 +142,7 @@ void BatchFeed::SubmitWhenFull() {
     pipeline_.Submit(std::move(batch_));
     batch_ = pipeline_.Spare();
     progress_.Update(pipeline_.rowsWritten(), reader_.bytesRead());
+    if (options_.onProgress) options_.onProgress(pipeline_.rowsWritten(), reader_.bytesRead());
   }
 }
 

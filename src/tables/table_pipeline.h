@@ -49,6 +49,9 @@ class Pipeline {
   std::uint64_t skipped() const { return skipped_; }
   bool writeFailed() const { return writeFailed_; }
   const std::string& writeMessage() const { return writeMessage_; }
+  // The first failed rows (the layout's keepFailures), numbered among the
+  // data rows.
+  const std::vector<RowFailure>& failures() const { return failures_; }
 
  private:
   void Work();
@@ -76,15 +79,18 @@ class Pipeline {
   std::uint64_t failed_ = 0;  // writer thread only until Finish
   std::uint64_t skipped_ = 0;  // writer thread only until Finish
   bool writeFailed_ = false;  // writer thread only until Finish
+  std::vector<RowFailure> failures_;  // writer thread only until Finish
+  std::uint64_t rowsBefore_ = 0;  // rows of the batches written (writer thread only until Finish)
 };
 
 // The reading end of the pipeline: lines gathered into batches of
-// kBatchLines, each handed on when full (the progress redrawn then) and the
-// last one at the end.
+// kBatchLines, each handed on when full (the progress redrawn and reported
+// then) and the last one at the end; no more once the run is cancelled.
 class BatchFeed {
  public:
-  BatchFeed(Pipeline& pipeline, LineReader& reader, TableProgress& progress)
-      : pipeline_(pipeline), reader_(reader), progress_(progress) {}
+  BatchFeed(Pipeline& pipeline, LineReader& reader, TableProgress& progress,
+            const TableOptions& options)
+      : pipeline_(pipeline), reader_(reader), progress_(progress), options_(options) {}
 
   // Adds one line (without its line end).
   void Add(std::string_view line);
@@ -99,6 +105,7 @@ class BatchFeed {
   Pipeline& pipeline_;
   LineReader& reader_;
   TableProgress& progress_;
+  const TableOptions& options_;
   std::unique_ptr<Batch> batch_ = std::make_unique<Batch>();
   std::uint64_t sequence_ = 0;
   std::uint64_t rows_ = 0;

@@ -46,6 +46,7 @@ RowLayout LayOutRows(const FirstLine& first, const TableOptions& options) {
   layout.quoting = Quoting(first.delimiter);
   layout.fieldCount = first.fields.size();
   layout.headerWidth = first.header ? first.fields.size() : 0;
+  layout.keepFailures = options.keepFailures;
   return layout;
 }
 
@@ -80,6 +81,7 @@ int CloseRun(const Pipeline& pipeline, const LineReader& reader, std::ostream& o
   out.flush();
   const int flushError = errno;
   summary.failed = pipeline.failed();
+  summary.failures = pipeline.failures();
   summary.rows -= pipeline.skipped();
   summary.converted = summary.rows - summary.failed;
   if (!out)
@@ -120,7 +122,7 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
 
   // One worker converts in this thread; more run beside a reader and a writer.
   Pipeline pipeline(layout, convert, out, options.rowSink, WorkerCount(options));
-  BatchFeed feed(pipeline, reader, progress);
+  BatchFeed feed(pipeline, reader, progress, options);
   if (layout.toSink) {
     if (!SendColumnNames(first, options, progress, err)) return 2;
     if (!first.header) feed.Add(first.line);
@@ -131,6 +133,8 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
   }
   feed.AddRest();
   pipeline.Finish();
+  if (Cancelled(options)) return Stop("cancelled", progress, err);
+  if (options.onProgress) options.onProgress(pipeline.rowsWritten(), reader.bytesRead());
   summary.rows = feed.rows();
   return CloseRun(pipeline, reader, out, err, progress, summary);
 }

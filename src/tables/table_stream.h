@@ -5,6 +5,7 @@
 // appended. N lines in, N lines out, whatever the bytes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -63,7 +64,22 @@ struct TableOptions {
   // When set, rows go to the sinks and nothing is written to the output.
   ColumnSink columnSink;
   RowSink rowSink;
+  // A run followed and stopped from another thread (the window's file
+  // conversion). When *cancel turns true no more lines are read and the run
+  // ends as one that could not finish (status 2, "cancelled"): a job then
+  // writes nothing. onProgress is called on the reading thread each time a
+  // batch is handed on, and once at the end, with the lines written so far
+  // and the input's bytes read; it must be quick.
+  const std::atomic<bool>* cancel = nullptr;
+  std::function<void(std::uint64_t lines, std::uint64_t bytes)> onProgress;
+  // How many failed rows the summary names: the first, in input order.
+  std::size_t keepFailures = 0;
 };
+
+// Whether the run has been asked to stop.
+inline bool Cancelled(const TableOptions& options) {
+  return options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed);
+}
 
 // Converts the input fields of one row (as many as there are input columns,
 // unquoted). Runs on several threads at once, so it must only read shared
@@ -71,16 +87,25 @@ struct TableOptions {
 using RowConverter =
     std::function<void(const std::vector<std::string_view>& inputs, RowResult& result)>;
 
+// A failed row: its number among the data rows (1-based, the header and
+// blank lines not counted) and why it failed.
+struct RowFailure {
+  std::uint64_t row = 0;
+  std::string error;
+};
+
 struct TableSummary {
   std::uint64_t rows = 0;       // data rows (the header not counted)
   std::uint64_t converted = 0;
   std::uint64_t failed = 0;
+  std::vector<RowFailure> failures;  // the first TableOptions::keepFailures failed rows
 };
 
 // Converts the whole input. Returns 0 when every row converted, 1 when any
-// row failed, 2 when the run could not start (a column name that is not in
-// the header, a column number out of range of every row is a row failure
-// instead); messages and the closing summary line go to err.
+// row failed, 2 when the run could not start or was cancelled (a column
+// name that is not in the header, a column number out of range of every row
+// is a row failure instead); messages and the closing summary line go to
+// err.
 int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
                  const TableOptions& options, const RowConverter& convert,
                  TableSummary& summary);

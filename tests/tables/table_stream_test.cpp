@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -329,6 +331,65 @@ TEST(TableStream, LinesLongerThanAReadAreWholeRows) {
     EXPECT_TRUE(run.out == expected) << threads << " threads";
     EXPECT_EQ(run.summary.rows, 5002u);
     EXPECT_EQ(run.summary.failed, 1u);
+  }
+}
+
+TEST(TableStream, TheFirstFailedRowsAreNamedByTheirRowNumber) {
+  // Rows numbered among the data rows: the header and blank lines are not
+  // rows. Every 5000th row fails, the first three are kept, on one worker
+  // and on several (batches written out of the order they finish in).
+  std::string input = "a,b\n\n";
+  for (int i = 1; i <= 30000; ++i) {
+    input += i % 5000 == 0 ? "x" + std::to_string(i) + ",1\n" : "1,2\n";
+    if (i == 7000) input += " \n";
+  }
+  for (unsigned threads : {1u, 4u}) {
+    TableOptions options;
+    options.threads = threads;
+    options.keepFailures = 3;
+    const TableRun run = Convert(input, options);
+    EXPECT_EQ(run.summary.failed, 6u);
+    ASSERT_EQ(run.summary.failures.size(), 3u) << threads;
+    for (int k = 0; k < 3; ++k) {
+      const int row = (k + 1) * 5000;
+      EXPECT_EQ(run.summary.failures[k].row, std::uint64_t(row)) << threads;
+      EXPECT_EQ(run.summary.failures[k].error, "'x" + std::to_string(row) + "' is not a number");
+    }
+  }
+  // None kept unless asked.
+  EXPECT_TRUE(Convert("x,1\n").summary.failures.empty());
+}
+
+TEST(TableStream, ProgressIsReportedAndACancelledRunStopsWithNothingMoreRead) {
+  std::string input;
+  for (int i = 0; i < 40000; ++i) input += "1,2\n";
+  for (unsigned threads : {1u, 3u}) {
+    // Followed to its end: the lines grow, and the last report is every line.
+    std::vector<std::uint64_t> seen;
+    TableOptions followed;
+    followed.threads = threads;
+    followed.onProgress = [&seen](std::uint64_t lines, std::uint64_t) { seen.push_back(lines); };
+    EXPECT_EQ(Convert(input, followed).code, 0);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), 40000u);
+
+    // Cancelled at the first report: the rows read after it are never
+    // converted, and the run ends as one that could not finish.
+    std::atomic<bool> cancel{false};
+    std::atomic<int> converted{0};
+    TableOptions cancelled;
+    cancelled.threads = threads;
+    cancelled.cancel = &cancel;
+    cancelled.onProgress = [&cancel](std::uint64_t, std::uint64_t) { cancel = true; };
+    const auto count = [&converted](const std::vector<std::string_view>& in, RowResult& r) {
+      ++converted;
+      SumAndDifference(in, r);
+    };
+    const TableRun run = Convert(input, cancelled, count);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "ostrel: cancelled\n");
+    EXPECT_LT(converted.load(), 40000) << threads;
   }
 }
 
