@@ -23,6 +23,10 @@ namespace tables = ostrel::tables;
 
 namespace {
 
+// A rate of rows per second is shown once a run has taken this long (in
+// seconds): before, it says more of starting than of converting.
+constexpr double kRateAfter = 0.5;
+
 struct FormatEntry {
   OutputFormat format;
   const char* name;
@@ -169,6 +173,10 @@ TableLook LookAtTable(const std::string& path) {
     look.error = "'" + path + "' is a folder, not a table";
     return look;
   }
+  if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+    look.stream = true;
+    return look;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     look.error = "cannot open '" + path + "'";
@@ -241,7 +249,8 @@ std::string GroupedNumber(std::uint64_t n) {
 
 std::string ProgressText(std::uint64_t rows, double seconds) {
   std::string text = GroupedNumber(rows) + (rows == 1 ? " row" : " rows");
-  if (seconds > 0) text += ", " + GroupedNumber(std::uint64_t(double(rows) / seconds)) + " rows/s";
+  if (seconds >= kRateAfter)
+    text += ", " + GroupedNumber(std::uint64_t(double(rows) / seconds)) + " rows/s";
   return text;
 }
 
@@ -257,10 +266,10 @@ std::vector<std::string> ReportLines(const FileConversionReport& r) {
     return lines;
   }
   char time[64];
-  std::snprintf(time, sizeof time, "%.1f s", r.seconds);
+  std::snprintf(time, sizeof time, r.seconds < 10 ? "%.2f s" : "%.1f s", r.seconds);
   std::string counts = GroupedNumber(r.converted) + (r.converted == 1 ? " row" : " rows") +
                        " converted, " + GroupedNumber(r.failed) + " failed in " + time;
-  if (r.seconds > 0)
+  if (r.seconds >= kRateAfter)
     counts += " (" + GroupedNumber(std::uint64_t(double(r.rows) / r.seconds)) + " rows/s)";
   lines.push_back(counts);
   if (!r.failures.empty())

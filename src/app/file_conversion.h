@@ -42,11 +42,13 @@ struct FileConversionChoices {
 // The first line of a table, for the choice of its columns: its fields, and
 // whether it looks like a header (some field has text and none a digit:
 // every notation read has digits). error says why the file cannot be read
-// as a table (then nothing else is set).
+// as a table (then nothing else is set). A pipe is read once, by the run:
+// it is not looked at ahead (stream, and nothing else set).
 struct TableLook {
   std::vector<std::string> fields;
   bool header = false;
   std::string error;
+  bool stream = false;
 };
 TableLook LookAtTable(const std::string& path);
 
@@ -83,12 +85,13 @@ struct FileConversionReport {
   double seconds = 0;
 };
 
-// The report in words, a line each: the counts with the time and the rows
-// per second, the first failures, where the file went; or why nothing was
-// written.
+// The report in words, a line each: the counts with the time (and the rows
+// per second, after half a second), the first failures, where the file
+// went; or why nothing was written.
 std::vector<std::string> ReportLines(const FileConversionReport& report);
 
-// The rows so far in words, with the rate: "12 288 rows, 61 440 rows/s".
+// The rows so far in words, with the rate once half a second has gone by:
+// "12 288 rows, 61 440 rows/s".
 std::string ProgressText(std::uint64_t rows, double seconds);
 
 // A whole number with its thousands apart: "1 234 567".

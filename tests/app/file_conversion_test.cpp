@@ -3,6 +3,8 @@
 // a run's report and its words, and a cancelled run that writes nothing.
 #include "app/file_conversion.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,6 +66,13 @@ TEST(FileConversion, TheFirstLineTellsTheColumnsAndWhetherItNamesThem) {
   EXPECT_EQ(LookAtTable(s.Dir().string()).error, "'" + s.Dir().string() + "' is a folder, not a table");
   EXPECT_EQ(LookAtTable(s.Write("empty.csv", "\n\n")).error,
             "'" + s.File("empty.csv") + "' holds no rows");
+  // A pipe is left for the run to read.
+  const std::string fifo = s.File("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const TableLook pipe = LookAtTable(fifo);
+  EXPECT_TRUE(pipe.stream);
+  EXPECT_EQ(pipe.error, "");
+  EXPECT_TRUE(pipe.fields.empty());
   // What the tool refuses to read as text, refused with its reason.
   EXPECT_NE(LookAtTable(s.Write("book.xlsx", std::string("PK\x03\x04", 4) + "xl/")).error, "");
 }
@@ -234,6 +243,7 @@ TEST(FileConversion, NumbersInWords) {
   EXPECT_EQ(GroupedNumber(1000), "1 000");
   EXPECT_EQ(GroupedNumber(1234567), "1 234 567");
   EXPECT_EQ(ProgressText(1, 0), "1 row");
+  EXPECT_EQ(ProgressText(3, 0.2), "3 rows");
   EXPECT_EQ(ProgressText(12288, 0.5), "12 288 rows, 24 576 rows/s");
 }
 

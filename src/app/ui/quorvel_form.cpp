@@ -67,6 +67,7 @@ TQuorvelForm::TQuorvelForm(const QString& settingsPath, QWidget* parent)
   statusBar()->addWidget(statusLine_, 1);
 
   WireHandlers();
+  InstallFileConversion();
   resize(568, 480);
   move(132, 70);
   FormCreate();
@@ -130,6 +131,8 @@ void TQuorvelForm::BuildBottomBar(QWidget* parent, QVBoxLayout* layout) {
   } buttons[] = {
       {"BitBtnFind", "&Find", "Execute request", &TQuorvelForm::BitBtnFindClick},
       {"BitBtnClear", "&Clear", "Clear Quorvel Form", &TQuorvelForm::BitBtnClearClick},
+      {"convertFileButton", "C&onvert file...", "Convert a whole file of locations",
+       &TQuorvelForm::ConvertFileClick},
       {"BitBtnHelp", "&Help", nullptr, &TQuorvelForm::BitBtnHelpClick},
       {"BitBtnAbout", "&About", nullptr, &TQuorvelForm::BitBtnAboutClick},
       {"BitBtnExit", "E&xit", "Exit Form", &TQuorvelForm::BitBtnExitClick},

@@ -24,6 +24,7 @@ namespace quorvel::ui {
 
 class FieldEdit;
 class PageControl;
+class TConvertFileDialog;
 class RadioGroup;
 class TabSheet;
 
@@ -48,6 +49,10 @@ class TQuorvelForm : public QMainWindow {
   void BitBtnHelpClick();
   void BitBtnAboutClick();
   void BitBtnExitClick();
+  // The file conversion dialog (form_file_conversion.cpp), with a file to
+  // convert or without.
+  void ConvertFileClick();
+  void OpenConvertFile(const QString& input);
   void TabTwpRge2MouseDown();  // a press on the blank surface of any destination page
   void ComboBox1Change();
 
@@ -91,6 +96,7 @@ class TQuorvelForm : public QMainWindow {
   void BuildPages();
   void BuildBottomBar(QWidget* parent, QVBoxLayout* layout);
   void WireHandlers();
+  void InstallFileConversion();
   // The precision boxes as they start: none shown on the source page, "3"
   // on the destination page.
   void ShowPrecisionStart();
@@ -115,6 +121,7 @@ class TQuorvelForm : public QMainWindow {
   QLabel* statusLine_ = nullptr;
   QHash<QString, FieldEdit*> fields_;
   QHash<QString, RadioGroup*> groups_;
+  TConvertFileDialog* convertFile_ = nullptr;
 };
 
 }  // namespace quorvel::ui
