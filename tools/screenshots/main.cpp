@@ -1,11 +1,15 @@
 // Renders the main window offscreen to PNG files: three conversions with
-// their results, and every page pair for a look at the layout.
+// their results, the file conversion dialog after a run, and every page
+// pair for a look at the layout.
 //
 //   quorvel_screenshots OUTDIR [--pages | --survey LAYER.gpkg]
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSettings>
@@ -13,6 +17,7 @@
 #include <cstdio>
 
 #include "app/ui/about_box.h"
+#include "app/ui/convert_file_dialog.h"
 #include "app/ui/error_report.h"
 #include "app/ui/help_tool.h"
 #include "app/ui/quorvel_form.h"
@@ -67,6 +72,40 @@ class Shots {
   QString outDir_;
   QString settingsPath_;
 };
+
+// A list of wells with a mistake in it, converted to latitude and longitude
+// in the file conversion dialog: the dialog with its summary.
+bool ConvertFileShot(const Shots& shots, const QString& outDir) {
+  const QString folder = QDir::temp().filePath(QStringLiteral("quorvel-example"));
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  const QString wells = QDir(folder).filePath(QStringLiteral("wells.csv"));
+  {
+    QFile file(wells);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write("uwi,operator,spud_date\n"
+               "100/06-12-034-05W5/00,North Ridge,2019-03-02\n"
+               "100/14-05-030-06W4/00,Prairie Oil,2018-11-20\n"
+               "100/17-12-034-05W5/00,Typo Energy,2020-01-15\n"
+               "1W0/07-22-050-09W5/02,Crown Land,2021-06-30\n"
+               "200/b-045-C/094-B-16/00,North Ridge,2017-08-09\n"
+               "NE-11-33-29-W1,Prairie Farm,2016-05-05\n");
+  }
+  auto form = shots.open(Page::TwpRge, Page::LatLong);
+  form->OpenConvertFile(wells);
+  auto* dialog = form->findChild<quorvel::ui::TConvertFileDialog*>(QStringLiteral("convertFileDialog"));
+  QEventLoop ended;
+  QObject::connect(dialog, &quorvel::ui::TConvertFileDialog::runEnded, &ended, &QEventLoop::quit);
+  dialog->findChild<QPushButton*>(QStringLiteral("convertFileStart"))->click();
+  if (dialog->running()) ended.exec();
+  const QString path = QDir(outDir).filePath(QStringLiteral("convert-file.png"));
+  QApplication::processEvents();
+  const bool ok = dialog->grab().save(path);
+  std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.toLocal8Bit().constData());
+  form.reset();
+  QDir(folder).removeRecursively();
+  return ok;
+}
 
 }  // namespace
 
@@ -161,5 +200,6 @@ int main(int argc, char** argv) {
     form->BitBtnFindClick();
     ok = shots.save(*form, QStringLiteral("latlong-to-military.png")) && ok;
   }
+  ok = ConvertFileShot(shots, outDir) && ok;
   return ok ? 0 : 1;
 }
