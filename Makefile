@@ -48,6 +48,7 @@ bench: build
 	@echo "== bench/land_descriptions.sh"; bench/land_descriptions.sh
 	@echo "== bench/datum_shift_vs_cs2cs.sh"; bench/datum_shift_vs_cs2cs.sh
 	@echo "== bench/survey_import.sh"; bench/survey_import.sh
+	@echo "== bench/window_vs_convert.sh"; bench/window_vs_convert.sh
 	@echo "== bench/python_vs_convert.py"; PYTHONPATH=build/default/python /usr/bin/python3 bench/python_vs_convert.py
 
 package: build
