@@ -198,6 +198,25 @@ TEST(FileConversion, TheOptionsReachTheConversion) {
   EXPECT_NE(out.find("from latlon; shifted NAD27 -> NAD83 (NTv1 grid)"), std::string::npos) << out;
 }
 
+TEST(FileConversion, CellOutlinesAsAGisFile) {
+  // GeoJSON, read back as text: the cells of the wells as polygons, the
+  // failed row kept without a shape.
+  Scratch s;
+  FileConversionChoices c;
+  c.input = s.Write("wells.csv", kWells);
+  c.output = s.File("cells.geojson");
+  c.format = OutputFormat::GeoJson;
+  c.outlines = true;
+  const FileConversionReport r = FileConversion().Run(c);
+  ASSERT_EQ(r.end, End::kDone) << r.message;
+  EXPECT_EQ(r.failed, 1u);
+  const std::string out = Read(c.output);
+  std::size_t polygons = 0;
+  for (std::size_t at = 0; (at = out.find("\"Polygon\"", at)) != std::string::npos; ++at) ++polygons;
+  EXPECT_EQ(polygons, 2u) << out;
+  EXPECT_NE(out.find("\"geometry\": null"), std::string::npos) << out;
+}
+
 TEST(FileConversion, ARunThatCannotBeMadeOrIsCancelledWritesNothing) {
   Scratch s;
   std::string big = "well\n";
