@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
   quorvel::ui::TQuorvelForm form(settings.filePath(QStringLiteral("quorvel.INI")));
   form.show();
   form.OpenConvertFile(QString::fromLocal8Bit(argv[1]));
-  auto* dialog = form.findChild<quorvel::ui::TConvertFileDialog*>(QStringLiteral("convertFileDialog"));
+  auto* dialog =
+      form.findChild<quorvel::ui::TConvertFileDialog*>(QStringLiteral("convertFileDialog"));
   if (!Choose(dialog, "convertFileFrom", argv[3]) || !Choose(dialog, "convertFileTo", argv[4])) {
     std::fprintf(stderr, "no system %s or %s\n", argv[3], argv[4]);
     return 2;

@@ -102,7 +102,7 @@ std::size_t LocationColumn(const std::vector<std::string>& names) {
 // them (so their values and messages are the tool's).
 bool ReadOptions(const FileConversionChoices& c, ostrel::ConvertOptions& o, std::string& error) {
   const std::pair<const char*, const std::string*> named[] = {
-      {"from", &c.from},           {"to", &c.to},   {"from_datum", &c.fromDatum},
+      {"from", &c.from},        {"to", &c.to},       {"from_datum", &c.fromDatum},
       {"to_datum", &c.toDatum}, {"point", &c.point}, {"area", &c.area}};
   for (const auto& [name, value] : named) {
     if (value->empty()) continue;
@@ -272,8 +272,11 @@ std::vector<std::string> ReportLines(const FileConversionReport& r) {
   if (r.seconds >= kRateAfter)
     counts += " (" + GroupedNumber(std::uint64_t(double(r.rows) / r.seconds)) + " rows/s)";
   lines.push_back(counts);
-  if (!r.failures.empty())
-    lines.push_back(r.failed > r.failures.size() ? "The first failed rows:" : "The failed rows:");
+  if (!r.failures.empty()) {
+    const std::string title =
+        r.failed > r.failures.size() ? "The first failed rows" : "The failed rows";
+    lines.push_back(title + (r.header ? " (row 1 is the one after the header):" : ":"));
+  }
   for (const FailedRow& f : r.failures)
     lines.push_back("row " + std::to_string(f.row) + ": " + f.reason);
   lines.push_back("Written to " + r.output);
@@ -306,6 +309,7 @@ bool FileConversion::Check(const FileConversionChoices& c, std::string& error) {
 FileConversionReport FileConversion::Run(const FileConversionChoices& choices) {
   const auto started = std::chrono::steady_clock::now();
   FileConversionReport report;
+  report.header = choices.header;
   const auto finish = [&](FileConversionReport::End end) {
     report.end = end;
     report.seconds =
@@ -332,7 +336,8 @@ FileConversionReport FileConversion::Run(const FileConversionChoices& choices) {
   report.rows = job.summary.rows;
   report.converted = job.summary.converted;
   report.failed = job.summary.failed;
-  for (const tables::RowFailure& f : job.summary.failures) report.failures.push_back({f.row, f.error});
+  for (const tables::RowFailure& f : job.summary.failures)
+    report.failures.push_back({f.row, f.error});
   if (status == 2) {
     if (cancel_) return finish(FileConversionReport::End::kCancelled);
     report.message = Messages(err.str());

@@ -29,7 +29,7 @@ struct FileConversionChoices {
   std::vector<std::size_t> columns;  // 1-based, in the order they are read; empty: the first
   std::string from = "auto";         // a system as the tool names it (dls, latlon, ...), or auto
   std::string to = "latlon";
-  std::string area;                  // a survey result's area (lsd, quarter, ...); empty: the finest
+  std::string area;                  // a survey result's area (lsd, quarter ...); empty: finest
   std::string point = "CC";          // a survey result's reference point, or "nearest"
   std::string fromDatum = "NAD83";
   std::string toDatum = "NAD83";     // another datum than the source's: shifted through the grid
@@ -80,6 +80,7 @@ struct FileConversionReport {
   End end = End::kStopped;
   std::uint64_t rows = 0, converted = 0, failed = 0;
   std::vector<FailedRow> failures;  // the first few, in input order
+  bool header = false;              // the rows are numbered from the one after the header
   std::string message;              // why the run stopped (kStopped)
   std::string output;               // the file written (kDone)
   double seconds = 0;

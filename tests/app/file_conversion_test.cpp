@@ -174,7 +174,7 @@ TEST(FileConversion, AFileIsConvertedAsTheToolConvertsIt) {
   const std::vector<std::string> lines = ReportLines(r);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].rfind("2 rows converted, 1 failed in ", 0), 0u) << lines[0];
-  EXPECT_EQ(lines[1], "The failed rows:");
+  EXPECT_EQ(lines[1], "The failed rows (row 1 is the one after the header):");
   EXPECT_EQ(lines[2], "row 2: not a township location: '100/17-12-034-05W5/00' (LSD 17 is not 1 to 16)");
   EXPECT_EQ(lines[3], "Written to " + c.output);
 }

@@ -133,18 +133,18 @@ TEST_F(ConvertFileTest, TheButtonTheMenuAndADroppedFileOpenTheDialog) {
   EXPECT_EQ(part<QComboBox>(dialog, "convertFileColumn2")->currentText(), "(none)");
   EXPECT_TRUE(part<QCheckBox>(dialog, "convertFileHeader")->isChecked());
   EXPECT_EQ(part<QComboBox>(dialog, "convertFileFrom")->currentData().toString(), "auto");
-  // The window's destination page is the first destination offered.
-  EXPECT_EQ(part<QComboBox>(dialog, "convertFileTo")->currentData().toString(), "dls");
-  EXPECT_EQ(part<QLineEdit>(dialog, "convertFileOutput")->text(), dir_.filePath("wells-dls.csv"));
+  // Lat/Long is the first destination offered while the window shows
+  // Twp/Rge, as it opens.
+  EXPECT_EQ(part<QComboBox>(dialog, "convertFileTo")->currentData().toString(), "latlon");
+  EXPECT_EQ(part<QLineEdit>(dialog, "convertFileOutput")->text(), dir_.filePath("wells-latlon.csv"));
   // Dropped on the dialog itself, another file takes its place.
   const QString other = write("other.tsv", "lat\tlon\n51\t-114\n");
   drop(dialog, other);
   EXPECT_EQ(part<QLineEdit>(dialog, "convertFileInput")->text(), other);
-  EXPECT_EQ(part<QLineEdit>(dialog, "convertFileOutput")->text(), dir_.filePath("other-dls.tsv"));
+  EXPECT_EQ(part<QLineEdit>(dialog, "convertFileOutput")->text(), dir_.filePath("other-latlon.tsv"));
 }
 
 TEST_F(ConvertFileTest, ASmallTableToCsvAndToAGeoPackage) {
-  showPages(Page::TwpRge, Page::LatLong);
   TConvertFileDialog* dialog = open();
   dialog->setInput(write("wells.csv", kWells));
   choose(dialog, "convertFileFrom", "dls");
@@ -200,6 +200,12 @@ TEST_F(ConvertFileTest, ASmallTableToCsvAndToAGeoPackage) {
                                              "NE-11-33-29-W1"}));
   EXPECT_EQ(points, (std::vector<bool>{true, false, true}));
   EXPECT_NE(errors[1].find("LSD 17"), std::string::npos);
+}
+
+TEST_F(ConvertFileTest, TheWindowsDestinationPageIsOfferedFirst) {
+  showPages(Page::LatLong, Page::Utm);
+  TConvertFileDialog* dialog = open();
+  EXPECT_EQ(part<QComboBox>(dialog, "convertFileTo")->currentData().toString(), "utm");
 }
 
 TEST_F(ConvertFileTest, AChoiceThatMakesNoRunIsRefusedInTheSummary) {
@@ -259,7 +265,7 @@ TEST_F(ConvertFileTest, CancelPartWayLeavesNoFile) {
   TConvertFileDialog* dialog = open();
   dialog->setInput(pipe);
   EXPECT_TRUE(summary(dialog).startsWith("A pipe is read once")) << summary(dialog).toStdString();
-  const QString output = dir_.filePath("wells-dls.gpkg");
+  const QString output = dir_.filePath("wells-latlon.gpkg");
   choose(dialog, "convertFileFormat", static_cast<int>(OutputFormat::GeoPackage));
   EXPECT_EQ(part<QLineEdit>(dialog, "convertFileOutput")->text(), output);
   QSignalSpy ended(dialog, &TConvertFileDialog::runEnded);

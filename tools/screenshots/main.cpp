@@ -93,7 +93,8 @@ bool ConvertFileShot(const Shots& shots, const QString& outDir) {
   }
   auto form = shots.open(Page::TwpRge, Page::LatLong);
   form->OpenConvertFile(wells);
-  auto* dialog = form->findChild<quorvel::ui::TConvertFileDialog*>(QStringLiteral("convertFileDialog"));
+  auto* dialog =
+      form->findChild<quorvel::ui::TConvertFileDialog*>(QStringLiteral("convertFileDialog"));
   QEventLoop ended;
   QObject::connect(dialog, &quorvel::ui::TConvertFileDialog::runEnded, &ended, &QEventLoop::quit);
   dialog->findChild<QPushButton*>(QStringLiteral("convertFileStart"))->click();

@@ -18,11 +18,12 @@ namespace quorvel::ui {
 
 namespace {
 
-// The system a destination page converts to, as the dialog names it; the
-// projections that need parameters are not offered there: Lat/Long.
+// The destination the dialog offers first: the window's destination page,
+// but Lat/Long while that is Twp/Rge, where the window opens (a list of
+// wells is most often wanted as points), and for the projections that need
+// parameters, which the dialog does not offer.
 QString SystemOfPage(Page page) {
   switch (page) {
-    case Page::TwpRge: return QStringLiteral("dls");
     case Page::BcNts: return QStringLiteral("nts");
     case Page::Frontier: return QStringLiteral("frontier");
     case Page::Utm: return QStringLiteral("utm");
