@@ -400,6 +400,49 @@ bool Converter::DetectSource(const std::vector<std::string_view>& fields, Conver
   return true;
 }
 
+bool Converter::ReadOnly(std::string_view text, SourceReading& reading,
+                         std::string& error) const {
+  Conversion c;
+  ConvertResult result;
+  if (!ReadValue({text}, c, result)) {
+    error = result.error;
+    return false;
+  }
+  const Reading& r = c.reading;
+  reading = SourceReading();
+  reading.from = c.from;
+  reading.north = r.texts.north;
+  reading.east = r.texts.east;
+  if (r.isTownship) {
+    const TownshipLocation& l = r.township;
+    int lsd = 0;
+    std::string point;
+    char area = 'S';
+    TownshipPointAsked(l, r.point, options_.area, lsd, point, area, c.note);
+    if (!l.ignored.empty()) AddNote(c.note, "ignored: " + l.ignored);
+    TownshipLocation cell = l;
+    if (l.section == 0) cell.section = 15;
+    if (!HasATypeTownship(l, cell, lsd, point, area, error)) return false;
+    reading.code = TownshipCode(cell, lsd, point, area);
+  } else if (r.isNts && r.nts.extent > 0) {
+    reading.ntsExtent = r.nts.extent;
+    AddNote(c.note, NtsAreaName(r.nts));
+  } else if (IsSurveyGrid(c.from)) {
+    reading.code = r.texts.code;
+  } else if (c.from == System::LatLon) {
+    reading.latitude = r.degrees.latitude;
+    reading.longitude = r.degrees.longitude;
+  } else if (c.from == System::Military) {
+    reading.otherLettering = standardRowsFrom_;
+    reading.reference =
+        standardRowsFrom_ ? OtherMilitaryLettering(r.texts.reference) : r.texts.reference;
+  } else {
+    reading.zone = r.texts.zone;
+  }
+  reading.note = std::move(c.note);
+  return true;
+}
+
 bool Converter::SourceStep(Conversion& c, ConvertResult& result) const {
   const Reading& r = c.reading;
   if (r.isNts && !r.nts.ignored.empty()) AddNote(c.note, "ignored: " + r.nts.ignored);

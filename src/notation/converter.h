@@ -86,6 +86,27 @@ struct ConvertResult {
   bool ok() const { return error.empty(); }
 };
 
+// A value as the source step would read it, without converting it: for a
+// front end that shows what was read (the window's paste box fills a page
+// with it).
+struct SourceReading {
+  System from = System::LatLon;  // the system given, or the one that reads the value
+  // A survey grid's location code as the routine reads it, at the point
+  // asked (a quarter's, half's or township's centre is the corner of one of
+  // its cells); empty for an NTS block or map sheet (ntsExtent > 0).
+  std::string code;
+  // The north and east offsets in metres of a survey location ("%12.3f",
+  // empty when not given); a UTM northing and easting.
+  std::string north, east;
+  std::string zone;       // UTM: the zone text the routine reads ("11U ")
+  std::string reference;  // military: the reference in the routines' row lettering
+  bool otherLettering = false;  // it was read in the standard lettering and turned
+  double latitude = 0.0;  // latlon: degrees north and east as the conversion takes them
+  double longitude = 0.0;
+  int ntsExtent = 0;      // an NTS block (1), 1:50 000 (2) or 1:250 000 (3) map sheet
+  std::string note;       // the note's words on the reading ("from dls; centre of ...")
+};
+
 class DatumShift;
 struct DestinationTexts;
 struct SourceTexts;
@@ -118,6 +139,11 @@ class Converter {
   // The same into a result the caller keeps from one value to the next (its
   // lists keep their room): every field of it is set anew.
   void Convert(const std::vector<std::string_view>& fields, ConvertResult& result) const;
+
+  // Reads one value as Convert does, with the run's options, and stops
+  // before the source step. False with the reason when it does not read (or
+  // names an A-type township the grid does not have).
+  bool ReadOnly(std::string_view text, SourceReading& reading, std::string& error) const;
 
   const ConvertOptions& options() const { return options_; }
 
