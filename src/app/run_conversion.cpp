@@ -3,6 +3,7 @@
 #include "app/field_rules.h"
 #include "app/surveyed_pages.h"
 #include "geodesy/angle_text.h"
+#include "datum/datum_shift.h"
 #include "geodesy/conventions.h"
 #include "grids/township_status.h"
 #include "notation/conversion_steps.h"
@@ -160,10 +161,39 @@ struct SurveyUse {
   }
 };
 
-std::string DatumOf(const ConversionState& s) { return s.ConversionOptions.substr(3); }
+std::string DatumOf(const std::string& options) { return options.substr(3); }
+std::string DatumOf(const ConversionState& s) { return DatumOf(s.ConversionOptions); }
+
+// The point of the result texts, when they read as numbers.
+std::optional<Place> ResultPlace(const ConversionState& s) {
+  Place p;
+  if (!ostrel::ReadFiniteReal(Trim(s.ResultLatitude), p.latitude) ||
+      !ostrel::ReadFiniteReal(Trim(s.ResultLongitude), p.longitude))
+    return std::nullopt;
+  return p;
+}
+
+// The source's point carried to the destination's datum: the result texts
+// rewritten as the shifted position, which the destination step reads as it
+// reads a typed one. False with the message when there is no shift or the
+// point lies outside its grid.
+bool ShiftToDestination(ConversionState& s, const WindowValues& v, RunOutcome& outcome) {
+  std::optional<Place> p = ResultPlace(s);
+  std::string why;
+  if (!v.shift) why = "no shift between " + DatumOf(s) + " and " + v.destinationDatum;
+  else if (!p || !v.shift->Shift(p->latitude, p->longitude)) why = ostrel::kOutsideShiftGrid;
+  if (!why.empty()) {
+    outcome.message = kShiftError + why;
+    outcome.statusLine = kStatusAborted;
+    return false;
+  }
+  s.ResultLatitude = ostrel::WriteDegrees(p->latitude);
+  s.ResultLongitude = ostrel::WriteDegrees(p->longitude);
+  return true;
+}
 
 DestResult DestinationStep(ConversionState& s, const WindowValues& v, RunOutcome& outcome,
-                           SurveyUse& survey) {
+                           SurveyUse& survey, const std::string& options) {
   ostrel::DestinationTexts in;
   if (!DestinationTexts(s, v, in)) return DestResult::Nothing;
   std::string militaryCode;
@@ -171,7 +201,7 @@ DestResult DestinationStep(ConversionState& s, const WindowValues& v, RunOutcome
   const std::string latitude = s.ResultLatitude;
   const std::string longitude = s.ResultLongitude;
   // The military step reads the status the source step left.
-  ostrel::GeographicToSystem(PageSystem(v.destPage), s.ConversionOptions, in, s.ResultLatitude,
+  ostrel::GeographicToSystem(PageSystem(v.destPage), options, in, s.ResultLatitude,
                              s.ResultLongitude, out);
   if (s.ResultStatus >= kFailure) return DestResult::Failure;
   if (v.survey && v.destPage == Page::TwpRge) {
@@ -179,7 +209,7 @@ DestResult DestinationStep(ConversionState& s, const WindowValues& v, RunOutcome
     std::string code, north, east, why;
     bool aType = false;
     if (SurveyedDestinationCode(*v.survey, s.DestTownshipTemplate, latitude, longitude,
-                                DatumOf(s), code, north, east, aType, why)) {
+                                DatumOf(options), code, north, east, aType, why)) {
       s.ResultCode = code;
       s.ResultNorth = north;
       s.ResultEast = east;
@@ -298,12 +328,23 @@ std::string CentralMeridianZoneText(const std::string& meridianField, bool west)
   return "00  " + m;
 }
 
-void RunConversion(ConversionState& state, const WindowValues& values, RunOutcome& outcome) {
-  state.ResultLatitude.clear();
-  state.ResultLongitude.clear();
-  state.ResultStatus = 0;
+namespace {
 
-  SurveyUse survey;
+// The status line of a run that answered: what the shift and the surveyed
+// layer did, in brackets.
+std::string StatusOk(const WindowValues& values, const SurveyUse& survey, bool shifted) {
+  std::string parts;
+  auto add = [&parts](const std::string& words) { parts += (parts.empty() ? "" : "; ") + words; };
+  if (shifted) add(values.shift->note());
+  if (survey.asked && survey.used) add("surveyed: " + values.survey->Name());
+  else if (survey.asked) add("grid: " + survey.why);
+  return parts.empty() ? std::string(kStatusOk) : std::string(kStatusOk) + " (" + parts + ")";
+}
+
+// The source step, and the source's point from the surveyed layer where it
+// holds the township location.
+void SourceSide(ConversionState& state, const WindowValues& values, RunOutcome& outcome,
+                SurveyUse& survey) {
   SourceStep(state, values, outcome);
   if (values.survey && values.sourcePage == Page::TwpRge && state.ResultStatus < kFailure &&
       !state.ResultLatitude.empty()) {
@@ -317,6 +358,17 @@ void RunConversion(ConversionState& state, const WindowValues& values, RunOutcom
       survey.Grid(why);
     }
   }
+}
+
+}  // namespace
+
+void RunConversion(ConversionState& state, const WindowValues& values, RunOutcome& outcome) {
+  state.ResultLatitude.clear();
+  state.ResultLongitude.clear();
+  state.ResultStatus = 0;
+
+  SurveyUse survey;
+  SourceSide(state, values, outcome, survey);
   if (state.ResultStatus >= kFailure) {
     outcome.message = kSourceError;
     outcome.statusLine = kStatusAborted;
@@ -326,13 +378,17 @@ void RunConversion(ConversionState& state, const WindowValues& values, RunOutcom
     outcome.statusLine = kStatusNoSource;
     return;
   }
-  switch (DestinationStep(state, values, outcome, survey)) {
+  outcome.sourcePlace = ResultPlace(state);
+  std::string options = state.ConversionOptions;
+  const bool shifted = !values.destinationDatum.empty() && values.destinationDatum != DatumOf(state);
+  if (shifted) {
+    if (!ShiftToDestination(state, values, outcome)) return;
+    options = state.ConversionOptions.substr(0, 3) + values.destinationDatum;
+  }
+  outcome.destinationPlace = ResultPlace(state);
+  switch (DestinationStep(state, values, outcome, survey, options)) {
     case DestResult::Success:
-      outcome.statusLine = kStatusOk;
-      if (survey.asked && survey.used)
-        *outcome.statusLine += " (surveyed: " + values.survey->Name() + ")";
-      else if (survey.asked)
-        *outcome.statusLine += " (grid: " + survey.why + ")";
+      outcome.statusLine = StatusOk(values, survey, shifted);
       break;
     case DestResult::Failure:
       outcome.message = kDestinationError;

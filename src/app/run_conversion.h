@@ -10,6 +10,10 @@
 #include "app/conversion_state.h"
 #include "notation/surveyed_cells.h"
 
+namespace ostrel {
+class DatumShift;
+}
+
 namespace quorvel {
 
 // What the window supplies at the time of a run.
@@ -42,6 +46,11 @@ struct WindowValues {
   // The surveyed layer the Twp/Rge pages answer from where it holds the
   // place (the [SURVEY] section of the settings file), or none.
   const ostrel::SurveyedCells* survey = nullptr;
+  // The destination's datum ("NAD27" or "NAD83") where it differs from the
+  // source's, and the shift between the two through the national grid;
+  // empty and none when both sides share the datum.
+  std::string destinationDatum;
+  const ostrel::DatumShift* shift = nullptr;
 };
 
 inline constexpr const char* kStatusOk = "Conversion OK";
@@ -49,6 +58,13 @@ inline constexpr const char* kStatusAborted = "Conversion aborted";
 inline constexpr const char* kStatusNoSource = "No Source coordinates";
 inline constexpr const char* kSourceError = "Source Conversion Error: Invalid Parameter";
 inline constexpr const char* kDestinationError = "Destination Conversion Error: Invalid Parameter";
+inline constexpr const char* kShiftError = "Datum Shift Error: ";
+
+// A place in degrees north and east.
+struct Place {
+  double latitude = 0.0;
+  double longitude = 0.0;
+};
 
 // What the window must show after a run.
 struct RunOutcome {
@@ -62,6 +78,11 @@ struct RunOutcome {
   std::string message;
   // New status line text; unset keeps the old one.
   std::optional<std::string> statusLine;
+  // The place the source step found, on the source's datum, and the place
+  // the destination step read, on the destination's (shifted when the
+  // datums differ); unset when the run found none.
+  std::optional<Place> sourcePlace;
+  std::optional<Place> destinationPlace;
 
   const std::string* Field(const std::string& name) const;
 };
