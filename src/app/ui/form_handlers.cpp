@@ -313,7 +313,8 @@ void TQuorvelForm::EditPolyCMer2Change() {
 
 void TQuorvelForm::ComboBox1Change() {
   const int index = comboBox1_->currentIndex();
-  comboBox2_->setCurrentIndex(index);
+  // With the datum shift on, the destination keeps its own datum.
+  if (!datumShift_ || !datumShift_->isChecked()) comboBox2_->setCurrentIndex(index);
   ApplyDatumChoice(state_, index);
 }
 

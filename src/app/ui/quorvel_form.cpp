@@ -13,11 +13,13 @@
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/clear_defaults.h"
 #include "app/field_rules.h"
 #include "app/ui/about_box.h"
+#include "app/ui/cell_map_view.h"
 #include "app/ui/error_report.h"
 #include "app/ui/help_tool.h"
 #include "app/ui/form_pages.h"
@@ -50,24 +52,37 @@ TQuorvelForm::TQuorvelForm(const QString& settingsPath, QWidget* parent)
   setWindowTitle(QStringLiteral("Ostrel:  Source ==> Destination"));
   setFont(QFont(QStringLiteral("Arial")));
 
-  auto* central = new QWidget(this);
-  auto* column = new QVBoxLayout(central);
+  // The form on the left, the cell map beside it.
+  mapSplitter_ = new QSplitter(Qt::Horizontal, this);
+  mapSplitter_->setObjectName(QStringLiteral("MapSplitter"));
+  mapSplitter_->setChildrenCollapsible(false);
+  auto* form = new QWidget(mapSplitter_);
+  auto* column = new QVBoxLayout(form);
   column->setContentsMargins(4, 4, 4, 0);
-  BuildTopBar(central, column);
-  splitter_ = new QSplitter(Qt::Horizontal, central);
+  BuildTopBar(form, column);
+  splitter_ = new QSplitter(Qt::Horizontal, form);
   splitter_->setObjectName(QStringLiteral("Splitter1"));
   splitter_->setChildrenCollapsible(false);
   column->addWidget(splitter_, 1);
   BuildPages();
-  BuildBottomBar(central, column);
-  setCentralWidget(central);
+  BuildBottomBar(form, column);
+  map_ = new CellMapView(mapSplitter_);
+  mapSplitter_->addWidget(form);
+  mapSplitter_->addWidget(map_);
+  mapSplitter_->setStretchFactor(0, 0);
+  mapSplitter_->setStretchFactor(1, 1);
+  setCentralWidget(mapSplitter_);
 
   statusLine_ = new QLabel(this);
   statusLine_->setObjectName(QStringLiteral("StatusBar1"));
+  // A long status (a reason, a pasted note) never widens the window.
+  statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   statusBar()->addWidget(statusLine_, 1);
+  BuildStatusParts();
 
   WireHandlers();
   InstallFileConversion();
+  WireFieldData();
   resize(568, 480);
   move(132, 70);
   FormCreate();
@@ -90,12 +105,25 @@ void TQuorvelForm::BuildTopBar(QWidget* parent, QVBoxLayout* layout) {
   comboBox1_ = makeDatumBox("ComboBox1");
   comboBox2_ = makeDatumBox("ComboBox2");
   comboBox2_->setEnabled(false);
-  bar->addWidget(new QLabel(QStringLiteral("Source"), parent));
-  bar->addWidget(comboBox1_);
-  bar->addStretch(1);
-  bar->addWidget(new QLabel(QStringLiteral("Destination"), parent));
-  bar->addWidget(comboBox2_);
-  bar->addStretch(1);
+  // Two halves over the two page controls: the source's datum and the paste
+  // box, the destination's datum and the copy button.
+  auto* source = new QHBoxLayout;
+  source->addWidget(new QLabel(QStringLiteral("Source"), parent));
+  source->addWidget(comboBox1_);
+  BuildPasteBox(parent, source);
+  auto* destination = new QHBoxLayout;
+  destination->addWidget(new QLabel(QStringLiteral("Destination"), parent));
+  destination->addWidget(comboBox2_);
+  copyAnswer_ = new QToolButton(parent);
+  copyAnswer_->setObjectName(QStringLiteral("copyAnswer"));
+  copyAnswer_->setText(QStringLiteral("Copy"));
+  copyAnswer_->setToolTip(QStringLiteral("Copy the answer as one line (Ctrl+Shift+C)"));
+  copyAnswer_->setFocusPolicy(Qt::NoFocus);
+  destination->addWidget(copyAnswer_);
+  destination->addStretch(1);
+  bar->addLayout(source, 1);
+  bar->addSpacing(6);
+  bar->addLayout(destination, 1);
   layout->addLayout(bar);
   connect(comboBox1_, &QComboBox::currentIndexChanged, this, &TQuorvelForm::ComboBox1Change);
 }
@@ -155,9 +183,11 @@ void TQuorvelForm::BuildBottomBar(QWidget* parent, QVBoxLayout* layout) {
 }
 
 void TQuorvelForm::FormCreate() {
+  RestoreFieldData();
   sizes_.restore(this);
   comboBox1_->setCurrentIndex(0);
   comboBox2_->setCurrentIndex(0);
+  DatumShiftClick();
   ShowPrecisionStart();
   ResetConversionState(state_);
 }
@@ -268,13 +298,20 @@ void TQuorvelForm::BitBtnFindClick() {
   QString surveyError;
   values.survey = survey_.cells(&surveyError);
   if (!surveyError.isEmpty()) ShowErrorBox(this, surveyError);
+  if (datumShift_->isChecked() && comboBox2_->currentIndex() != comboBox1_->currentIndex()) {
+    values.destinationDatum = comboBox2_->currentText().toStdString();
+    values.shift = ShiftFor(comboBox1_->currentText(), comboBox2_->currentText());
+    if (!values.shift) return;
+  }
   try {
     RunConversion(state_, values, outcome);
   } catch (...) {
     ApplyOutcome(outcome);  // what the run wrote before it stopped
+    map_->setScene({});
     throw;
   }
   ApplyOutcome(outcome);
+  ShowMapOfRun(values, outcome);
 }
 
 void TQuorvelForm::TabTwpRge2MouseDown() { BitBtnFindClick(); }
@@ -296,6 +333,7 @@ void TQuorvelForm::BitBtnClearClick() {
   ComboBox1Change();
   for (const char* name : kClearPolyconicZeros) field(name)->setText(QStringLiteral("0.0"));
   ShowPrecisionStart();
+  map_->setScene({});
 }
 
 void TQuorvelForm::BitBtnHelpClick() {

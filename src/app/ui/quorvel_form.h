@@ -4,6 +4,8 @@
 // conversion logic of src/app.
 #pragma once
 
+#include <optional>
+
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
@@ -12,9 +14,13 @@
 #include "app/run_conversion.h"
 #include "app/ui/survey_source.h"
 #include "app/ui/window_settings.h"
+#include "datum/datum_shift.h"
 
 class QCheckBox;
+class QLineEdit;
+class QToolButton;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSplitter;
@@ -22,6 +28,7 @@ class QVBoxLayout;
 
 namespace quorvel::ui {
 
+class CellMapView;
 class FieldEdit;
 class PageControl;
 class TConvertFileDialog;
@@ -38,6 +45,7 @@ class TQuorvelForm : public QMainWindow {
   PageControl* sourcePages() const { return pageControlSrc_; }
   PageControl* destinationPages() const { return pageControlDest_; }
   QString statusText() const;
+  CellMapView* cellMap() const { return map_; }
 
   // Reads the window at the time of a run.
   WindowValues CollectWindowValues() const;
@@ -87,6 +95,19 @@ class TQuorvelForm : public QMainWindow {
   void EditUtmExit(FieldEdit* field);
   void EditMilCodeExit(FieldEdit* field);
 
+  // The parts around the form: the paste box (Enter reads it; Ctrl+V
+  // outside an edit field pastes the clipboard into it and reads it), the
+  // datum shift, copying the answer, the cell map and the surveyed layer.
+  void PasteLocationEnter();
+  void PasteClipboard();
+  void DatumShiftClick();
+  void CopyAnswerClick();
+  void ShowCellMapClick();
+  void SurveyLayerClick();
+  // The surveyed layer the Twp/Rge pages answer from, kept in the settings
+  // file; an empty path: none.
+  void SetSurveyLayer(const QString& path);
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
 
@@ -95,6 +116,19 @@ class TQuorvelForm : public QMainWindow {
   void BuildTopBar(QWidget* parent, QVBoxLayout* layout);
   void BuildPages();
   void BuildBottomBar(QWidget* parent, QVBoxLayout* layout);
+  void BuildPasteBox(QWidget* parent, QHBoxLayout* layout);
+  void BuildStatusParts();
+  void WireFieldData();
+  void RestoreFieldData();
+  // Fills the source page with a pasted location and runs Find; false with
+  // the reason in the status line when the text does not read.
+  bool FillFromPaste(const QString& text);
+  // The shift for a run whose destination datum differs, made on first use;
+  // null with the reason shown when the grid cannot be found.
+  const ostrel::DatumShift* ShiftFor(const QString& from, const QString& to);
+  void ShowMapOfRun(const WindowValues& values, const RunOutcome& outcome);
+  void ShowStatus(const QString& text);
+  void KeepSetting(const QString& section, const QString& key, const QString& value);
   void WireHandlers();
   void InstallFileConversion();
   // The precision boxes as they start: none shown on the source page, "3"
@@ -119,6 +153,14 @@ class TQuorvelForm : public QMainWindow {
   PageControl* pageControlSrc_ = nullptr;
   PageControl* pageControlDest_ = nullptr;
   QLabel* statusLine_ = nullptr;
+  QSplitter* mapSplitter_ = nullptr;
+  CellMapView* map_ = nullptr;
+  QLineEdit* paste_ = nullptr;
+  QCheckBox* datumShift_ = nullptr;
+  QCheckBox* showMap_ = nullptr;
+  QToolButton* copyAnswer_ = nullptr;
+  QToolButton* surveyLayer_ = nullptr;
+  std::optional<ostrel::DatumShift> shifts_[2];  // NAD27 -> NAD83, NAD83 -> NAD27
   QHash<QString, FieldEdit*> fields_;
   QHash<QString, RadioGroup*> groups_;
   TConvertFileDialog* convertFile_ = nullptr;

@@ -15,10 +15,18 @@ SurveySource::SurveySource(const QString& settingsPath) {
   const QString named =
       WindowSettings(settingsPath).read(QStringLiteral("SURVEY"), QStringLiteral("LAYER")).trimmed();
   if (named.isEmpty()) return;
-  path_ = QDir(QFileInfo(settingsPath).absolutePath()).absoluteFilePath(named);
-  const std::string file = QDir::toNativeSeparators(path_).toStdString();
-  loading_ = std::async(std::launch::async, [file]() -> std::shared_ptr<const ostrel::SurveyedCells> {
-    return LoadSurveyedLayer(file);
+  use(QDir(QFileInfo(settingsPath).absolutePath()).absoluteFilePath(named));
+}
+
+void SurveySource::use(const QString& file) {
+  if (loading_.valid()) loading_.wait();
+  loading_ = {};
+  cells_.reset();
+  path_ = file;
+  if (path_.isEmpty()) return;
+  const std::string native = QDir::toNativeSeparators(path_).toStdString();
+  loading_ = std::async(std::launch::async, [native]() -> std::shared_ptr<const ostrel::SurveyedCells> {
+    return LoadSurveyedLayer(native);
   });
 }
 

@@ -21,6 +21,10 @@ class SurveySource {
   SurveySource(const SurveySource&) = delete;
   SurveySource& operator=(const SurveySource&) = delete;
 
+  // Loads another layer from now on (an empty path: none); a load still
+  // running is waited for first.
+  void use(const QString& file);
+
   // Whether the settings file names a layer, and its path.
   bool named() const { return !path_.isEmpty(); }
   const QString& path() const { return path_; }
