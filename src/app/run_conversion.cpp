@@ -332,10 +332,11 @@ namespace {
 
 // The status line of a run that answered: what the shift and the surveyed
 // layer did, in brackets.
-std::string StatusOk(const WindowValues& values, const SurveyUse& survey, bool shifted) {
+std::string StatusOk(const ConversionState& state, const WindowValues& values,
+                     const SurveyUse& survey, bool shifted) {
   std::string parts;
   auto add = [&parts](const std::string& words) { parts += (parts.empty() ? "" : "; ") + words; };
-  if (shifted) add(values.shift->note());
+  if (shifted) add("shifted " + DatumOf(state) + " -> " + values.destinationDatum);
   if (survey.asked && survey.used) add("surveyed: " + values.survey->Name());
   else if (survey.asked) add("grid: " + survey.why);
   return parts.empty() ? std::string(kStatusOk) : std::string(kStatusOk) + " (" + parts + ")";
@@ -388,7 +389,7 @@ void RunConversion(ConversionState& state, const WindowValues& values, RunOutcom
   outcome.destinationPlace = ResultPlace(state);
   switch (DestinationStep(state, values, outcome, survey, options)) {
     case DestResult::Success:
-      outcome.statusLine = StatusOk(values, survey, shifted);
+      outcome.statusLine = StatusOk(state, values, survey, shifted);
       break;
     case DestResult::Failure:
       outcome.message = kDestinationError;

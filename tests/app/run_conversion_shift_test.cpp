@@ -43,7 +43,7 @@ TEST(RunConversionShift, Nad27ToNad83AsTheToolShifts) {
   ConversionState s;
   RunOutcome out = RunShifted("NAD27", "NAD83", "51", "114", Page::LatLong, &forward, s);
   EXPECT_EQ(out.message, "");
-  EXPECT_EQ(out.statusLine, "Conversion OK (shifted NAD27 -> NAD83 (NTv1 grid))");
+  EXPECT_EQ(out.statusLine, "Conversion OK (shifted NAD27 -> NAD83)");
   EXPECT_EQ(*out.Field("EditALatD2"), "51.000058");
   EXPECT_EQ(*out.Field("EditALonD2"), "114.000987");
   ASSERT_TRUE(out.sourcePlace && out.destinationPlace);
@@ -54,7 +54,7 @@ TEST(RunConversionShift, Nad27ToNad83AsTheToolShifts) {
 
   ConversionState t;
   out = RunShifted("NAD27", "NAD83", "51", "114", Page::TwpRge, &forward, t);
-  EXPECT_EQ(out.statusLine, "Conversion OK (shifted NAD27 -> NAD83 (NTv1 grid))");
+  EXPECT_EQ(out.statusLine, "Conversion OK (shifted NAD27 -> NAD83)");
   const std::pair<const char*, const char*> expected[] = {
       {"EditMer2", "W5"}, {"EditTwp2", "023"}, {"EditRge2", "01"}, {"EditSec2", "36"},
       {"EditLSD2", "08"}, {"EditXOff2", "190.765"}, {"EditYOff2", "57.331"}};
@@ -63,7 +63,7 @@ TEST(RunConversionShift, Nad27ToNad83AsTheToolShifts) {
   const ostrel::DatumShift back = Shift(ostrel::ShiftDirection::Nad83ToNad27);
   ConversionState u;
   out = RunShifted("NAD83", "NAD27", "51.000058", "114.000987", Page::LatLong, &back, u);
-  EXPECT_EQ(out.statusLine, "Conversion OK (shifted NAD83 -> NAD27 (NTv1 grid))");
+  EXPECT_EQ(out.statusLine, "Conversion OK (shifted NAD83 -> NAD27)");
   EXPECT_EQ(*out.Field("EditALatD2"), "51.000000");
   EXPECT_EQ(*out.Field("EditALonD2"), "114.000000");
 }

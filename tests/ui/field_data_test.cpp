@@ -224,7 +224,7 @@ TEST_F(FieldDataTest, TheDatumShiftOfTheWorkedExample) {
   find();
   EXPECT_EQ(S(text("EditALatD2")), "51.000058");
   EXPECT_EQ(S(text("EditALonD2")), "114.000987");
-  EXPECT_EQ(S(form_->statusText()), "Conversion OK (shifted NAD27 -> NAD83 (NTv1 grid))");
+  EXPECT_EQ(S(form_->statusText()), "Conversion OK (shifted NAD27 -> NAD83)");
   showPages(Page::LatLong, Page::TwpRge);
   find();
   EXPECT_EQ(S(text("EditLSD2")), "08");

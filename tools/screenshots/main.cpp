@@ -1,6 +1,7 @@
 // Renders the main window offscreen to PNG files: three conversions with
-// their results, the file conversion dialog after a run, and every page
-// pair for a look at the layout.
+// their results, the file conversion dialog after a run, a pasted well
+// identifier on the cell map, a datum shift and the map zoomed to an LSD;
+// and every page pair for a look at the layout.
 //
 //   quorvel_screenshots OUTDIR [--pages | --survey LAYER.gpkg]
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <cstdio>
 
 #include "app/ui/about_box.h"
+#include "app/ui/cell_map_view.h"
 #include "app/ui/convert_file_dialog.h"
 #include "app/ui/error_report.h"
 #include "app/ui/help_tool.h"
@@ -60,10 +62,10 @@ class Shots {
     form.findChild<RadioGroup*>(QString::fromLatin1(group))->setItemIndex(item);
   }
 
-  bool save(TQuorvelForm& form, const QString& name) const {
+  bool save(QWidget& widget, const QString& name) const {
     QApplication::processEvents();
     const QString path = QDir(outDir_).filePath(name);
-    const bool ok = form.grab().save(path);
+    const bool ok = widget.grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.toLocal8Bit().constData());
     return ok;
   }
@@ -105,6 +107,38 @@ bool ConvertFileShot(const Shots& shots, const QString& outDir) {
   std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.toLocal8Bit().constData());
   form.reset();
   QDir(folder).removeRecursively();
+  return ok;
+}
+
+// The parts around the form: a well identifier pasted, its LSD on the map;
+// the NAD27 worked example shifted to NAD83; the map zoomed to the LSD.
+bool FieldDataShots(const Shots& shots) {
+  bool ok = true;
+  {
+    auto form = shots.open(Page::Utm, Page::LatLong);
+    auto* paste = form->findChild<QLineEdit*>(QStringLiteral("pasteLocation"));
+    paste->setText(QStringLiteral("100/06-12-034-05W5/00"));
+    form->PasteLocationEnter();
+    ok = shots.save(*form, QStringLiteral("paste-well-to-latlong.png")) && ok;
+    // The section around the LSD, its numbers and road allowances showing.
+    quorvel::ui::CellMapView* map = form->cellMap();
+    quorvel::MapBox cell;
+    cell.add(map->scene().cell);
+    quorvel::ui::MapView closer = map->view();
+    closer.centre = {(cell.west + cell.east) / 2 + 300, (cell.south + cell.north) / 2 + 300};
+    closer.metresPerPixel /= 5;
+    map->setView(closer);
+    ok = shots.save(*map, QStringLiteral("cell-map-lsd.png")) && ok;
+  }
+  {
+    auto form = shots.open(Page::LatLong, Page::TwpRge);
+    form->findChild<QCheckBox*>(QStringLiteral("datumShift"))->setChecked(true);
+    Shots::type(*form, "EditALatD", "51");
+    Shots::type(*form, "EditALonD", "114");
+    form->BitBtnFindClick();
+    ok = shots.save(*form, QStringLiteral("shift-nad27-to-nad83.png")) && ok;
+    form->findChild<QCheckBox*>(QStringLiteral("datumShift"))->setChecked(false);
+  }
   return ok;
 }
 
@@ -202,5 +236,6 @@ int main(int argc, char** argv) {
     ok = shots.save(*form, QStringLiteral("latlong-to-military.png")) && ok;
   }
   ok = ConvertFileShot(shots, outDir) && ok;
+  ok = FieldDataShots(shots) && ok;
   return ok ? 0 : 1;
 }

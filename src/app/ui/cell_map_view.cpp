@@ -225,6 +225,13 @@ void CellMapView::fit() {
   update();
 }
 
+void CellMapView::setView(const MapView& view) {
+  view_ = view;
+  view_.metresPerPixel = std::clamp(view_.metresPerPixel, kFinestZoom, kCoarsestZoom);
+  fitted_ = false;
+  update();
+}
+
 void CellMapView::copyPicture() {
   QGuiApplication::clipboard()->setImage(grab().toImage());
   Q_EMIT pictureCopied();

@@ -51,6 +51,9 @@ class CellMapView : public QWidget {
   QString cell() const;
   const CellMapScene& scene() const { return scene_.scene; }
   const MapView& view() const { return view_; }
+  // Looks at another part of the plane, at another zoom, as a wheel or a
+  // drag would.
+  void setView(const MapView& view);
 
   // Copies the picture to the clipboard.
   void copyPicture();

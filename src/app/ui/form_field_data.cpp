@@ -56,8 +56,8 @@ void TQuorvelForm::BuildPasteBox(QWidget* parent, QHBoxLayout* layout) {
       "quarter, an LSD, NTS, Frontier, latitude and longitude, UTM, MGRS). Enter fills the "
       "source page and finds the destination."));
   paste_->setClearButtonEnabled(true);
-  // The placeholder may be cut short; the box never widens the window.
-  paste_->setMinimumWidth(100);
+  // Room for a well identifier; the placeholder may be cut short.
+  paste_->setMinimumWidth(paste_->fontMetrics().horizontalAdvance(QStringLiteral("100/06-12-034-05W5/00")) + 44);
   paste_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   layout->addWidget(paste_, 1);
 }
@@ -141,7 +141,9 @@ void TQuorvelForm::ShowStatus(const QString& text) {
 
 void TQuorvelForm::PasteLocationEnter() {
   FillFromPaste(paste_->text());
-  paste_->selectAll();
+  // Chosen for the next paste, its start in view.
+  const int length = static_cast<int>(paste_->text().size());
+  paste_->setSelection(length, -length);
 }
 
 void TQuorvelForm::PasteClipboard() {
