@@ -36,6 +36,26 @@ class FieldDataTest : public FormTest {
   QSettings settings() const { return QSettings(settingsPath(), QSettings::IniFormat); }
 };
 
+// The new controls show their captions whole and the map has its room, in
+// whatever font the test runs under.
+TEST_F(FieldDataTest, TheNewPartsShowWhole) {
+  for (const char* name : {"datumShift", "showCellMap", "surveyLayer", "copyAnswer"}) {
+    auto* w = form_->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_TRUE(w->isVisible()) << name;
+    EXPECT_GE(w->width(), w->sizeHint().width()) << name;
+    EXPECT_GE(w->height(), w->minimumSizeHint().height()) << name;
+    EXPECT_TRUE(QRect(QPoint(), form_->size())
+                    .contains(QRect(w->mapTo(form_.get(), QPoint()), w->size())))
+        << name;
+  }
+  // The paste box holds a well identifier whole.
+  QLineEdit* box = pasteBox();
+  EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance("100/06-12-034-05W5/00") + 20);
+  EXPECT_GE(map()->width(), map()->minimumSizeHint().width());
+  EXPECT_GE(map()->height(), map()->minimumSizeHint().height());
+}
+
 // Ten notations: each fills its page and the conversion runs. The answers
 // are the tool's (`ostrel convert --from auto --to latlon --datum NAD27`).
 TEST_F(FieldDataTest, PastedNotationsFillTheirPagesAndFind) {
