@@ -74,7 +74,9 @@ TEST(CellMap, FramesEachGridAroundItsCell) {
     EXPECT_EQ(s.cellLabel, c.label);
     const std::map<MapLine, int> lines = LinesByLevel(s);
     for (const auto& [line, count] : c.lines) EXPECT_EQ(lines.at(line), count);
-    if (c.labels) EXPECT_EQ(s.labels.size(), c.labels);
+    if (c.labels) {
+      EXPECT_EQ(s.labels.size(), c.labels);
+    }
     EXPECT_EQ(s.top, c.top);
     EXPECT_EQ(s.left, c.left);
     EXPECT_EQ(s.bottom, c.bottom);
