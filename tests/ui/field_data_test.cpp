@@ -189,14 +189,22 @@ TEST_F(FieldDataTest, TheMapShowsTheCellOfEachConversion) {
 
 TEST_F(FieldDataTest, TheMapZoomsFitsAndCopiesItsPicture) {
   paste(QStringLiteral("06-12-034-05W5"));
-  const MapView fitted = map()->view();
+  // A conversion opens on its cell: the LSD large enough to see.
+  const MapView opened = map()->view();
+  const MapView whole = FitView(map()->scene(), map()->rect());
+  EXPECT_LE(opened.metresPerPixel, whole.metresPerPixel);
+  MapBox lsd;
+  lsd.add(map()->scene().cell);
+  EXPECT_NEAR(std::max(lsd.width(), lsd.height()) / opened.metresPerPixel, 28, 1e-9);
   const QPointF middle = QRectF(map()->rect()).center();
   QWheelEvent in(middle, map()->mapToGlobal(middle), {}, {0, 240}, Qt::NoButton, Qt::NoModifier,
                  Qt::NoScrollPhase, false);
   QApplication::sendEvent(map(), &in);
-  EXPECT_NEAR(map()->view().metresPerPixel, fitted.metresPerPixel / 1.5625, 1e-9);
+  EXPECT_NEAR(map()->view().metresPerPixel, opened.metresPerPixel / 1.5625, 1e-9);
+  // A double-click shows the whole township.
   QTest::mouseDClick(map(), Qt::LeftButton);
-  EXPECT_DOUBLE_EQ(map()->view().metresPerPixel, fitted.metresPerPixel);
+  EXPECT_DOUBLE_EQ(map()->view().metresPerPixel, whole.metresPerPixel);
+  EXPECT_GE(whole.metresPerPixel * (map()->height() - 36), map()->scene().frame.height());
   QGuiApplication::clipboard()->clear();
   QTest::mouseClick(map(), Qt::RightButton);
   const QImage copied = QGuiApplication::clipboard()->image();
@@ -207,11 +215,11 @@ TEST_F(FieldDataTest, TheMapZoomsFitsAndCopiesItsPicture) {
 TEST_F(FieldDataTest, TheMapsToggleIsRemembered) {
   auto* toggle = checkBox("showCellMap");
   EXPECT_TRUE(toggle->isChecked());
-  const int wide = form_->width();
+  const int tall = form_->height();
   toggle->setChecked(false);
   QApplication::processEvents();
   EXPECT_FALSE(map()->isVisible());
-  EXPECT_LT(form_->width(), wide);
+  EXPECT_LT(form_->height(), tall);
   EXPECT_EQ(S(settings().value("QUORVEL/MAP").toString()), "0");
   {
     // The window opens without the map, at the size it had without it.

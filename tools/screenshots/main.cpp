@@ -120,13 +120,16 @@ bool FieldDataShots(const Shots& shots) {
     paste->setText(QStringLiteral("100/06-12-034-05W5/00"));
     form->PasteLocationEnter();
     ok = shots.save(*form, QStringLiteral("paste-well-to-latlong.png")) && ok;
-    // The section around the LSD, its numbers and road allowances showing.
+    // A taller window: the sections around the LSD, their numbers and road
+    // allowances showing.
+    form->resize(form->width(), form->height() + 220);
+    QApplication::processEvents();
     quorvel::ui::CellMapView* map = form->cellMap();
     quorvel::MapBox cell;
     cell.add(map->scene().cell);
-    quorvel::ui::MapView closer = map->view();
-    closer.centre = {(cell.west + cell.east) / 2 + 300, (cell.south + cell.north) / 2 + 300};
-    closer.metresPerPixel /= 5;
+    quorvel::ui::MapView closer;
+    closer.centre = {(cell.west + cell.east) / 2 - 600, (cell.south + cell.north) / 2};
+    closer.metresPerPixel = 3600.0 / map->height();
     map->setView(closer);
     ok = shots.save(*map, QStringLiteral("cell-map-lsd.png")) && ok;
   }

@@ -17,8 +17,13 @@ namespace {
 // Room around the map for the labels of its edges.
 constexpr qreal kMargin = 18;
 // A label is drawn where its cell is at least this wide on screen.
-constexpr qreal kMajorLabelRoom = 22;
+constexpr qreal kMajorLabelRoom = 17;
 constexpr qreal kMinorLabelRoom = 20;
+// A conversion's cell that a fit shows smaller than this, wide or high, is
+// shown at the larger size instead, large enough for its neighbours'
+// numbers.
+constexpr double kLeastCellPixels = 16;
+constexpr double kCloseCellPixels = 28;
 // Zoom per wheel notch, and the zoom's limits in metres per pixel.
 constexpr double kZoomStep = 1.25;
 constexpr double kFinestZoom = 0.05;
@@ -128,12 +133,15 @@ void PaintEdges(QPainter& p, const QRectF& bounds, const QRectF& area, const Cel
   p.drawText(QRectF(-area.height() / 2, -kMargin / 2, area.height(), kMargin), Qt::AlignCenter,
              QString::fromStdString(s.left));
   p.restore();
-  // North up.
-  const QPointF n(area.right() - 10, area.top() + 6);
-  p.drawText(QRectF(n.x() - 8, n.y(), 16, metrics.height()), Qt::AlignCenter, QStringLiteral("N"));
-  p.drawLine(n + QPointF(0, metrics.height() + 14), n + QPointF(0, metrics.height() + 2));
-  p.drawLine(n + QPointF(-4, metrics.height() + 6), n + QPointF(0, metrics.height() + 2));
-  p.drawLine(n + QPointF(4, metrics.height() + 6), n + QPointF(0, metrics.height() + 2));
+  // North up, in the top margin's right end.
+  const qreal x = area.right() - 8;
+  const qreal tip = bounds.top() + 3;
+  const qreal tail = bounds.top() + kMargin - 3;
+  p.drawLine(QPointF(x, tail), QPointF(x, tip));
+  p.drawLine(QPointF(x - 3, tip + 4), QPointF(x, tip));
+  p.drawLine(QPointF(x + 3, tip + 4), QPointF(x, tip));
+  const QString north = QStringLiteral("N");
+  p.drawText(QPointF(x - 6 - metrics.horizontalAdvance(north), bounds.top() + kMargin - 5), north);
 }
 
 }  // namespace
@@ -161,6 +169,18 @@ MapView FitView(const CellMapScene& scene, const QRectF& bounds) {
   const double w = std::max(scene.fit.width(), 1.0) * 1.04;
   const double h = std::max(scene.fit.height(), 1.0) * 1.04;
   v.metresPerPixel = std::max(w / area.width(), h / area.height());
+  return v;
+}
+
+MapView CellView(const CellMapScene& scene, const QRectF& bounds) {
+  MapView v = FitView(scene, bounds);
+  MapBox cell;
+  cell.add(scene.cell);
+  if (!cell.set) return v;
+  const double shown = std::max(cell.width(), cell.height()) / v.metresPerPixel;
+  if (shown >= kLeastCellPixels) return v;
+  v.metresPerPixel = std::max(cell.width(), cell.height()) / kCloseCellPixels;
+  v.centre = {(cell.west + cell.east) / 2, (cell.south + cell.north) / 2};
   return v;
 }
 
@@ -213,7 +233,7 @@ void CellMapView::setScene(CellMapScene scene, const QString& message) {
   const QString before = cell();
   PrepareScene(std::move(scene), scene_);
   if (!message.isEmpty()) message_ = message;
-  fit();
+  showCell();
   if (cell() != before) Q_EMIT cellChanged();
 }
 
@@ -221,14 +241,20 @@ QString CellMapView::cell() const { return QString::fromStdString(scene_.scene.c
 
 void CellMapView::fit() {
   view_ = FitView(scene_.scene, rect());
-  fitted_ = true;
+  follow_ = Follow::kFit;
+  update();
+}
+
+void CellMapView::showCell() {
+  view_ = CellView(scene_.scene, rect());
+  follow_ = Follow::kCell;
   update();
 }
 
 void CellMapView::setView(const MapView& view) {
   view_ = view;
   view_.metresPerPixel = std::clamp(view_.metresPerPixel, kFinestZoom, kCoarsestZoom);
-  fitted_ = false;
+  follow_ = Follow::kNone;
   update();
 }
 
@@ -237,10 +263,11 @@ void CellMapView::copyPicture() {
   Q_EMIT pictureCopied();
 }
 
-QSize CellMapView::sizeHint() const { return {320, 320}; }
+QSize CellMapView::sizeHint() const { return {320, 220}; }
 
-// Wide enough for a township to show its sections' numbers.
-QSize CellMapView::minimumSizeHint() const { return {300, 200}; }
+// Tall enough for a township to show its sections' numbers, low enough for
+// the window to fit a screen 768 pixels high.
+QSize CellMapView::minimumSizeHint() const { return {240, 170}; }
 
 void CellMapView::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -248,7 +275,8 @@ void CellMapView::paintEvent(QPaintEvent*) {
 }
 
 void CellMapView::resizeEvent(QResizeEvent*) {
-  if (fitted_) fit();
+  if (follow_ == Follow::kCell) showCell();
+  if (follow_ == Follow::kFit) fit();
 }
 
 void CellMapView::wheelEvent(QWheelEvent* e) {
@@ -262,7 +290,7 @@ void CellMapView::wheelEvent(QWheelEvent* e) {
   view_.centre.x += at.x() * (before - mpp);
   view_.centre.y -= at.y() * (before - mpp);
   view_.metresPerPixel = mpp;
-  fitted_ = false;
+  follow_ = Follow::kNone;
   update();
   e->accept();
 }
@@ -282,7 +310,7 @@ void CellMapView::mouseMoveEvent(QMouseEvent* e) {
   dragFrom_ = e->position();
   view_.centre.x -= moved.x() * view_.metresPerPixel;
   view_.centre.y += moved.y() * view_.metresPerPixel;
-  fitted_ = false;
+  follow_ = Follow::kNone;
   update();
 }
 

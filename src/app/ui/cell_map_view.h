@@ -1,7 +1,8 @@
 // The cell map panel: draws a CellMapScene (app/cell_map.h) north up, with
-// the scale bar and the labels at the edges. The wheel zooms about the
-// pointer, a drag pans, a double-click fits the frame again, a right-click
-// copies the picture. `cell` is the label of the highlighted cell.
+// the scale bar and the labels at the edges. A new scene opens on its cell
+// (CellView); the wheel zooms about the pointer, a drag pans, a
+// double-click shows the whole frame, a right-click copies the picture.
+// `cell` is the label of the highlighted cell.
 #pragma once
 
 #include <QPolygonF>
@@ -36,6 +37,9 @@ void PrepareScene(CellMapScene scene, PaintableScene& out);
 QRectF MapArea(const QRectF& bounds);
 // The view that shows the whole fit box in the map's room.
 MapView FitView(const CellMapScene& scene, const QRectF& bounds);
+// The view a conversion opens on: the fit, or closer around the cell where
+// the fit would show it too small to see (a township's LSD in a low panel).
+MapView CellView(const CellMapScene& scene, const QRectF& bounds);
 // Draws the scene, or the message on an empty map.
 void PaintCellMap(QPainter& painter, const QRectF& bounds, const PaintableScene& scene,
                   const MapView& view, const QString& message);
@@ -46,7 +50,7 @@ class CellMapView : public QWidget {
  public:
   explicit CellMapView(QWidget* parent = nullptr);
 
-  // Shows a scene, fitted; an empty scene shows the message instead.
+  // Shows a scene at its CellView; an empty scene shows the message instead.
   void setScene(CellMapScene scene, const QString& message = QString());
   QString cell() const;
   const CellMapScene& scene() const { return scene_.scene; }
@@ -76,11 +80,14 @@ class CellMapView : public QWidget {
 
  private:
   void fit();
+  void showCell();
 
   PaintableScene scene_;
   QString message_;
   MapView view_;
-  bool fitted_ = true;  // the view follows resizes until the user zooms or pans
+  // The view follows resizes, as the cell's view or the fit, until the user
+  // zooms or pans.
+  enum class Follow { kNone, kCell, kFit } follow_ = Follow::kCell;
   bool dragging_ = false;
   QPointF dragFrom_;
 };

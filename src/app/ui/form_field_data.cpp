@@ -19,7 +19,6 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,7 +46,38 @@ QString On(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 }  // namespace
 
-void TQuorvelForm::BuildPasteBox(QWidget* parent, QHBoxLayout* layout) {
+// Under the datum boxes: the datum shift, the surveyed layer and the map's
+// toggle on one row, the paste box over the source pages on the next.
+void TQuorvelForm::BuildFieldDataRows(QWidget* parent, QVBoxLayout* layout) {
+  datumShift_ = new QCheckBox(QStringLiteral("Shift between NAD27 and NAD83 with the national grid"),
+                              parent);
+  datumShift_->setObjectName(QStringLiteral("datumShift"));
+  datumShift_->setToolTip(
+      QStringLiteral("Lets the destination datum differ from the source's: the position is "
+                     "shifted through the NAD27/NAD83 grid as the ostrel tool shifts it"));
+  datumShift_->setFocusPolicy(Qt::NoFocus);
+  surveyLayer_ = new QToolButton(parent);
+  surveyLayer_->setObjectName(QStringLiteral("surveyLayer"));
+  surveyLayer_->setText(QStringLiteral("Surveyed layer\u2026"));
+  surveyLayer_->setPopupMode(QToolButton::MenuButtonPopup);
+  surveyLayer_->setFocusPolicy(Qt::NoFocus);
+  auto* menu = new QMenu(surveyLayer_);
+  menu->addAction(QStringLiteral("Choose a layer file\u2026"), this, [this] { SurveyLayerClick(); });
+  menu->addAction(QStringLiteral("None: answer from the grid alone"), this,
+                  [this] { SetSurveyLayer(QString()); });
+  surveyLayer_->setMenu(menu);
+  showMap_ = new QCheckBox(QStringLiteral("Map"), parent);
+  showMap_->setObjectName(QStringLiteral("showCellMap"));
+  showMap_->setToolTip(QStringLiteral("Show the cell map below the form"));
+  showMap_->setChecked(true);
+  showMap_->setFocusPolicy(Qt::NoFocus);
+  auto* row = new QHBoxLayout;
+  row->addWidget(datumShift_);
+  row->addStretch(1);
+  row->addWidget(surveyLayer_);
+  row->addWidget(showMap_);
+  layout->addLayout(row);
+
   paste_ = new QLineEdit(parent);
   paste_->setObjectName(QStringLiteral("pasteLocation"));
   paste_->setPlaceholderText(QString::fromUtf8(kPastePlaceholder));
@@ -56,41 +86,9 @@ void TQuorvelForm::BuildPasteBox(QWidget* parent, QHBoxLayout* layout) {
       "quarter, an LSD, NTS, Frontier, latitude and longitude, UTM, MGRS). Enter fills the "
       "source page and finds the destination."));
   paste_->setClearButtonEnabled(true);
-  // Room for a well identifier; the placeholder may be cut short.
-  paste_->setMinimumWidth(paste_->fontMetrics().horizontalAdvance(QStringLiteral("100/06-12-034-05W5/00")) + 44);
+  // The placeholder may be cut short; the box never widens the window.
   paste_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  layout->addWidget(paste_, 1);
-}
-
-// At the right of the status line: the datum shift, the surveyed layer and
-// the map's toggle, which the form's rows have no room for.
-void TQuorvelForm::BuildStatusParts() {
-  datumShift_ = new QCheckBox(QStringLiteral("Shift between NAD27 and NAD83 with the national grid"),
-                              this);
-  datumShift_->setObjectName(QStringLiteral("datumShift"));
-  datumShift_->setToolTip(
-      QStringLiteral("Lets the destination datum differ from the source's: the position is "
-                     "shifted through the NAD27/NAD83 grid as the ostrel tool shifts it"));
-  datumShift_->setFocusPolicy(Qt::NoFocus);
-  surveyLayer_ = new QToolButton(this);
-  surveyLayer_->setObjectName(QStringLiteral("surveyLayer"));
-  surveyLayer_->setText(QStringLiteral("Surveyed layer\u2026"));
-  surveyLayer_->setPopupMode(QToolButton::MenuButtonPopup);
-  surveyLayer_->setFocusPolicy(Qt::NoFocus);
-  surveyLayer_->setAutoRaise(true);
-  auto* menu = new QMenu(surveyLayer_);
-  menu->addAction(QStringLiteral("Choose a layer file\u2026"), this, [this] { SurveyLayerClick(); });
-  menu->addAction(QStringLiteral("None: answer from the grid alone"), this,
-                  [this] { SetSurveyLayer(QString()); });
-  surveyLayer_->setMenu(menu);
-  showMap_ = new QCheckBox(QStringLiteral("Map"), this);
-  showMap_->setObjectName(QStringLiteral("showCellMap"));
-  showMap_->setToolTip(QStringLiteral("Show the cell map beside the form"));
-  showMap_->setChecked(true);
-  showMap_->setFocusPolicy(Qt::NoFocus);
-  statusBar()->addPermanentWidget(datumShift_);
-  statusBar()->addPermanentWidget(surveyLayer_);
-  statusBar()->addPermanentWidget(showMap_);
+  layout->addWidget(paste_);
 }
 
 void TQuorvelForm::WireFieldData() {
@@ -237,14 +235,14 @@ void TQuorvelForm::CopyAnswerClick() {
 void TQuorvelForm::ShowCellMapClick() {
   const bool show = showMap_->isChecked();
   if (show == map_->isVisible()) return;
-  // The window grows or shrinks by the map, the form keeping its width.
-  const int room = std::max(map_->width(), map_->minimumSizeHint().width()) +
+  // The window grows or shrinks by the map, the form keeping its height.
+  const int room = std::max(map_->height(), map_->minimumSizeHint().height()) +
                    mapSplitter_->handleWidth();
   map_->setVisible(show);
   if (!isVisible()) return;
   // The least size the layout allows changes with the map.
   layout()->activate();
-  resize(width() + (show ? room : -room), height());
+  resize(width(), height() + (show ? room : -room));
 }
 
 void TQuorvelForm::ShowMapOfRun(const WindowValues& values, const RunOutcome& outcome) {

@@ -52,14 +52,16 @@ TQuorvelForm::TQuorvelForm(const QString& settingsPath, QWidget* parent)
   setWindowTitle(QStringLiteral("Ostrel:  Source ==> Destination"));
   setFont(QFont(QStringLiteral("Arial")));
 
-  // The form on the left, the cell map beside it.
-  mapSplitter_ = new QSplitter(Qt::Horizontal, this);
+  // The form, the cell map below it. Below, not beside: the window keeps the
+  // form's least width, which a screen of any size holds.
+  mapSplitter_ = new QSplitter(Qt::Vertical, this);
   mapSplitter_->setObjectName(QStringLiteral("MapSplitter"));
   mapSplitter_->setChildrenCollapsible(false);
   auto* form = new QWidget(mapSplitter_);
   auto* column = new QVBoxLayout(form);
   column->setContentsMargins(4, 4, 4, 0);
   BuildTopBar(form, column);
+  BuildFieldDataRows(form, column);
   splitter_ = new QSplitter(Qt::Horizontal, form);
   splitter_->setObjectName(QStringLiteral("Splitter1"));
   splitter_->setChildrenCollapsible(false);
@@ -78,7 +80,6 @@ TQuorvelForm::TQuorvelForm(const QString& settingsPath, QWidget* parent)
   // A long status (a reason, a pasted note) never widens the window.
   statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   statusBar()->addWidget(statusLine_, 1);
-  BuildStatusParts();
 
   WireHandlers();
   InstallFileConversion();
@@ -105,25 +106,18 @@ void TQuorvelForm::BuildTopBar(QWidget* parent, QVBoxLayout* layout) {
   comboBox1_ = makeDatumBox("ComboBox1");
   comboBox2_ = makeDatumBox("ComboBox2");
   comboBox2_->setEnabled(false);
-  // Two halves over the two page controls: the source's datum and the paste
-  // box, the destination's datum and the copy button.
-  auto* source = new QHBoxLayout;
-  source->addWidget(new QLabel(QStringLiteral("Source"), parent));
-  source->addWidget(comboBox1_);
-  BuildPasteBox(parent, source);
-  auto* destination = new QHBoxLayout;
-  destination->addWidget(new QLabel(QStringLiteral("Destination"), parent));
-  destination->addWidget(comboBox2_);
+  bar->addWidget(new QLabel(QStringLiteral("Source"), parent));
+  bar->addWidget(comboBox1_);
+  bar->addStretch(1);
+  bar->addWidget(new QLabel(QStringLiteral("Destination"), parent));
+  bar->addWidget(comboBox2_);
   copyAnswer_ = new QToolButton(parent);
   copyAnswer_->setObjectName(QStringLiteral("copyAnswer"));
   copyAnswer_->setText(QStringLiteral("Copy"));
   copyAnswer_->setToolTip(QStringLiteral("Copy the answer as one line (Ctrl+Shift+C)"));
   copyAnswer_->setFocusPolicy(Qt::NoFocus);
-  destination->addWidget(copyAnswer_);
-  destination->addStretch(1);
-  bar->addLayout(source, 1);
-  bar->addSpacing(6);
-  bar->addLayout(destination, 1);
+  bar->addWidget(copyAnswer_);
+  bar->addStretch(1);
   layout->addLayout(bar);
   connect(comboBox1_, &QComboBox::currentIndexChanged, this, &TQuorvelForm::ComboBox1Change);
 }

@@ -20,7 +20,6 @@ class QCheckBox;
 class QLineEdit;
 class QToolButton;
 class QComboBox;
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSplitter;
@@ -116,8 +115,7 @@ class TQuorvelForm : public QMainWindow {
   void BuildTopBar(QWidget* parent, QVBoxLayout* layout);
   void BuildPages();
   void BuildBottomBar(QWidget* parent, QVBoxLayout* layout);
-  void BuildPasteBox(QWidget* parent, QHBoxLayout* layout);
-  void BuildStatusParts();
+  void BuildFieldDataRows(QWidget* parent, QVBoxLayout* layout);
   void WireFieldData();
   void RestoreFieldData();
   // Fills the source page with a pasted location and runs Find; false with
