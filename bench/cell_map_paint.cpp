@@ -1,5 +1,5 @@
 // Drawing the cell map: one whole redraw of a township at LSD level, as a
-// zoom or a pan repaints it, into an image the size of the map panel. Fitted
+// zoom or a pan repaints it, into an image the size of a wide map panel. Fitted
 // (section numbers only) and zoomed in to a section (every LSD's number).
 // Runs offscreen; its budget is a frame, 16 ms.
 #include <benchmark/benchmark.h>
@@ -38,7 +38,8 @@ void RedrawTownship(benchmark::State& state, double zoom) {
   }
   quorvel::ui::PaintableScene paintable;
   quorvel::ui::PrepareScene(std::move(scene), paintable);
-  QImage image(420, 440, QImage::Format_ARGB32_Premultiplied);
+  // The panel of a window as wide as a laptop screen.
+  QImage image(1200, 500, QImage::Format_ARGB32_Premultiplied);
   const QRectF bounds(image.rect());
   quorvel::ui::MapView view = quorvel::ui::FitView(paintable.scene, bounds);
   view.metresPerPixel /= zoom;
