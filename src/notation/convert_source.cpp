@@ -424,6 +424,12 @@ bool Converter::ReadOnly(std::string_view text, SourceReading& reading,
     if (l.section == 0) cell.section = 15;
     if (!HasATypeTownship(l, cell, lsd, point, area, error)) return false;
     reading.code = TownshipCode(cell, lsd, point, area);
+    // A quarter, half or township is read as a corner of one of its cells.
+    if (!l.quarter.empty()) AddNote(c.note, "centre of the " + l.quarter + " quarter");
+    if (!l.quarter.empty() || l.half || l.section == 0)
+      AddNote(c.note, "at the " + point + " corner of " +
+                          (lsd ? "LSD " + std::to_string(lsd)
+                               : "section " + std::to_string(cell.section)));
   } else if (r.isNts && r.nts.extent > 0) {
     reading.ntsExtent = r.nts.extent;
     AddNote(c.note, NtsAreaName(r.nts));

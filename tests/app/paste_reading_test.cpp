@@ -74,7 +74,7 @@ TEST(PasteReading, EachNotationFillsItsPage) {
       {"NE-11-33-29-W1", Page::TwpRge,
        {{"EditLSD", "09"}, {"EditSec", "11"}, {"EditTwp", "033"}, {"EditRge", "29"},
         {"EditMer", "W1"}, {"RadioGroupArea", "LSD"}, {"RadioGroupPt", "NW"}},
-       "from dls"},
+       "from dls; centre of the NE quarter; at the NW corner of LSD 9"},
       {"Sec 22 Twp 50 Rge 9 W5M", Page::TwpRge,
        {{"EditLSD", ""}, {"EditSec", "22"}, {"RadioGroupArea", "Sec"}, {"RadioGroupPt", "CC"}},
        "from dls"},

@@ -30,10 +30,13 @@ TEST(ConverterReadOnly, EachSystemsTexts) {
   };
   const Case cases[] = {
       {"100/06-12-034-05W5/00", System::Township, "1W5034051206CC0L", "", "", "from dls"},
-      {"NE-11-33-29-W1", System::Township, "1W1033291109NW0L", "", "", "from dls"},
+      {"NE-11-33-29-W1", System::Township, "1W1033291109NW0L", "", "",
+       "from dls; centre of the NE quarter; at the NW corner of LSD 9"},
       {"12-034-05W5", System::Township, "1W5034051200CC0S", "", "", "from dls"},
       {"050-09W5", System::Township, "1W5050091500NW0S", "", "",
-       "from dls; centre of the township"},
+       "from dls; centre of the township; at the NW corner of section 15"},
+      {"N1/2-22-050-09W5", System::Township, "1W5050092210NW0L", "", "",
+       "from dls; centre of the north half of the section; at the NW corner of LSD 10"},
       {"09-24-028A-29W1", System::Township, "1W1028292409CC3L", "", "", "from dls"},
       {"06-12-034-05W5 SE 10 20", System::Township, "1W5034051206SE0L", "      10.000",
        "      20.000", "from dls"},

@@ -73,7 +73,7 @@ TEST_F(FieldDataTest, PastedNotationsFillTheirPagesAndFind) {
         {"EditMer", "W5"}},
        "51.902534", "114.583525", "from dls"},
       {"NE-11-33-29-W1", Page::TwpRge, {{"EditLSD", "09"}, {"EditSec", "11"}, {"EditMer", "W1"}},
-       "51.820639", "101.454993", "from dls"},
+       "51.820639", "101.454993", "from dls; centre of the NE quarter; at the NW corner of LSD 9"},
       {"LSD 7 Sec 22 Twp 50 Rge 9 W5M", Page::TwpRge, {{"EditLSD", "07"}, {"EditTwp", "050"}},
        "53.328678", "115.230042", "from dls"},
       {"12-034-05W5 SE 10 20", Page::TwpRge,
@@ -126,6 +126,10 @@ TEST_F(FieldDataTest, APasteThatDoesNotReadLeavesThePageAlone) {
   paste(QStringLiteral("094B16"));
   EXPECT_EQ(S(form_->statusText()), "Not read: '094B16' reads as a 1:50 000 map sheet: the BC/NTS "
                                  "page takes a unit or a quarter unit");
+  pasteBox()->clear();
+  QTest::keyClick(pasteBox(), Qt::Key_Return);
+  EXPECT_EQ(S(form_->statusText()), "Nothing to read: paste a location into the box");
+  EXPECT_EQ(form_->sourcePages()->currentIndex(), static_cast<int>(Page::Utm));
   EXPECT_TRUE(messages_.isEmpty());
 }
 

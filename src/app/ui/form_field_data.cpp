@@ -153,6 +153,10 @@ void TQuorvelForm::PasteClipboard() {
 }
 
 bool TQuorvelForm::FillFromPaste(const QString& text) {
+  if (text.trimmed().isEmpty()) {
+    ShowStatus(QStringLiteral("Nothing to read: paste a location into the box"));
+    return false;
+  }
   PastedPage pasted;
   std::string error;
   if (!ReadPastedLocation(text.toStdString(), comboBox1_->currentText().toStdString(), pasted,
