@@ -110,18 +110,27 @@ bool ConvertFileShot(const Shots& shots, const QString& outDir) {
   return ok;
 }
 
-// The parts around the form: a well identifier pasted, its LSD on the map;
-// the NAD27 worked example shifted to NAD83; the map zoomed to the LSD.
+// The parts around the form: the NAD27 worked example shifted to NAD83; a
+// well identifier pasted, its LSD on the map; the map zoomed to the LSD.
 bool FieldDataShots(const Shots& shots) {
   bool ok = true;
+  {
+    auto form = shots.open(Page::LatLong, Page::TwpRge);
+    form->findChild<QCheckBox*>(QStringLiteral("datumShift"))->setChecked(true);
+    Shots::type(*form, "EditALatD", "51");
+    Shots::type(*form, "EditALonD", "114");
+    form->BitBtnFindClick();
+    ok = shots.save(*form, QStringLiteral("shift-nad27-to-nad83.png")) && ok;
+    form->findChild<QCheckBox*>(QStringLiteral("datumShift"))->setChecked(false);
+  }
   {
     auto form = shots.open(Page::Utm, Page::LatLong);
     auto* paste = form->findChild<QLineEdit*>(QStringLiteral("pasteLocation"));
     paste->setText(QStringLiteral("100/06-12-034-05W5/00"));
     form->PasteLocationEnter();
     ok = shots.save(*form, QStringLiteral("paste-well-to-latlong.png")) && ok;
-    // A taller window: the sections around the LSD, their numbers and road
-    // allowances showing.
+    // A taller window (the last picture: the settings file keeps its size):
+    // the sections around the LSD, their numbers and road allowances.
     form->resize(form->width(), form->height() + 220);
     QApplication::processEvents();
     quorvel::ui::CellMapView* map = form->cellMap();
@@ -132,15 +141,6 @@ bool FieldDataShots(const Shots& shots) {
     closer.metresPerPixel = 3600.0 / map->height();
     map->setView(closer);
     ok = shots.save(*map, QStringLiteral("cell-map-lsd.png")) && ok;
-  }
-  {
-    auto form = shots.open(Page::LatLong, Page::TwpRge);
-    form->findChild<QCheckBox*>(QStringLiteral("datumShift"))->setChecked(true);
-    Shots::type(*form, "EditALatD", "51");
-    Shots::type(*form, "EditALonD", "114");
-    form->BitBtnFindClick();
-    ok = shots.save(*form, QStringLiteral("shift-nad27-to-nad83.png")) && ok;
-    form->findChild<QCheckBox*>(QStringLiteral("datumShift"))->setChecked(false);
   }
   return ok;
 }

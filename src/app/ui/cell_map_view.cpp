@@ -266,8 +266,8 @@ void CellMapView::copyPicture() {
 QSize CellMapView::sizeHint() const { return {320, 220}; }
 
 // Tall enough for a township to show its sections' numbers, low enough for
-// the window to fit a screen 768 pixels high.
-QSize CellMapView::minimumSizeHint() const { return {240, 170}; }
+// the window to fit a screen 768 pixels high in any of the fonts tried.
+QSize CellMapView::minimumSizeHint() const { return {240, 140}; }
 
 void CellMapView::paintEvent(QPaintEvent*) {
   QPainter p(this);
