@@ -133,6 +133,10 @@ const char* const kConvertHelp =
     "                        one text: blank-separated files need no --column.\n"
     "  --input FILE, --output FILE   the table (default standard input and output)\n"
     "  --csv, --tsv          the table's format (default: detected)\n"
+    "  --delimiter D         comma, semicolon, tab or pipe (default: detected)\n"
+    "  --decimal-comma, --no-decimal-comma   numbers written 51,902534: read in\n"
+    "                        the input columns, written in the results (default:\n"
+    "                        with a semicolon delimiter)\n"
     "  --header, --no-header whether the first line names the columns (default:\n"
     "                        detected)\n"
     "  --threads N           workers (default one per core)\n"
@@ -239,7 +243,19 @@ bool ReadFlag(const std::string& name, Arguments& a) {
   if (name == "tsv") { a.file.table.format = tables::TableFormat::Tsv; return true; }
   if (name == "header") { a.file.table.header = tables::HeaderMode::Yes; return true; }
   if (name == "no_header") { a.file.table.header = tables::HeaderMode::No; return true; }
+  if (name == "decimal_comma") { a.file.table.decimalComma = tables::DecimalComma::Yes; return true; }
+  if (name == "no_decimal_comma") { a.file.table.decimalComma = tables::DecimalComma::No; return true; }
   return false;
+}
+
+// The delimiter a --delimiter names: by its name or as itself; 0 for none.
+char DelimiterByName(const std::string& value) {
+  const std::string name = UpperCase(value);
+  if (name == "," || name == "COMMA") return ',';
+  if (name == ";" || name == "SEMICOLON") return ';';
+  if (name == "\t" || name == "\\T" || name == "TAB") return '\t';
+  if (name == "|" || name == "PIPE") return '|';
+  return 0;
 }
 
 // The options of the command itself, beside those of the conversion: the
@@ -268,6 +284,12 @@ bool ReadCommandOption(const std::string& arg, const std::string& name, const st
     if (a.file.outputFormat.empty()) {
       error = "unknown --output-format '" + value +
               "' (GPKG, \"ESRI Shapefile\", GeoJSON, KML, CSV)";
+      return false;
+    }
+  } else if (name == "delimiter") {
+    a.file.table.delimiter = DelimiterByName(value);
+    if (a.file.table.delimiter == 0) {
+      error = "--delimiter is comma, semicolon, tab or pipe (or , ; |), not '" + value + "'";
       return false;
     }
   } else if (name == "threads") {

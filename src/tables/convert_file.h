@@ -1,6 +1,6 @@
 // A whole table converted: read from a file or a stream, each row through a
-// converter, written whole as text (CSV or TSV) or as the features of a GIS
-// file. What `ostrel convert --input` runs, and what the window's and the
+// converter, written whole as text (CSV or TSV, gzip-compressed for a .gz)
+// or as the features of a GIS file. What `ostrel convert --input` runs, and what the window's and the
 // Python module's file conversions run.
 #pragma once
 
@@ -17,7 +17,14 @@ class Converter;
 namespace ostrel::tables {
 
 struct FileJob {
-  TableOptions table;
+  // How the table is read and written: its delimiter, decimal commas,
+  // header, columns and workers; text that is not UTF-8 read as
+  // Windows-1252.
+  TableOptions table = [] {
+    TableOptions t;
+    t.windows1252 = true;
+    return t;
+  }();
   std::string input;         // a file, or empty or "-" for the input stream
   std::string output;        // a file, or empty or "-" for the output stream
   std::string geometry;      // "point", "polygon", or empty (not given)

@@ -3,12 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
+#include <vector>
+
+#include <zlib.h>
 
 #include "gis/layer_formats.h"
 
@@ -135,9 +139,89 @@ void ReleaseTemporary(const std::string& path) {
   }
 }
 
+// gzip at the level of `gzip -6`, its default.
+constexpr int kGzipLevel = 6;
+
+// A stream buffer that deflates what is written into a gzip member on
+// another stream, in blocks.
+class GzipBuffer : public std::streambuf {
+ public:
+  explicit GzipBuffer(std::ostream& sink) : sink_(sink), in_(kBlock), out_(kBlock) {
+    // 16 + the window bits: a gzip header and trailer.
+    open_ = deflateInit2(&z_, kGzipLevel, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    setp(in_.data(), in_.data() + in_.size());
+  }
+  ~GzipBuffer() override {
+    if (open_) deflateEnd(&z_);
+  }
+  GzipBuffer(const GzipBuffer&) = delete;
+  GzipBuffer& operator=(const GzipBuffer&) = delete;
+
+  // Deflates what is left and writes the trailer; false when a write failed.
+  bool Finish() { return open_ && Deflate(Z_FINISH) && sink_.good(); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!Deflate(Z_NO_FLUSH)) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    std::streamsize done = 0;
+    while (done < n) {
+      if (pptr() == epptr() && !Deflate(Z_NO_FLUSH)) return done;
+      const std::streamsize room = std::min<std::streamsize>(n - done, epptr() - pptr());
+      std::memcpy(pptr(), s + done, static_cast<std::size_t>(room));
+      pbump(static_cast<int>(room));
+      done += room;
+    }
+    return done;
+  }
+  // A flush writes nothing on: the stream is whole only at its end.
+  int sync() override { return open_ && sink_.good() ? 0 : -1; }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 16;
+
+  // Deflates the bytes put so far (flush: Z_NO_FLUSH or Z_FINISH) and
+  // writes what comes out to the sink.
+  bool Deflate(int flush) {
+    if (!open_) return false;
+    z_.next_in = reinterpret_cast<Bytef*>(pbase());
+    z_.avail_in = static_cast<uInt>(pptr() - pbase());
+    int status = Z_OK;
+    do {
+      z_.next_out = reinterpret_cast<Bytef*>(out_.data());
+      z_.avail_out = static_cast<uInt>(out_.size());
+      status = deflate(&z_, flush);
+      if (status == Z_STREAM_ERROR) return false;
+      sink_.write(out_.data(), static_cast<std::streamsize>(out_.size() - z_.avail_out));
+      if (!sink_) return false;
+    } while (z_.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    setp(in_.data(), in_.data() + in_.size());
+    return true;
+  }
+
+  std::ostream& sink_;
+  std::vector<char> in_, out_;
+  z_stream z_{};
+  bool open_ = false;
+};
+
+bool IsGzipPath(const std::string& path) {
+  return path.size() > 3 && gis::Lower(path.substr(path.size() - 3)) == ".gz";
+}
+
+TextOutput::TextOutput() = default;
+
 TextOutput::~TextOutput() {
   if (open_) Discard();
 }
+
+std::ostream& TextOutput::stream() { return gzipStream_ ? *gzipStream_ : file_; }
 
 bool TextOutput::Open(const std::string& path, std::string& error) {
   error = MissingFolder(path);
@@ -154,11 +238,18 @@ bool TextOutput::Open(const std::string& path, std::string& error) {
     if (e != 0) error += ": " + std::string(std::strerror(e));
     return false;
   }
+  if (IsGzipPath(path)) {
+    gzip_ = std::make_unique<GzipBuffer>(file_);
+    gzipStream_ = std::make_unique<std::ostream>(gzip_.get());
+  }
   open_ = true;
   return true;
 }
 
 bool TextOutput::Commit(std::string& error) {
+  // A write that failed in the compressed stream failed in the file, whose
+  // errno says why.
+  if (gzip_ && (!*gzipStream_ || !gzip_->Finish())) file_.setstate(std::ios::badbit);
   const std::string why = StreamFailure(file_);
   errno = 0;
   if (why.empty()) file_.close();

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <fstream>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,20 +41,26 @@ void ReleaseTemporary(const std::string& path);
 void GuardGisTemporaries(const std::string& path);
 void ReleaseGisTemporaries(const std::string& path);
 
-// A text output: the stream writes into the temporary name, Commit()
-// checks every write, closes and renames it over the target. Dropped
-// without a Commit() (an error, an exception), the temporary file is
-// removed and the target left as it was.
+class GzipBuffer;
+
+// Whether a text output is written compressed with gzip: its name ends in
+// .gz (any case).
+bool IsGzipPath(const std::string& path);
+
+// A text output: the stream writes into the temporary name (through gzip
+// when the name ends in .gz), Commit() checks every write, closes and
+// renames it over the target. Dropped without a Commit() (an error, an
+// exception), the temporary file is removed and the target left as it was.
 class TextOutput {
  public:
-  TextOutput() = default;
+  TextOutput();
   ~TextOutput();
   TextOutput(const TextOutput&) = delete;
   TextOutput& operator=(const TextOutput&) = delete;
 
   // False with the message when the temporary file cannot be created.
   bool Open(const std::string& path, std::string& error);
-  std::ostream& stream() { return file_; }
+  std::ostream& stream();
   // False with the message (the system's reason) when a write failed or
   // the rename did; the temporary file is then removed.
   bool Commit(std::string& error);
@@ -60,6 +68,8 @@ class TextOutput {
  private:
   void Discard();
   std::ofstream file_;
+  std::unique_ptr<GzipBuffer> gzip_;  // between the stream and the file, for a .gz
+  std::unique_ptr<std::ostream> gzipStream_;
   std::string path_, temporary_;
   bool open_ = false;
 };

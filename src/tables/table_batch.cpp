@@ -29,7 +29,55 @@ struct LineRoom {
   std::string joined;     // the surplus fields of a wide row, as one
   std::string rewritten;  // a bad row's fields written again
   std::size_t row = 0;    // the rows of the batch met so far (blank lines not counted)
+  // Input fields with their decimal commas made points, one per input
+  // column (sized once, so the views into them stay valid for the row).
+  std::vector<std::string> pointed;
 };
+
+bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a blank-separated token is a number written with a decimal
+// comma: digits, one comma, digits, a sign before and a hemisphere letter
+// after allowed ("-114,583525", "51,9N").
+bool IsDecimalCommaNumber(std::string_view token) {
+  std::size_t i = token.size() > 0 && (token[0] == '-' || token[0] == '+') ? 1 : 0;
+  std::size_t end = token.size();
+  if (end > i + 1 && std::strchr("NSEWnsew", token[end - 1]) != nullptr) --end;
+  const std::size_t comma = token.find(',', i);
+  if (comma == std::string_view::npos || comma == i || comma + 1 >= end) return false;
+  for (std::size_t k = i; k < end; ++k)
+    if (k != comma && !IsDigitByte(token[k])) return false;
+  return true;
+}
+
+// The field with the decimal comma of each number in it made a point
+// ("51,902534 -114,583525" reads as "51.902534 -114.583525"); other
+// tokens, and their commas, as they are. False when there is none.
+bool PointDecimalCommas(std::string_view field, std::string& out) {
+  if (field.find(',') == std::string_view::npos) return false;
+  out.assign(field);
+  bool any = false;
+  std::size_t at = 0;
+  while (at < out.size()) {
+    const std::size_t end = std::min(FindBlank(out, at), out.size());
+    if (end > at && IsDecimalCommaNumber(std::string_view(out).substr(at, end - at))) {
+      out[out.find(',', at)] = '.';
+      any = true;
+    }
+    at = end + 1;
+  }
+  return any;
+}
+
+// A plain decimal number as the converter writes one ("-114.583525"):
+// its point becomes a comma. Other values are left as they are.
+void CommaDecimalPoint(std::string& value) {
+  const std::size_t point = value.find('.');
+  if (point == std::string::npos || point == 0 || point + 1 >= value.size()) return;
+  for (std::size_t k = value[0] == '-' ? 1 : 0; k < value.size(); ++k)
+    if (k != point && !IsDigitByte(value[k])) return;
+  value[point] = ',';
+}
 
 // A value that spans several fields found whole in its first column
 // ("52.1 -110.2" in a blank-separated file): its blank-separated parts when
@@ -172,6 +220,14 @@ bool SplitRecord(std::string_view& line, const RowLayout& layout, LineRoom& room
   return false;
 }
 
+// The inputs of a table with decimal commas: each number written with one
+// read with a point instead.
+void PointInputs(LineRoom& room) {
+  if (room.pointed.size() < room.inputs.size()) room.pointed.resize(room.inputs.size());
+  for (std::size_t i = 0; i < room.inputs.size(); ++i)
+    if (PointDecimalCommas(room.inputs[i], room.pointed[i])) room.inputs[i] = room.pointed[i];
+}
+
 // Converts one record (without its '\n') into the batch: its fields split,
 // its inputs taken, the converter run, and the row written or added. A blank
 // line is no row: it is passed over.
@@ -190,8 +246,11 @@ void ConvertLine(std::string_view line, const LineWork& w, LineRoom& room) {
   room.inputs.clear();
   if (SplitRecord(line, w.layout, room))
     TakeInputs(room.fields.views, w.layout, room.inputs, result.error);
+  if (w.layout.decimalComma) PointInputs(room);
   if (result.error.empty()) CallConverter(w.convert, room.inputs, w.layout.resultCount, result);
   const bool ok = result.error.empty();
+  if (ok && w.layout.decimalComma)
+    for (std::string& value : result.values) CommaDecimalPoint(value);
   if (!ok) {
     ++w.batch.failed;
     if (w.batch.failures.size() < w.layout.keepFailures)

@@ -62,6 +62,9 @@ struct RowLayout {
   // A header's width, which every row must have (0: no header, any width).
   std::size_t headerWidth = 0;
   std::size_t keepFailures = 0;  // failed rows a batch names
+  // Numbers with a decimal comma: read in the input fields, written in the
+  // result fields.
+  bool decimalComma = false;
 };
 
 // Converts every line of the batch into its output (or its rows), counting

@@ -57,13 +57,32 @@ bool IsHeader(const TableOptions& options, const std::vector<std::string>& field
 
 }  // namespace
 
-char TableDelimiter(TableFormat format, std::string_view firstLine) {
-  switch (format) {
+char TableDelimiter(const TableOptions& options, std::string_view firstLine) {
+  if (options.delimiter != 0) return options.delimiter;
+  switch (options.format) {
     case TableFormat::Csv: return ',';
     case TableFormat::Tsv: return '\t';
     case TableFormat::Auto: break;
   }
-  return firstLine.find('\t') != std::string_view::npos ? '\t' : ',';
+  if (firstLine.find('\t') != std::string_view::npos) return '\t';
+  // Counted outside quotes: a quoted name may hold any of them.
+  std::size_t semicolons = 0, pipes = 0, commas = 0;
+  bool quoted = false;
+  for (char c : firstLine) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    semicolons += c == ';';
+    pipes += c == '|';
+    commas += c == ',';
+  }
+  if (semicolons > 0 && semicolons >= pipes && semicolons >= commas) return ';';
+  if (pipes > 0 && pipes >= commas) return '|';
+  return ',';
+}
+
+bool UsesDecimalComma(const TableOptions& options, char delimiter) {
+  if (options.decimalComma != DecimalComma::Auto) return options.decimalComma == DecimalComma::Yes;
+  return delimiter == ';';
 }
 
 FirstLine ReadFirstLine(std::string_view line, const TableOptions& options) {
@@ -76,7 +95,8 @@ FirstLine ReadFirstLine(std::string_view line, const TableOptions& options) {
   if (first.crlf) first.text.pop_back();
   // As the reader took it: by the first line of the record (a quoted field
   // may hold line ends).
-  first.delimiter = TableDelimiter(options.format, std::string_view(first.text).substr(0, first.text.find('\n')));
+  first.delimiter =
+      TableDelimiter(options, std::string_view(first.text).substr(0, first.text.find('\n')));
   first.fields = SplitFieldTexts(first.text, first.delimiter);
   first.header = IsHeader(options, first.fields);
   return first;

@@ -29,12 +29,18 @@ struct FirstLine {
   bool header = false;
 };
 
-// The delimiter of the table: the one the format names, or a TAB when the
-// first line holds one and a comma otherwise.
-char TableDelimiter(TableFormat format, std::string_view firstLine);
+// The delimiter of the table: the one the options give or the format
+// names, else detected from the first line: a TAB when it holds one, else
+// whichever of semicolon, pipe and comma it holds most of outside quotes
+// (a tie goes to the first of them), a comma when it holds none.
+char TableDelimiter(const TableOptions& options, std::string_view firstLine);
 
-// Reads the first line (without its '\n'): the delimiter by the options or,
-// detected, TSV when the line holds a TAB; the header by the options or
+// Whether numbers are read and written with a decimal comma in a table of
+// this delimiter.
+bool UsesDecimalComma(const TableOptions& options, char delimiter);
+
+// Reads the first line (without its '\n'): the delimiter by the options or
+// detected (TableDelimiter); the header by the options or
 // detected (see HeaderMode::Auto).
 FirstLine ReadFirstLine(std::string_view line, const TableOptions& options);
 

@@ -13,10 +13,14 @@ constexpr std::size_t kReadBlock = 1 << 16;
 
 }  // namespace
 
-LineReader::LineReader(std::istream& in) : in_(in) {}
+LineReader::LineReader(std::istream& in, bool windows1252) : in_(in), windows1252_(windows1252) {}
 LineReader::~LineReader() = default;
 
 std::uint64_t LineReader::bytesRead() const { return decoder_ ? decoder_->rawBytes() : bytes_; }
+
+bool LineReader::windows1252() const {
+  return check_ && check_->verdict() == TextCheck::Verdict::kWindows1252;
+}
 
 std::string LineReader::error() const { return decoder_ ? decoder_->error() : std::string(); }
 
@@ -184,11 +188,14 @@ std::string_view LineReader::Head() {
   if (pos_ == buffer_.size() && !eof_ && bytes_ == 0) {
     Fill();
     decoder_ = SourceFor(buffer_);
+    if (windows1252_) check_ = std::make_unique<TextCheck>();
     if (decoder_) {
       buffer_.clear();
       pos_ = 0;
       eof_ = false;
       Fill();
+    } else if (check_) {
+      check_->Check(buffer_, 0, eof_);
     }
   }
   return std::string_view(buffer_).substr(pos_);
@@ -211,6 +218,7 @@ std::string UnreadableInput(std::string_view head) {
 
 void LineReader::Fill() {
   buffer_.erase(0, pos_);
+  if (check_) check_->Forget(pos_);
   pos_ = 0;
   const std::size_t old = buffer_.size();
   buffer_.resize(old + kReadBlock);
@@ -224,6 +232,7 @@ void LineReader::Fill() {
   buffer_.resize(old + got);
   bytes_ += got;
   if (got == 0 || (!decoder_ && !in_)) eof_ = true;
+  if (check_) check_->Check(buffer_, old, eof_);
 }
 
 }  // namespace ostrel::tables

@@ -14,10 +14,12 @@
 namespace ostrel::tables {
 
 class ByteSource;
+class TextCheck;
 
 class LineReader {
  public:
-  explicit LineReader(std::istream& in);
+  // windows1252: text found not to be UTF-8 is read as Windows-1252.
+  LineReader(std::istream& in, bool windows1252);
   ~LineReader();
 
   // The next line without its '\n' (a '\r' before it is kept), or the next
@@ -51,6 +53,10 @@ class LineReader {
 
   std::uint64_t bytesRead() const;
 
+  // Whether the input was found to be Windows-1252 text (not UTF-8), and
+  // is read as UTF-8 from there on.
+  bool windows1252() const;
+
  private:
   void Fill();
   std::size_t TakeRecords(std::string& text, std::vector<std::size_t>& ends, std::size_t most);
@@ -65,6 +71,9 @@ class LineReader {
   std::uint64_t bytes_ = 0;
   char delimiter_ = 0;  // 0: not yet known
   std::unique_ptr<ByteSource> decoder_;  // for a compressed or UTF-16 input
+  // The text's encoding, checked once the decoder is chosen.
+  bool windows1252_;
+  std::unique_ptr<TextCheck> check_;
   // Where a record's scan for its end stopped at the end of the block read,
   // as an offset from pos_, with the state it stopped in.
   std::size_t scanned_ = 0;

@@ -158,6 +158,91 @@ std::size_t Utf16Source::Read(std::istream& in, char* out, std::size_t size) {
 
 namespace {
 
+// The length of the UTF-8 sequence at text[at] (a byte above 0x7F), 0 when
+// it is no valid sequence, or -1 when the text ends inside it.
+int Utf8Length(std::string_view text, std::size_t at) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = b(at);
+  int length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+  else return 0;
+  if (lead == 0xE0) low = 0xA0;
+  if (lead == 0xED) high = 0x9F;  // no surrogates
+  if (lead == 0xF0) low = 0x90;
+  if (lead == 0xF4) high = 0x8F;
+  for (int k = 1; k < length; ++k) {
+    if (at + k >= text.size()) return -1;
+    const unsigned char c = b(at + k);
+    if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return 0;
+  }
+  return length;
+}
+
+// The first byte above 0x7F at or after from, or npos; eight bytes at a time.
+std::size_t FindHighByte(std::string_view text, std::size_t from) {
+  std::size_t i = from;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & 0x8080808080808080ULL) != 0) break;
+  }
+  for (; i < text.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return i;
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+void Windows1252ToUtf8(std::string_view bytes, std::string& out) {
+  // 0x80 to 0x9F; the rest of the high half is Latin-1's.
+  static constexpr std::uint16_t kHigh[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  out.reserve(out.size() + bytes.size() + bytes.size() / 8);
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out.push_back(ch);
+    } else {
+      PutUtf8(out, c < 0xA0 ? kHigh[c - 0x80] : c);
+    }
+  }
+}
+
+void TextCheck::Check(std::string& text, std::size_t from, bool atEnd) {
+  if (verdict_ == Verdict::kUtf8) return;
+  if (verdict_ == Verdict::kWindows1252) {
+    std::string tail;
+    Windows1252ToUtf8(std::string_view(text).substr(from), tail);
+    text.replace(from, std::string::npos, tail);
+    return;
+  }
+  std::size_t at = hasPending_ ? std::min(pending_, from) : from;
+  hasPending_ = false;
+  at = FindHighByte(text, at);
+  if (at == std::string::npos) return;
+  const int length = Utf8Length(text, at);
+  if (length == -1 && !atEnd) {  // cut by the block's end: looked at again with the next
+    pending_ = at;
+    hasPending_ = true;
+    return;
+  }
+  if (length > 0) {
+    verdict_ = Verdict::kUtf8;
+    return;
+  }
+  // Every byte before at is ASCII, the same in both.
+  verdict_ = Verdict::kWindows1252;
+  Check(text, at, atEnd);
+}
+
+namespace {
+
 // Whether the first bytes read as UTF-16 text without a byte order mark: up
 // to sixteen units, each a character of the first 256 (a NUL byte at
 // zeroHalf, 0 or 1, of every unit, and none in the other).

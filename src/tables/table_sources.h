@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ostrel::tables {
 
@@ -64,6 +65,33 @@ class Utf16Source : public ByteSource {
   bool bigEndian_;
   bool rawEnd_ = false;
 };
+
+// Text that is not UTF-8 read as Windows-1252 (the ANSI code page of
+// Western Windows): found at the first byte above 0x7F that does not start
+// a valid UTF-8 sequence. A text whose first such sequence is valid UTF-8
+// is UTF-8 from then on.
+class TextCheck {
+ public:
+  enum class Verdict { kUndecided, kUtf8, kWindows1252 };
+
+  // Looks at text[from, end) (only the bytes not looked at before) and,
+  // once the text is found to be Windows-1252, rewrites them as UTF-8 in
+  // place. atEnd: no more bytes follow (a sequence cut at the end is then
+  // no UTF-8). Bytes before from must not change between calls, but may be
+  // removed from the front: forget says how many were.
+  void Check(std::string& text, std::size_t from, bool atEnd);
+  void Forget(std::size_t removed) { pending_ = pending_ > removed ? pending_ - removed : 0; }
+  Verdict verdict() const { return verdict_; }
+
+ private:
+  Verdict verdict_ = Verdict::kUndecided;
+  std::size_t pending_ = 0;  // where a sequence cut by the block's end starts
+  bool hasPending_ = false;
+};
+
+// Windows-1252 bytes as UTF-8 (the five bytes it leaves undefined as the
+// control characters of their number, as browsers read them).
+void Windows1252ToUtf8(std::string_view bytes, std::string& out);
 
 // The decoder the first bytes of an input call for (a gzip stream, UTF-16
 // text, by a byte order mark or by NUL bytes every other byte), taking

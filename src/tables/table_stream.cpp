@@ -44,6 +44,7 @@ RowLayout LayOutRows(const FirstLine& first, const TableOptions& options) {
   layout.toSink = static_cast<bool>(options.rowSink);
   layout.delimiter = first.delimiter;
   layout.quoting = Quoting(first.delimiter);
+  layout.decimalComma = UsesDecimalComma(options, first.delimiter);
   layout.fieldCount = first.fields.size();
   layout.headerWidth = first.header ? first.fields.size() : 0;
   layout.keepFailures = options.keepFailures;
@@ -80,6 +81,11 @@ int CloseRun(const Pipeline& pipeline, const LineReader& reader, std::ostream& o
   errno = 0;
   out.flush();
   const int flushError = errno;
+  summary.windows1252 = reader.windows1252();
+  if (summary.windows1252) {
+    progress.Clear();
+    err << "ostrel: the input is not UTF-8: read as Windows-1252 and written as UTF-8\n";
+  }
   summary.failed = pipeline.failed();
   summary.failures = pipeline.failures();
   summary.rows -= pipeline.skipped();
@@ -98,7 +104,7 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
                  const TableOptions& options, const RowConverter& convert,
                  TableSummary& summary) {
   summary = {};
-  LineReader reader(in);
+  LineReader reader(in, options.windows1252);
   TableProgress progress(err, options.progress, options.totalBytes);
   const std::string_view start = reader.Head();
   const std::string unreadable = reader.error().empty() ? UnreadableInput(start) : reader.error();
@@ -107,12 +113,15 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
   // end; blank lines are no rows.
   reader.SkipBlankLines();
   const std::string_view head = reader.Head();
-  reader.SetDelimiter(TableDelimiter(options.format, head.substr(0, head.find('\n'))));
+  reader.SetDelimiter(TableDelimiter(options, head.substr(0, head.find('\n'))));
   const std::optional<std::string_view> line = reader.Next();
   if (!line) return Summarise(0, summary, progress, err);
 
   const FirstLine first = ReadFirstLine(*line, options);
   RowLayout layout = LayOutRows(first, options);
+  // Told before the column sink is called, for a writer it opens.
+  summary.delimiter = layout.delimiter;
+  summary.decimalComma = layout.decimalComma;
   std::string problem = ResolveColumns(options, first.fields, first.header, layout.columns);
   if (problem.empty()) problem = CheckColumns(options, first, layout.columns);
   if (!problem.empty()) return Stop(problem, progress, err);

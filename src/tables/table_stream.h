@@ -17,6 +17,9 @@ namespace ostrel::tables {
 
 enum class TableFormat { Auto, Csv, Tsv };
 enum class HeaderMode { Auto, Yes, No };
+// Whether numbers are written with a decimal comma (51,902534), as
+// spreadsheets in many locales write them beside a semicolon separator.
+enum class DecimalComma { Auto, Yes, No };
 
 // The outcome of one row: exactly resultNames.size() values, or an error in
 // words (the values are then ignored and written empty). shape: a geometry
@@ -45,8 +48,20 @@ using RowSink = std::function<void(const TableRow& row)>;
 using ColumnSink = std::function<void(const std::vector<std::string>& names)>;
 
 struct TableOptions {
-  // Auto: TSV when the first line holds a TAB, CSV otherwise.
+  // Auto: the delimiter detected from the first line (see TableDelimiter
+  // in table_header.h); Csv a comma, Tsv a TAB.
   TableFormat format = TableFormat::Auto;
+  // The delimiter when given: ',', ';', '\t' or '|' (0: by format).
+  char delimiter = 0;
+  // Auto: decimal commas with a semicolon delimiter. With them, an input
+  // field that is a number written with a decimal comma ("51,902534") is
+  // read as one, and the result fields that are numbers are written with
+  // one, as text or to a row sink (the input columns pass through as they
+  // came).
+  DecimalComma decimalComma = DecimalComma::Auto;
+  // Text that is not UTF-8 read as Windows-1252 and written as UTF-8, with
+  // a note on the error stream; false: every byte passes as it is.
+  bool windows1252 = false;
   // Auto: the first line is a header when a column is chosen by name, or when
   // none of its input fields holds a digit (every notation the tool reads
   // has digits, header names rarely do).
@@ -99,6 +114,9 @@ struct TableSummary {
   std::uint64_t converted = 0;
   std::uint64_t failed = 0;
   std::vector<RowFailure> failures;  // the first TableOptions::keepFailures failed rows
+  char delimiter = 0;           // the table's, as given or detected (0: no line read)
+  bool decimalComma = false;    // whether numbers were read and written with one
+  bool windows1252 = false;     // the input was read as Windows-1252 text
 };
 
 // Converts the whole input. Returns 0 when every row converted, 1 when any
