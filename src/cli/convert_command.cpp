@@ -8,6 +8,7 @@
 
 #include "geodesy/conventions.h"
 #include "gis/layer_formats.h"
+#include "gis/sheet_formats.h"
 #include "gis/survey_layer.h"
 #include "notation/convert_options.h"
 #include "notation/converter.h"
@@ -24,9 +25,18 @@ const char* const kConvertHelp =
     "longitude. With VALUEs, converts each and prints one line per value (the\n"
     "result fields separated by TAB, a note last when there is one; a value\n"
     "that cannot be converted prints 'error<TAB>why'). Without VALUEs, converts\n"
-    "a CSV or TSV table from --input FILE or standard input: every input\n"
-    "column is passed through and the result columns, a note column and an\n"
-    "error column are appended; one summary line goes to standard error.\n"
+    "a table from --input FILE or standard input: every input column is\n"
+    "passed through and the result columns, a note column and an error\n"
+    "column are appended; one summary line goes to standard error.\n"
+    "\n"
+    "Tables read: CSV and TSV text, its separator (comma, semicolon, TAB or\n"
+    "pipe) found from the first line; UTF-8 (with or without a byte order\n"
+    "mark), UTF-16 with a byte order mark, or Windows-1252 (written back as\n"
+    "UTF-8, with a note); gzip-compressed (.gz) or not. Workbooks: .xlsx,\n"
+    ".xlsm, .xls, .ods (the first sheet, or --sheet). GIS files: .gpkg, .shp,\n"
+    ".dbf, .fgb, .geojson, .json, .kml (a layer's fields, --layer where there\n"
+    "are several). Tables written: CSV or TSV text (.gz: gzip-compressed), a\n"
+    "workbook (.xlsx, .ods: numbers as numeric cells), or a GIS file.\n"
     "\n"
     "Systems and the notations read (R) and written (W):\n"
     "  dls        Dominion Land Survey (township/range). R: 06-12-034-05W5,\n"
@@ -132,6 +142,11 @@ const char* const kConvertHelp =
     "                        ('52.1 -110.2', '11U 590662 6183612') is read as\n"
     "                        one text: blank-separated files need no --column.\n"
     "  --input FILE, --output FILE   the table (default standard input and output)\n"
+    "  --sheet NAME, --layer NAME   the workbook's sheet (default the first) or\n"
+    "                        the GIS file's layer (needed where there are several)\n"
+    "  --from geometry       with a GIS layer of points: each feature's point (in\n"
+    "                        any CRS, placed by GDAL on the source's datum) as\n"
+    "                        latitude and longitude, added as two columns\n"
     "  --csv, --tsv          the table's format (default: detected)\n"
     "  --delimiter D         comma, semicolon, tab or pipe (default: detected)\n"
     "  --decimal-comma, --no-decimal-comma   numbers written 51,902534: read in\n"
@@ -157,7 +172,10 @@ const char* const kConvertHelp =
     "                        .geojson or .kml (or .csv with --geometry) is one by\n"
     "                        its extension. Every row becomes a feature with all\n"
     "                        its input and result columns as fields; a failed row\n"
-    "                        has no geometry and its error field set.\n"
+    "                        has no geometry and its error field set. XLSX or\n"
+    "                        ODS (or an output ending in .xlsx or .ods): a\n"
+    "                        workbook of one sheet, each column's numbers as\n"
+    "                        numeric cells, the error column last\n"
     "\n"
     "Every result carries a note, empty when there is nothing to say: road\n"
     "allowance, cut by a meridian, A-type or irregular township, a cell cut by\n"
@@ -273,6 +291,12 @@ bool ReadCommandOption(const std::string& arg, const std::string& name, const st
     a.file.output = value;
   } else if (name == "survey") {
     a.survey = value;
+  } else if (name == "sheet" || name == "layer") {
+    if (!a.file.layer.empty() && a.file.layer != value) {
+      error = "give one --sheet or --layer";
+      return false;
+    }
+    a.file.layer = value;
   } else if (name == "geometry") {
     if (value != "point" && value != "polygon") {
       error = "--geometry is point or polygon, not '" + value + "'";
@@ -280,10 +304,11 @@ bool ReadCommandOption(const std::string& arg, const std::string& name, const st
     }
     a.file.geometry = value;
   } else if (name == "output_format") {
-    a.file.outputFormat = gis::DriverForFormatName(value);
+    a.file.outputFormat = gis::WorkbookDriverForFormatName(value);
+    if (a.file.outputFormat.empty()) a.file.outputFormat = gis::DriverForFormatName(value);
     if (a.file.outputFormat.empty()) {
       error = "unknown --output-format '" + value +
-              "' (GPKG, \"ESRI Shapefile\", GeoJSON, KML, CSV)";
+              "' (GPKG, \"ESRI Shapefile\", GeoJSON, KML, CSV, XLSX, ODS)";
       return false;
     }
   } else if (name == "delimiter") {
@@ -340,6 +365,12 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& a, std::str
         return false;
       }
       value = args[++i];
+    }
+    if (name == "from" && gis::Lower(Trim(value)) == "geometry") {
+      // Each feature's point, read as latitude and longitude.
+      a.file.fromGeometry = true;
+      a.haveFrom = true;
+      value = "latlon";
     }
     if (const OptionRead read = ReadConvertOption(name, value, "--", a.convert, error);
         read != OptionRead::kUnknown) {

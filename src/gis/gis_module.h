@@ -2,7 +2,8 @@
 // through GDAL, built as a loadable module of its own. GDAL and the hundred
 // or so libraries it needs cost a run a tenth of a second to load, so a
 // program loads the module only on its first use (a GIS output, a grid
-// layer, a survey import); converting CSV never does.
+// layer, a survey import, a workbook or GIS table read or a workbook
+// written); converting CSV never does.
 //
 // The module and the programs that load it are built together by the same
 // compiler, so the table holds C++ types; kGisModuleAbi changes
@@ -15,11 +16,12 @@
 #include <vector>
 
 #include "gis/layer_writer.h"
+#include "gis/sheet_formats.h"
 #include "gis/survey_import.h"
 
 namespace ostrel::gis {
 
-inline constexpr int kGisModuleAbi = 2;
+inline constexpr int kGisModuleAbi = 3;
 
 // What the module offers. Every function may throw Error.
 struct GisModule {
@@ -31,6 +33,10 @@ struct GisModule {
                                                const std::string& nameField) = nullptr;
   survey::ImportSummary (*importSurvey)(const survey::ImportOptions& options,
                                         const std::function<void(double)>& progress) = nullptr;
+  // The rows of a workbook's sheet or a GIS file's layer (sheet_reader.h).
+  std::unique_ptr<SheetReader> (*openSheet)(const SheetRequest& request) = nullptr;
+  // A WorkbookWriter (workbook_writer.h).
+  std::unique_ptr<FeatureWriter> (*openWorkbook)(const WorkbookRequest& request) = nullptr;
 };
 
 // The module's one exported symbol: a function returning its table.

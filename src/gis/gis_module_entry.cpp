@@ -1,8 +1,10 @@
-// The GIS module's one entry point: its table over the GDAL writer and the
-// survey import.
+// The GIS module's one entry point: its table over the GDAL writers, the
+// survey import and the reader of sheets and layers.
 #include "gis/gis_module.h"
 
 #include "gis/kml_writer.h"
+#include "gis/sheet_reader.h"
+#include "gis/workbook_writer.h"
 
 namespace ostrel::gis {
 namespace {
@@ -20,10 +22,16 @@ survey::ImportSummary ImportSurvey(const survey::ImportOptions& options,
   return survey::ImportSurvey(options, progress);
 }
 
+std::unique_ptr<FeatureWriter> OpenWorkbook(const WorkbookRequest& request) {
+  return std::make_unique<WorkbookWriter>(request);
+}
+
 const GisModule kTable = [] {
   GisModule t;
   t.openWriter = &OpenWriter;
   t.importSurvey = &ImportSurvey;
+  t.openSheet = &OpenSheet;
+  t.openWorkbook = &OpenWorkbook;
   return t;
 }();
 

@@ -35,7 +35,8 @@ Loaded Load() {
     const auto entry = reinterpret_cast<GisModuleEntry>(dlsym(handle, kGisModuleEntry));
     const GisModule* table = entry != nullptr ? entry() : nullptr;
     if (table == nullptr || table->abi != kGisModuleAbi || table->openWriter == nullptr ||
-        table->importSurvey == nullptr) {
+        table->importSurvey == nullptr || table->openSheet == nullptr ||
+        table->openWorkbook == nullptr) {
       loaded.error = "the GIS module " + path + " does not belong to this program";
       return loaded;  // left loaded: unloading code that may have run is unsafe
     }

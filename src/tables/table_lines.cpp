@@ -206,8 +206,8 @@ std::string UnreadableInput(std::string_view head) {
   if (startsWith("\x1F\x8B"))  // gzip within gzip
     return "the input is compressed twice with gzip: decompress it first";
   if (startsWith("PK\x03\x04") || startsWith("PK\x05\x06"))
-    return "the input is a zip archive (an .xlsx or .ods workbook is one): "
-           "save the sheet as CSV, or unzip the table, first";
+    return "the input is a zip archive: a workbook is read from a file named .xlsx or .ods "
+           "(--input FILE.xlsx); unzip any other first";
   if (head.find('\0') != std::string_view::npos)
     return "the input holds NUL bytes: it is a binary file, not a text table";
   if (head.find('\n') == std::string_view::npos && head.find('\r') != std::string_view::npos)
