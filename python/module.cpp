@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -25,11 +26,13 @@
 #include "routines/routine_table.h"
 #include "gis/grid_layer.h"
 #include "gis/layer_writer.h"
+#include "gis/sheet_formats.h"
 #include "gis/survey_layer.h"
 #include "geodesy/conventions.h"
 #include "notation/convert_options.h"
 #include "notation/converter.h"
 #include "notation/system.h"
+#include "tables/convert_file.h"
 
 #ifndef OSTREL_VERSION
 #define OSTREL_VERSION "unknown"
@@ -469,6 +472,69 @@ py::tuple Grid(const std::string& system, const std::string& area, const std::st
   return py::make_tuple(names, columns, shapes);
 }
 
+// The file options of convert_file, as ostrel convert takes them.
+struct FileOptions {
+  std::vector<std::string> columns;
+  std::string layer, delimiter, geometry, outputFormat;
+  int decimalComma = -1, header = -1;  // -1: detected, 0: no, 1: yes
+  unsigned threads = 0;
+};
+
+// The job of convert_file: its input and output, how the table is read and
+// written. Throws ValueError for a delimiter or output format not known.
+tables::FileJob MakeFileJob(const std::string& input, const std::string& output,
+                            const FileOptions& f) {
+  tables::FileJob job;
+  job.who = "convert_file";
+  job.input = input;
+  job.output = output;
+  job.layer = f.layer;
+  job.geometry = f.geometry;
+  job.table.columns = f.columns;
+  job.table.threads = f.threads;
+  if (!f.delimiter.empty()) {
+    const std::string& d = f.delimiter;
+    job.table.delimiter = d == "tab" || d == "\t" ? '\t' : d.size() == 1 ? d[0] : 0;
+    if (d.size() == 1 && std::string_view(",;\t|").find(d[0]) == std::string_view::npos)
+      job.table.delimiter = 0;
+    if (job.table.delimiter == 0)
+      throw py::value_error("delimiter is ',', ';', '|' or 'tab', not '" + d + "'");
+  }
+  if (f.decimalComma >= 0)
+    job.table.decimalComma = f.decimalComma ? tables::DecimalComma::Yes : tables::DecimalComma::No;
+  if (f.header >= 0) job.table.header = f.header ? tables::HeaderMode::Yes : tables::HeaderMode::No;
+  if (!f.outputFormat.empty()) {
+    job.outputFormat = gis::WorkbookDriverForFormatName(f.outputFormat);
+    if (job.outputFormat.empty()) job.outputFormat = gis::DriverForFormatName(f.outputFormat);
+    if (job.outputFormat.empty())
+      throw py::value_error("unknown output_format '" + f.outputFormat + "'");
+  }
+  return job;
+}
+
+// convert_file(input, output, options, dms, file options) -> (status,
+// rows converted, rows failed, messages): a whole file converted as
+// ostrel convert --input --output does, the interpreter released.
+py::tuple ConvertFile(const std::string& input, const std::string& output, py::dict options,
+                      bool dms, const FileOptions& f) {
+  if (output.empty() || output == "-") throw py::value_error("convert_file needs an output file");
+  tables::FileJob job = MakeFileJob(input, output, f);
+  if (options.contains("from") && py::str(options["from"]).cast<std::string>() == "geometry") {
+    job.fromGeometry = true;
+    options["from"] = "latlon";
+  }
+  if (options.contains("survey")) job.otherInputs.push_back(options["survey"].cast<std::string>());
+  const Converter converter = MakeConverter(options, dms, f.geometry == "polygon");
+  std::istringstream in;
+  std::ostringstream out, err;
+  int status = 0;
+  {
+    py::gil_scoped_release release;
+    status = tables::ConvertFile(job, converter, in, out, err, false);
+  }
+  return py::make_tuple(status, job.summary.converted, job.summary.failed, err.str());
+}
+
 py::list RoutineTable() {
   py::list table;
   for (const routines::Routine& r : routines::AllRoutines())
@@ -510,6 +576,19 @@ PYBIND11_MODULE(_ostrel, m) {
         py::arg("geometry") = "", py::arg("one_crs") = false,
         "Converts columns of input fields; returns (names, result columns, errors, WKT column "
         "or None, datum of the shapes or None).");
+  py::class_<FileOptions>(m, "FileOptions")
+      .def(py::init<>())
+      .def_readwrite("columns", &FileOptions::columns)
+      .def_readwrite("layer", &FileOptions::layer)
+      .def_readwrite("delimiter", &FileOptions::delimiter)
+      .def_readwrite("geometry", &FileOptions::geometry)
+      .def_readwrite("output_format", &FileOptions::outputFormat)
+      .def_readwrite("decimal_comma", &FileOptions::decimalComma)
+      .def_readwrite("header", &FileOptions::header)
+      .def_readwrite("threads", &FileOptions::threads);
+  m.def("convert_file", &ConvertFile, py::arg("input"), py::arg("output"), py::arg("options"),
+        py::arg("dms"), py::arg("file_options"),
+        "Converts a whole file; returns (status, rows converted, rows failed, messages).");
   m.attr("__version__") = OSTREL_VERSION;
   m.def("routine_table", &RoutineTable,
         "Every library routine as (name, input names, output names).");

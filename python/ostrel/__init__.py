@@ -11,6 +11,8 @@ column, the same way as ``ostrel convert``::
 
 ``grid`` gives every cell of a survey grid in an area, as ``ostrel grid``;
 ``convert_frame`` appends a conversion to a DataFrame (a Dask partition);
+``convert_file`` converts a whole file (CSV, a workbook, a GIS layer) into
+another, as ``ostrel convert --input --output``;
 ``routines`` holds every routine of the Ostrel library by its own name,
 texts in, a named tuple of texts and the status out, as ``ostrel call``.
 """
@@ -29,7 +31,8 @@ import pandas as pd
 
 from . import _ostrel
 
-__all__ = ["convert", "convert_frame", "grid", "Result", "routines", "__version__"]
+__all__ = ["convert", "convert_file", "convert_frame", "grid", "FileSummary", "Result",
+           "routines", "__version__"]
 
 __version__: str = _ostrel.__version__
 """The version of the library, the same as ``ostrel --version``."""
@@ -547,6 +550,113 @@ def convert_frame(frame: pd.DataFrame, columns: Union[str, Sequence[str]], from_
     plain.columns = _names_beside(taken, list(plain.columns))
     joined = pd.concat([pd.DataFrame(frame), plain], axis=1)
     return geopandas.GeoDataFrame(joined, geometry=result.geometry.values, crs=result.crs)
+
+
+class FileSummary(NamedTuple):
+    """What ``convert_file`` did: the rows converted and failed, and the
+    messages the tool would print on standard error (the summary line
+    last)."""
+
+    converted: int
+    failed: int
+    messages: str
+
+
+_FILE_OPTIONS = ("column", "sheet", "layer", "delimiter", "decimal_comma", "header",
+                 "geometry", "output_format", "threads")
+
+
+def _file_options(options: dict) -> Any:
+    """The file options of ``convert_file`` taken out of ``options``."""
+    f = _ostrel.FileOptions()
+    column = options.pop("column", None)
+    if column is not None:
+        f.columns = [column] if isinstance(column, str) else [str(c) for c in column]
+    sheet, layer = options.pop("sheet", None), options.pop("layer", None)
+    if sheet is not None and layer is not None and sheet != layer:
+        raise ValueError("give sheet or layer, not both")
+    f.layer = str(sheet if sheet is not None else layer or "")
+    f.delimiter = str(options.pop("delimiter", None) or "")
+    f.geometry = str(options.pop("geometry", None) or "")
+    f.output_format = str(options.pop("output_format", None) or "")
+    for name in ("decimal_comma", "header"):
+        value = options.pop(name, None)
+        if value is not None and not isinstance(value, (bool, np.bool_)):
+            raise TypeError(f"{name} must be True, False or None, got {type(value).__name__}")
+        setattr(f, name, -1 if value is None else int(bool(value)))
+    threads = options.pop("threads", 0)
+    if isinstance(threads, bool) or not isinstance(threads, (int, np.integer)) or threads < 0:
+        raise ValueError("threads must be a whole number, 0 for one per core")
+    f.threads = int(threads)
+    return f
+
+
+def convert_file(input: Union[str, os.PathLike], output: Union[str, os.PathLike], from_: str,
+                 to: str, **options: Any) -> FileSummary:
+    """Convert a whole file into another, as ``ostrel convert --input --output``.
+
+    Every input column is kept and the results, ``note`` and ``error`` are
+    appended; a row that cannot be converted keeps its place with its
+    reason. The output is written whole under a temporary name and renamed
+    when complete, or not at all.
+
+    Parameters
+    ----------
+    input : str or os.PathLike
+        A CSV or TSV table (its separator detected; UTF-8, UTF-16 or
+        Windows-1252; gzip-compressed or not), a workbook (.xlsx, .xlsm,
+        .xls, .ods) or a GIS file (.gpkg, .shp, .dbf, .fgb, .geojson,
+        .json, .kml).
+    output : str or os.PathLike
+        A CSV or TSV table (.gz: gzip-compressed), a workbook (.xlsx,
+        .ods: numbers as numeric cells) or a GIS file (.gpkg, .shp,
+        .geojson, .kml).
+    from_, to : str
+        The systems, as in ``convert``; ``from_="geometry"`` reads each
+        point of a GIS layer (in any CRS) as latitude and longitude.
+    **options
+        The conversion options of ``convert`` (``datum``, ``area``,
+        ``notation``, ``dms``, ``survey``, ...) and the file's:
+        ``column`` (a name or number, or a list of them), ``sheet`` or
+        ``layer``, ``delimiter`` (",", ";", "|" or "tab"),
+        ``decimal_comma`` and ``header`` (True, False, or None: detected),
+        ``geometry`` ("point" or "polygon", a GIS output's shapes),
+        ``output_format`` (GPKG, "ESRI Shapefile", GeoJSON, KML, CSV,
+        XLSX, ODS) and ``threads``.
+
+    Returns
+    -------
+    FileSummary
+        The rows converted and failed, and the messages.
+
+    Raises
+    ------
+    ValueError
+        A bad option, or a file that cannot be read or written (the
+        tool's message); nothing is written then.
+
+    Examples
+    --------
+    >>> ostrel.convert_file("wells.xlsx", "wells_ll.xlsx", "dls", "latlon", column="uwi")
+    FileSummary(converted=2, failed=1, messages="ostrel: 2 rows converted, 1 failed\n")
+    """
+    options = dict(options)
+    file_options = _file_options(options)
+    dms = options.pop("dms", False)
+    if not isinstance(dms, (bool, np.bool_)):
+        raise TypeError(f"dms must be True or False, got {type(dms).__name__}")
+    conversion = {"from": from_, "to": to, "datum": options.pop("datum", "NAD83")}
+    if options.get("survey") is not None:
+        conversion["survey"] = os.fspath(options.pop("survey"))
+    for name, value in options.items():
+        if value is not None:
+            conversion[name] = value
+    conversion = {n: _option_text(n, v) for n, v in conversion.items()}
+    status, converted, failed, messages = _ostrel.convert_file(
+        os.fspath(input), os.fspath(output), conversion, bool(dms), file_options)
+    if status == 2:
+        raise ValueError(messages.strip())
+    return FileSummary(converted, failed, messages)
 
 
 def _names_beside(taken: Sequence[str], added: Sequence[str]) -> list:

@@ -69,6 +69,14 @@ def convert(values: Union[str, _Values], from_: str, to: str, *, datum: str = ..
             survey: Optional[Union[str, os.PathLike]] = ...) -> Any: ...
 def convert_frame(frame: pd.DataFrame, columns: Union[str, Sequence[str]], from_: str, to: str,
                   **options: Any) -> pd.DataFrame: ...
+
+class FileSummary(NamedTuple):
+    converted: int
+    failed: int
+    messages: str
+
+def convert_file(input: Union[str, os.PathLike], output: Union[str, os.PathLike], from_: str,
+                 to: str, **options: Any) -> FileSummary: ...
 @overload
 def grid(system: str = ..., area: Optional[str] = ..., *, within: Optional[str] = ...,
          bbox: Optional[Sequence[float]] = ..., bounds: Optional[Sequence[float]] = ...,
