@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 // Rows are held in chunks of texts laid end to end, each chunk freed once
 // it is written.
 constexpr std::size_t kChunkRows = 1 << 16;
+// A sheet's rows, its header's included, as Excel and LibreOffice open
+// them: a workbook of more would open cut.
+constexpr std::uint64_t kSheetRows = 1048576;
 
 struct Chunk {
   std::string text;
@@ -167,6 +170,9 @@ WorkbookWriter::~WorkbookWriter() {
 
 void WorkbookWriter::Add(const std::vector<std::string>& values) {
   State& s = *state_;
+  if (s.count + 1 >= kSheetRows)
+    throw Error("a sheet holds at most " + std::to_string(kSheetRows - 1) +
+                " rows below its header: write the table as CSV or a GeoPackage instead");
   if (s.chunks.empty() || s.chunks.back().ends.size() >= kChunkRows * s.kinds.size())
     s.chunks.emplace_back();
   Chunk& chunk = s.chunks.back();

@@ -142,6 +142,8 @@ bool OpenTableInput(FileJob& a, const Converter& converter, std::istream& in, Ta
     err << a.who << ": --from geometry reads each feature's point: give no --column\n";
     return false;
   }
+  if (!a.layer.empty() && kind == gis::SheetKind::kText)
+    err << a.who << ": --sheet or --layer is ignored: the input is read as a text table\n";
   if (!a.values.empty()) {
     OpenValues(a, t);
     return true;
@@ -206,6 +208,18 @@ bool LacksPoint(const std::vector<std::string_view>& inputs, std::string& error)
 // cell's outline as latitude, longitude pairs.
 RowConverter RowsConverter(const Converter& converter, const std::string& geometry,
                            bool fromGeometry) {
+  if (geometry.empty() && !fromGeometry) {
+    // The text table's: its closure as small as std::function keeps in place.
+    return [&converter](const std::vector<std::string_view>& inputs, RowResult& result) {
+      // One result per worker, kept from row to row with the room of its lists.
+      thread_local ConvertResult r;
+      converter.Convert(inputs, r);
+      if (r.ok())
+        result.values.swap(r.values);
+      else
+        result.error.swap(r.error);
+    };
+  }
   const bool point = geometry == "point", polygon = geometry == "polygon";
   return [&converter, point, polygon, fromGeometry](const std::vector<std::string_view>& inputs,
                                                     RowResult& result) {

@@ -166,6 +166,7 @@ SheetText::int_type SheetText::underflow() {
     gis::SheetPoint point;
     if (!NextRow(cells_, point)) {
       ended_ = true;
+      reader_.reset();  // the sheet read whole: its memory freed for the writer's
       break;
     }
     AppendRow(cells_, &point);

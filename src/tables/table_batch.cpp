@@ -69,14 +69,17 @@ bool PointDecimalCommas(std::string_view field, std::string& out) {
   return any;
 }
 
-// A plain decimal number as the converter writes one ("-114.583525"):
+// Each plain decimal number as the converter writes one ("-114.583525"):
 // its point becomes a comma. Other values are left as they are.
-void CommaDecimalPoint(std::string& value) {
-  const std::size_t point = value.find('.');
-  if (point == std::string::npos || point == 0 || point + 1 >= value.size()) return;
-  for (std::size_t k = value[0] == '-' ? 1 : 0; k < value.size(); ++k)
-    if (k != point && !IsDigitByte(value[k])) return;
-  value[point] = ',';
+[[gnu::noinline]] void CommaDecimalPoints(std::vector<std::string>& values) {
+  for (std::string& value : values) {
+    const std::size_t point = value.find('.');
+    if (point == std::string::npos || point == 0 || point + 1 >= value.size()) continue;
+    bool number = true;
+    for (std::size_t k = value[0] == '-' ? 1 : 0; k < value.size() && number; ++k)
+      number = k == point || IsDigitByte(value[k]);
+    if (number) value[point] = ',';
+  }
 }
 
 // A value that spans several fields found whole in its first column
@@ -221,8 +224,9 @@ bool SplitRecord(std::string_view& line, const RowLayout& layout, LineRoom& room
 }
 
 // The inputs of a table with decimal commas: each number written with one
-// read with a point instead.
-void PointInputs(LineRoom& room) {
+// read with a point instead. (Out of line, as CommaDecimalPoints: the rows
+// of most tables never come here.)
+[[gnu::noinline]] void PointInputs(LineRoom& room) {
   if (room.pointed.size() < room.inputs.size()) room.pointed.resize(room.inputs.size());
   for (std::size_t i = 0; i < room.inputs.size(); ++i)
     if (PointDecimalCommas(room.inputs[i], room.pointed[i])) room.inputs[i] = room.pointed[i];
@@ -246,11 +250,12 @@ void ConvertLine(std::string_view line, const LineWork& w, LineRoom& room) {
   room.inputs.clear();
   if (SplitRecord(line, w.layout, room))
     TakeInputs(room.fields.views, w.layout, room.inputs, result.error);
-  if (w.layout.decimalComma) PointInputs(room);
+  if (w.layout.decimalComma) [[unlikely]]
+    PointInputs(room);
   if (result.error.empty()) CallConverter(w.convert, room.inputs, w.layout.resultCount, result);
   const bool ok = result.error.empty();
-  if (ok && w.layout.decimalComma)
-    for (std::string& value : result.values) CommaDecimalPoint(value);
+  if (ok && w.layout.decimalComma) [[unlikely]]
+    CommaDecimalPoints(result.values);
   if (!ok) {
     ++w.batch.failed;
     if (w.batch.failures.size() < w.layout.keepFailures)

@@ -181,13 +181,14 @@ int Utf8Length(std::string_view text, std::size_t at) {
   return length;
 }
 
-// The first byte above 0x7F at or after from, or npos; eight bytes at a time.
+// The first byte above 0x7F at or after from, or npos; 32 bytes at a time
+// (a table of plain ASCII is looked at whole, so the look is cheap).
 std::size_t FindHighByte(std::string_view text, std::size_t from) {
   std::size_t i = from;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    if ((word & 0x8080808080808080ULL) != 0) break;
+  for (; i + 32 <= text.size(); i += 32) {
+    std::uint64_t w[4];
+    std::memcpy(w, text.data() + i, 32);
+    if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL) != 0) break;
   }
   for (; i < text.size(); ++i)
     if (static_cast<unsigned char>(text[i]) >= 0x80) return i;
