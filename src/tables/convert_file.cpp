@@ -367,6 +367,11 @@ bool GisDriver(const FileJob& a, std::string& driver, std::string& error) {
     driver = a.outputFormat;
   } else if (!a.output.empty() && a.output != "-") {
     driver = gis::WorkbookDriverForPath(a.output);
+    if (driver.empty() && gis::SheetKindForPath(a.output) == gis::SheetKind::kWorkbook) {
+      // Text in a file so named would open as a damaged workbook.
+      error = "'" + a.output + "': workbooks are written as .xlsx or .ods";
+      return false;
+    }
     if (driver.empty()) driver = gis::DriverForPath(a.output);
     if (driver == "CSV" && a.geometry.empty()) driver.clear();
   }

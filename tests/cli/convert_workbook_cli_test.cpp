@@ -270,6 +270,12 @@ TEST(ConvertWorkbook, ADamagedOrProtectedWorkbookIsRefused) {
 
 TEST(ConvertWorkbook, AWorkbookHoldsNoGeometry) {
   Scratch s;
+  for (const char* name : {"out.xls", "out.xlsm"}) {
+    const ToolRun run = RunTool({"convert", "--from", "dls", "--to", "latlon", "06-12-034-05W5",
+                                 "--output", s.File(name).c_str()});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("workbooks are written as .xlsx or .ods"), std::string::npos) << run.err;
+  }
   const ToolRun run = RunTool({"convert", "--from", "dls", "--to", "latlon", "06-12-034-05W5",
                                "--output", s.File("out.xlsx").c_str(), "--geometry", "point"});
   EXPECT_EQ(run.code, 2);
