@@ -182,7 +182,7 @@ TableLook LookAtTable(const std::string& path) {
     look.error = "cannot open '" + path + "'";
     return look;
   }
-  tables::LineReader reader(in);
+  tables::LineReader reader(in, /*windows1252=*/true);  // as the job reads it
   const std::string_view head = reader.Head();
   look.error = reader.error().empty() ? tables::UnreadableInput(head) : reader.error();
   if (!look.error.empty()) return look;

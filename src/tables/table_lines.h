@@ -18,8 +18,9 @@ class TextCheck;
 
 class LineReader {
  public:
-  // windows1252: text found not to be UTF-8 is read as Windows-1252.
-  LineReader(std::istream& in, bool windows1252);
+  // windows1252: text found not to be UTF-8 is read as Windows-1252
+  // (else every byte passes as it is).
+  explicit LineReader(std::istream& in, bool windows1252 = false);
   ~LineReader();
 
   // The next line without its '\n' (a '\r' before it is kept), or the next
