@@ -29,9 +29,6 @@ struct LineRoom {
   std::string joined;     // the surplus fields of a wide row, as one
   std::string rewritten;  // a bad row's fields written again
   std::size_t row = 0;    // the rows of the batch met so far (blank lines not counted)
-  // Input fields with their decimal commas made points, one per input
-  // column (sized once, so the views into them stay valid for the row).
-  std::vector<std::string> pointed;
 };
 
 bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
@@ -71,7 +68,7 @@ bool PointDecimalCommas(std::string_view field, std::string& out) {
 
 // Each plain decimal number as the converter writes one ("-114.583525"):
 // its point becomes a comma. Other values are left as they are.
-[[gnu::noinline]] void CommaDecimalPoints(std::vector<std::string>& values) {
+void CommaDecimalPoints(std::vector<std::string>& values) {
   for (std::string& value : values) {
     const std::size_t point = value.find('.');
     if (point == std::string::npos || point == 0 || point + 1 >= value.size()) continue;
@@ -223,15 +220,6 @@ bool SplitRecord(std::string_view& line, const RowLayout& layout, LineRoom& room
   return false;
 }
 
-// The inputs of a table with decimal commas: each number written with one
-// read with a point instead. (Out of line, as CommaDecimalPoints: the rows
-// of most tables never come here.)
-[[gnu::noinline]] void PointInputs(LineRoom& room) {
-  if (room.pointed.size() < room.inputs.size()) room.pointed.resize(room.inputs.size());
-  for (std::size_t i = 0; i < room.inputs.size(); ++i)
-    if (PointDecimalCommas(room.inputs[i], room.pointed[i])) room.inputs[i] = room.pointed[i];
-}
-
 // Converts one record (without its '\n') into the batch: its fields split,
 // its inputs taken, the converter run, and the row written or added. A blank
 // line is no row: it is passed over.
@@ -250,12 +238,8 @@ void ConvertLine(std::string_view line, const LineWork& w, LineRoom& room) {
   room.inputs.clear();
   if (SplitRecord(line, w.layout, room))
     TakeInputs(room.fields.views, w.layout, room.inputs, result.error);
-  if (w.layout.decimalComma) [[unlikely]]
-    PointInputs(room);
   if (result.error.empty()) CallConverter(w.convert, room.inputs, w.layout.resultCount, result);
   const bool ok = result.error.empty();
-  if (ok && w.layout.decimalComma) [[unlikely]]
-    CommaDecimalPoints(result.values);
   if (!ok) {
     ++w.batch.failed;
     if (w.batch.failures.size() < w.layout.keepFailures)
@@ -269,6 +253,21 @@ void ConvertLine(std::string_view line, const LineWork& w, LineRoom& room) {
 }
 
 }  // namespace
+
+RowConverter WithDecimalCommas(const RowConverter& convert) {
+  return [&convert](const std::vector<std::string_view>& inputs, RowResult& result) {
+    // The room of a worker, used again from row to row; pointed is sized
+    // before any view into it is taken.
+    thread_local std::vector<std::string> pointed;
+    thread_local std::vector<std::string_view> read;
+    if (pointed.size() < inputs.size()) pointed.resize(inputs.size());
+    read.assign(inputs.begin(), inputs.end());
+    for (std::size_t i = 0; i < read.size(); ++i)
+      if (PointDecimalCommas(read[i], pointed[i])) read[i] = pointed[i];
+    convert(read, result);
+    if (result.error.empty()) CommaDecimalPoints(result.values);
+  };
+}
 
 void ConvertBatch(Batch& batch, const RowLayout& layout, const RowConverter& convert) {
   const LineWork work{layout, convert, batch};

@@ -63,9 +63,15 @@ struct RowLayout {
   std::size_t headerWidth = 0;
   std::size_t keepFailures = 0;  // failed rows a batch names
   // Numbers with a decimal comma: read in the input fields, written in the
-  // result fields.
+  // result fields (by the converter WithDecimalCommas gives).
   bool decimalComma = false;
 };
+
+// The converter of a table with decimal commas: each input that is a
+// number written with one ("51,902534", "-114,583525W") read with a point,
+// and each result that is a plain decimal number written with a comma.
+// Kept out of the rows' own path, which most tables take without it.
+RowConverter WithDecimalCommas(const RowConverter& convert);
 
 // Converts every line of the batch into its output (or its rows), counting
 // the rows that failed.

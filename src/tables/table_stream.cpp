@@ -129,8 +129,10 @@ int ConvertTable(std::istream& in, std::ostream& out, std::ostream& err,
   // A GIS output has no text head to carry it.
   if (first.byteOrderMark && !layout.toSink) out << kByteOrderMark;
 
+  const RowConverter commas = layout.decimalComma ? WithDecimalCommas(convert) : RowConverter();
   // One worker converts in this thread; more run beside a reader and a writer.
-  Pipeline pipeline(layout, convert, out, options.rowSink, WorkerCount(options));
+  Pipeline pipeline(layout, layout.decimalComma ? commas : convert, out, options.rowSink,
+                    WorkerCount(options));
   BatchFeed feed(pipeline, reader, progress, options);
   if (layout.toSink) {
     if (!SendColumnNames(first, options, progress, err)) return 2;
