@@ -60,20 +60,20 @@ bool DeferRtree(GDALDataset& dataset, const std::string& table, const std::strin
   return true;
 }
 
-bool FinishRtree(GDALDataset& dataset, const DeferredRtree& index, std::vector<IndexBox>& boxes,
+bool FinishRtree(GDALDataset& dataset, const DeferredRtree& index, IndexBoxes& boxes,
                  std::string& error) {
-  PackedRtree tree = PackRtree(boxes, index.nodeSize);
-  std::vector<IndexBox>().swap(boxes);
   void* connection = dataset.GetInternalHandle("SQLITE_HANDLE");
   if (connection == nullptr) {
+    boxes.Clear();
     error = "cannot write the spatial index";
     return false;
   }
   if (dataset.StartTransaction() != OGRERR_NONE) {
+    boxes.Clear();
     error = WithGdalMessage("cannot write the spatial index");
     return false;
   }
-  if (!WritePackedRtree(connection, index.name, tree, error)) {
+  if (!WritePackedRtree(connection, index.name, index.nodeSize, boxes, error)) {
     dataset.RollbackTransaction();
     error = "cannot write the spatial index: " + error;
     return false;
@@ -90,11 +90,9 @@ bool FinishRtree(GDALDataset& dataset, const DeferredRtree& index, std::vector<I
   return true;
 }
 
-bool FinishRtree(void* connection, const DeferredRtree& index, std::vector<IndexBox>& boxes,
+bool FinishRtree(void* connection, const DeferredRtree& index, IndexBoxes& boxes,
                  std::string& error) {
-  PackedRtree tree = PackRtree(boxes, index.nodeSize);
-  std::vector<IndexBox>().swap(boxes);
-  if (!WritePackedRtree(connection, index.name, tree, error)) {
+  if (!WritePackedRtree(connection, index.name, index.nodeSize, boxes, error)) {
     error = "cannot write the spatial index: " + error;
     return false;
   }

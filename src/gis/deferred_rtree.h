@@ -6,7 +6,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "gis/packed_rtree.h"
 
@@ -26,15 +25,15 @@ struct DeferredRtree {
 bool DeferRtree(GDALDataset& dataset, const std::string& table, const std::string& column,
                 DeferredRtree& index, std::string& error);
 
-// Writes the packed index of the boxes (reordered, then released) into the
-// index's tables and puts the insert trigger back, in one transaction of
-// the dataset. False with a message.
-bool FinishRtree(GDALDataset& dataset, const DeferredRtree& index, std::vector<IndexBox>& boxes,
+// Writes the packed index of the boxes (then released) into the index's
+// tables and puts the insert trigger back, in one transaction of the
+// dataset. False with a message.
+bool FinishRtree(GDALDataset& dataset, const DeferredRtree& index, IndexBoxes& boxes,
                  std::string& error);
 
 // The same on an SQLite connection (an sqlite3*) to the file, within the
 // caller's transaction.
-bool FinishRtree(void* connection, const DeferredRtree& index, std::vector<IndexBox>& boxes,
+bool FinishRtree(void* connection, const DeferredRtree& index, IndexBoxes& boxes,
                  std::string& error);
 
 }  // namespace ostrel::gis

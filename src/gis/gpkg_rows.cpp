@@ -20,6 +20,11 @@ constexpr std::size_t kRowsPerInsert = 64;
 constexpr std::size_t kStatementsPerChunk = 16;
 constexpr int kChunks = 4;
 
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 }  // namespace
 
 GeoPackageRows::~GeoPackageRows() {
@@ -46,6 +51,7 @@ bool GeoPackageRows::Open(const std::string& path, const std::string& table,
                           const std::vector<std::string>& columns, std::int32_t srsId,
                           const DeferredRtree& index, std::string& error) {
   table_ = table;
+  boxes_ = IndexBoxes(FolderOf(path));
   columns_ = columns.size();
   srsId_ = srsId;
   index_ = index;
@@ -229,7 +235,7 @@ void GeoPackageRows::Extend(const BlobExtent& e) {
   extent_.maxX = std::max(extent_.maxX, e.maxX);
   extent_.minY = std::min(extent_.minY, e.minY);
   extent_.maxY = std::max(extent_.maxY, e.maxY);
-  boxes_.push_back(RoundedBox(static_cast<std::int64_t>(count_), e.minX, e.maxX, e.minY, e.maxY));
+  boxes_.Add(RoundedBox(static_cast<std::int64_t>(count_), e.minX, e.maxX, e.minY, e.maxY));
 }
 
 bool GeoPackageRows::AddPoint(const std::vector<std::string>& values, double latitude,

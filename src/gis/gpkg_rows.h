@@ -96,7 +96,7 @@ class GeoPackageRows {
   // The calling thread's.
   Chunk chunk_;
   std::size_t chunkRows_ = 1;
-  std::vector<IndexBox> boxes_;
+  IndexBoxes boxes_;  // made in Open, in the output's folder
   std::vector<std::uint8_t> blob_;
   bool hasExtent_ = false;
   BlobExtent extent_;

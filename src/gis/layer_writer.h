@@ -2,10 +2,11 @@
 // Shapefile, GeoJSON, KML and CSV with a WKT geometry column, through
 // GDAL/OGR (a GeoPackage's rows, once GDAL has made its table, go straight
 // in through SQLite: gpkg_rows.h). Features stream to a temporary file beside the output in
-// transactions of 100 000, in constant memory (but for a GeoPackage's 24
-// bytes a feature, the boxes its spatial index is packed from in one pass
-// at the end); Finish() closes it and renames it to the output, and a writer dropped without Finish() leaves no
-// file behind. The error, datums and formats a writer takes: layer_formats.h.
+// transactions of 100 000, in flat memory: a GeoPackage's spatial index is
+// packed at the end from the boxes of its rows, kept in memory up to 24 MB
+// and beyond that in a temporary file (packed_rtree.h: 8 bytes a feature
+// while it is packed); Finish() closes it and renames it to the output, and
+// a writer dropped without Finish() leaves no file behind. The error, datums and formats a writer takes: layer_formats.h.
 #pragma once
 
 #include <cstdint>

@@ -29,6 +29,7 @@ CellWriter::CellWriter(const std::string& output) : output_(output) {
   if (driver == nullptr) throw Error("GDAL has no GeoPackage driver");
   if (const std::string missing = MissingFolder(output); !missing.empty()) throw Error(missing);
   temporary_ = TemporaryPath(output);
+  boxes_ = IndexBoxes(temporary_.parent_path().empty() ? "." : temporary_.parent_path().string());
   srs_.importFromEPSG(kEpsg);
   srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
   dataset_.reset(driver->Create(temporary_.string().c_str(), 0, 0, 0, GDT_Unknown, nullptr));
@@ -91,7 +92,7 @@ void CellWriter::Add(const std::string& label, const char* area, const char* kin
   feature_->SetGeometryDirectly(geometry.release());
   if (cells_->CreateFeature(feature_.get()) != OGRERR_NONE)
     QuietGdalErrors::Raise("cannot write cell " + label);
-  boxes_.push_back(RoundedBox(feature_->GetFID(), extent.MinX, extent.MaxX, extent.MinY, extent.MaxY));
+  boxes_.Add(RoundedBox(feature_->GetFID(), extent.MinX, extent.MaxX, extent.MinY, extent.MaxY));
   ++count_;
 }
 

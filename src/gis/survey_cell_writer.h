@@ -1,8 +1,9 @@
 // The GeoPackage a survey import writes (the layout of survey_format.h):
 // its cells and the format row, under a temporary name beside the output
 // until Finish(), which packs the spatial index of every cell written
-// (their boxes are kept until then) and renames the file. A writer dropped
-// without Finish() leaves no file behind.
+// (their boxes kept until then, beyond 24 MB in a temporary file) and
+// renames the file. A writer dropped without Finish() leaves no file
+// behind.
 #pragma once
 
 #include <cstdint>
@@ -57,7 +58,7 @@ class CellWriter {
   std::string output_;
   std::filesystem::path temporary_;
   std::uint64_t count_ = 0;
-  std::vector<IndexBox> boxes_;  // of every cell written, for the index
+  IndexBoxes boxes_;  // of every cell written, for the index
   DeferredRtree index_;  // set aside until Finish()
   bool inTransaction_ = false;
   bool finished_ = false;
