@@ -37,13 +37,15 @@ class QuietGdalErrors {
 // A temporary file that becomes the output only when complete needs
 // neither a journal nor a flush to disk after every transaction; GDAL reads
 // these at several points while writing, so they hold for the writer's life
-// (on the thread that writes).
+// (on the thread that writes). Rows are appended, so a page once written is
+// seldom read again: a small page cache (16 MB) writes as fast as a large
+// one, and memory no longer grows with the file up to the cache's size.
 class TemporarySqliteSettings {
  public:
   TemporarySqliteSettings() {
     CPLSetThreadLocalConfigOption("OGR_SQLITE_SYNCHRONOUS", "OFF");
     CPLSetThreadLocalConfigOption("OGR_SQLITE_JOURNAL", "OFF");
-    CPLSetThreadLocalConfigOption("OGR_SQLITE_CACHE", "256");
+    CPLSetThreadLocalConfigOption("OGR_SQLITE_CACHE", "16");
   }
   ~TemporarySqliteSettings() {
     CPLSetThreadLocalConfigOption("OGR_SQLITE_SYNCHRONOUS", nullptr);

@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <bitset>
 #include <thread>
-#include <unordered_set>
+#include <unordered_map>
 
 #include <gdal_priv.h>
 #include <ogr_feature.h>
@@ -38,6 +39,32 @@ struct Pending {
 using Batch = std::vector<Pending>;
 constexpr std::size_t kBatchSize = 4096;
 
+// The cells imported so far, one bit each in a set of bits by township, so
+// that what it holds grows with the townships of the layer (about 100
+// bytes each), not with its cells. A key is the township's key over 16
+// bits of section (0 to 36) and part (0 none, 1 to 16 an LSD, 17 to 20 a
+// quarter).
+class SeenCells {
+ public:
+  // Marks the cell seen; false when it was already.
+  bool Insert(std::uint64_t key) {
+    auto& bits = townships_[static_cast<std::uint32_t>(key >> 16)];
+    const std::size_t at = Bit(key);
+    if (bits.test(at)) return false;
+    bits.set(at);
+    return true;
+  }
+  bool Contains(std::uint64_t key) const {
+    const auto it = townships_.find(static_cast<std::uint32_t>(key >> 16));
+    return it != townships_.end() && it->second.test(Bit(key));
+  }
+
+ private:
+  static constexpr std::size_t kParts = 21;
+  static std::size_t Bit(std::uint64_t key) { return (key >> 8 & 0xff) * kParts + (key & 0xff); }
+  std::unordered_map<std::uint32_t, std::bitset<37 * kParts>> townships_;
+};
+
 // Reads, names, checks and reprojects the features of the inputs (on a
 // thread of its own) and hands the cells on in batches.
 struct Importer {
@@ -45,7 +72,7 @@ struct Importer {
   ImportSummary& summary;
   BatchQueue<Batch>& queue;
   GridCheck grid;
-  std::unordered_set<std::uint64_t> seen;
+  SeenCells seen;
   Batch batch;
 
   void Skip(const ImportInput& in, GIntBig fid, const std::string& reason) {
@@ -209,7 +236,7 @@ struct Importer {
         Skip(in, f->GetFID(), reason);
         continue;
       }
-      if (seen.count(cell.key) != 0) {
+      if (seen.Contains(cell.key)) {
         ++summary.duplicates;
         continue;
       }
@@ -226,7 +253,7 @@ struct Importer {
       }
       if (!WherePlaced(in, f->GetFID(), cell, *g)) continue;
       batch.push_back({cell.label, AreaName(cell.area), kind, &in.source, std::move(g)});
-      seen.insert(cell.key);
+      seen.Insert(cell.key);
       ++summary.imported[static_cast<int>(cell.area)];
       if (batch.size() == kBatchSize && !Flush()) return false;
     }
