@@ -2,9 +2,9 @@
 // notation layer over whole columns, and the routine table of the tool.
 //
 // A column conversion reads the cells while it holds the interpreter lock,
-// converts them with the lock released on one thread per core, each thread a
-// block of contiguous rows, and fills the result columns in place, so
-// nothing needs reordering.
+// converts them with the lock released on one thread per core, each thread
+// taking the next block of contiguous rows as soon as it is done with one,
+// and fills the result columns in place, so nothing needs reordering.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <sstream>
 #include <limits>
@@ -44,10 +45,12 @@ namespace ostrel::python {
 
 namespace {
 
-// Rows are converted in blocks: each worker takes one block of a round, and
-// while the workers convert the next round the calling thread turns the last
-// one into Python objects. Memory stays that of two rounds.
-constexpr std::size_t kBlockRows = 8192;
+// Rows are converted in blocks: each worker takes the next block when it has
+// done one, and the calling thread turns the done blocks into Python objects
+// in order meanwhile. At most kBlocksAhead blocks a worker are done or under
+// way ahead of the calling thread, so memory stays that of a few blocks.
+constexpr std::size_t kBlockRows = 4096;
+constexpr std::size_t kBlocksAhead = 4;
 
 // One input field: a float64 array (written as text by the workers) or the
 // texts of its cells. Cells given as str point into the str objects' own
@@ -65,8 +68,43 @@ struct Field {
 // cell as in a table read by pandas.
 using RealBuffer = std::array<char, 400>;  // the longest double in plain decimals fits
 
+// A value with few decimals (as read from a table: 51.037898) is written
+// without the general algorithm: with the fewest decimals k whose nearest
+// whole number of 10^-k parts (below 10^15: exact, and the product's error
+// far below a half) divides back to the value exactly (the
+// division of two whole doubles rounds as the reading of the text does),
+// when no neighbour of that number does too. Anything else, or in doubt:
+// std::to_chars, whose text this always is.
+bool ShortDecimals(double value, RealBuffer& buffer, std::size_t& size) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  const double magnitude = std::fabs(value);
+  if (!(magnitude > 0.0) || magnitude >= 1e6) return false;
+  for (int k = 0; k < 10; ++k) {
+    const auto parts = static_cast<double>(static_cast<std::int64_t>(magnitude * kPowers[k] + 0.5));
+    if (parts / kPowers[k] != magnitude) continue;
+    if ((parts - 1) / kPowers[k] == magnitude || (parts + 1) / kPowers[k] == magnitude) return false;
+    char digits[24];
+    auto r = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(parts));
+    std::size_t n = static_cast<std::size_t>(r.ptr - digits), at = 0;
+    if (std::signbit(value)) buffer[at++] = '-';
+    const std::size_t whole = n > static_cast<std::size_t>(k) ? n - k : 0;
+    if (whole == 0) buffer[at++] = '0';
+    for (std::size_t i = 0; i < whole; ++i) buffer[at++] = digits[i];
+    if (k > 0) {
+      buffer[at++] = '.';
+      for (std::size_t z = n; z < static_cast<std::size_t>(k); ++z) buffer[at++] = '0';
+      for (std::size_t i = whole; i < n; ++i) buffer[at++] = digits[i];
+    }
+    size = at;
+    return true;
+  }
+  return false;
+}
+
 std::string_view RealText(double value, RealBuffer& buffer) {
   if (std::isnan(value)) return {};
+  std::size_t size = 0;
+  if (ShortDecimals(value, buffer, size)) return std::string_view(buffer.data(), size);
   const auto r =
       std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
   return std::string_view(buffer.data(), static_cast<std::size_t>(r.ptr - buffer.data()));
@@ -214,17 +252,13 @@ void ConvertBlock(const Converter& converter, const std::vector<Field>& fields,
   block.shapes.assign(shape == Shape::kNone ? 0 : count, std::string());
   std::vector<std::string_view> inputs(fields.size());
   std::vector<RealBuffer> buffers(fields.size());
+  ConvertResult r;  // its room kept from row to row
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t row = block.begin + i;
     for (std::size_t f = 0; f < fields.size(); ++f)
       inputs[f] = fields[f].reals ? RealText(fields[f].reals[row], buffers[f])
                                   : fields[f].cells[row];
-    ConvertResult r;
-    try {
-      r = converter.Convert(inputs);
-    } catch (const std::exception& e) {
-      r.error = e.what();
-    }
+    converter.Convert(inputs, r);
     if (!r.ok()) {
       block.errors[i] = std::move(r.error);
       continue;
@@ -272,6 +306,76 @@ void CollectBlock(const Block& block, Columns& columns) {
     if (!columns.isNumber[c]) put(columns.texts[c], block.texts[c], true);
   put(columns.errors, block.errors, false);
   if (!block.shapes.empty()) put(columns.shapes, block.shapes, true);
+}
+
+// Converts rows 0..rows in blocks of kBlockRows on `threads` workers that
+// stay for the whole column, each taking the next block as soon as it is
+// done with one; the calling thread collects the done blocks in order,
+// without the interpreter lock while it waits for one. When collect throws
+// (a Python error), the workers stop after their block and the error goes on.
+template <class Convert, class Collect>
+void ConvertInBlocks(std::size_t rows, unsigned threads, std::size_t columns, Convert convert,
+                     Collect collect) {
+  const std::size_t blocks = (rows + kBlockRows - 1) / kBlockRows;
+  threads = static_cast<unsigned>(std::clamp<std::size_t>(blocks, 1, threads));
+  const std::size_t slots = std::min(blocks, kBlocksAhead * threads);
+  std::vector<Block> ring(slots);
+  std::vector<char> done(slots, 0);
+  for (Block& b : ring) b.texts.resize(columns);
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t next = 0, collected = 0;
+  bool stop = false;
+  auto work = [&] {
+    for (;;) {
+      std::size_t b;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stop || next >= blocks || next < collected + slots; });
+        if (stop || next >= blocks) return;
+        b = next++;
+      }
+      Block& block = ring[b % slots];
+      block.begin = b * kBlockRows;
+      block.end = std::min(rows, block.begin + kBlockRows);
+      convert(block);
+      {
+        std::lock_guard lock(mutex);
+        done[b % slots] = 1;
+      }
+      changed.notify_all();
+    }
+  };
+  struct Workers {
+    std::vector<std::thread> threads;
+    std::mutex& mutex;
+    std::condition_variable& changed;
+    bool& stop;
+    ~Workers() {
+      {
+        std::lock_guard lock(mutex);
+        stop = true;
+      }
+      changed.notify_all();
+      py::gil_scoped_release release;
+      for (std::thread& t : threads) t.join();
+    }
+  } workers{{}, mutex, changed, stop};
+  for (unsigned t = 0; t < threads; ++t) workers.threads.emplace_back(work);
+  for (std::size_t b = 0; b < blocks; ++b) {
+    {
+      py::gil_scoped_release release;
+      std::unique_lock lock(mutex);
+      changed.wait(lock, [&] { return done[b % slots] != 0; });
+    }
+    collect(ring[b % slots]);
+    {
+      std::lock_guard lock(mutex);
+      done[b % slots] = 0;
+      collected = b + 1;
+    }
+    changed.notify_all();
+  }
 }
 
 // A surveyed layer, loaded once and kept while the file stays the same, so
@@ -394,40 +498,9 @@ py::tuple ConvertColumns(const py::list& inputColumns, const py::dict& options, 
   columns.shapes = ObjectArray(shape == Shape::kNone ? 0 : rows);
 
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t blocks = (rows + kBlockRows - 1) / kBlockRows;
-  threads = static_cast<unsigned>(std::clamp<std::size_t>(blocks, 1, threads));
-  std::vector<Block> rounds[2];
-  for (auto& round : rounds) {
-    round.resize(threads);
-    for (Block& b : round) b.texts.resize(names.size());
-  }
-  // Starts the round of blocks from row start; the workers join when the
-  // returned threads are destroyed.
-  auto launch = [&](std::size_t start, std::vector<Block>& round) {
-    std::vector<std::jthread> workers;
-    for (Block& b : round) {
-      b.begin = std::min(rows, start);
-      b.end = std::min(rows, start + kBlockRows);
-      start = b.end;
-      if (b.begin < b.end)
-        workers.emplace_back([&converter, &fields, &columns, shape, block = &b] {
-          ConvertBlock(converter, fields, columns, shape, *block);
-        });
-    }
-    return workers;
-  };
-  const std::size_t roundRows = kBlockRows * threads;
-  std::vector<std::jthread> running = launch(0, rounds[0]);
-  int current = 0;
-  for (std::size_t start = 0; start < rows; start += roundRows, current = 1 - current) {
-    {
-      py::gil_scoped_release release;
-      for (std::jthread& w : running) w.join();
-    }
-    running = launch(start + roundRows, rounds[1 - current]);
-    for (const Block& b : rounds[current])
-      if (b.begin < b.end) CollectBlock(b, columns);
-  }
+  ConvertInBlocks(rows, threads, names.size(), [&](Block& block) {
+    ConvertBlock(converter, fields, columns, shape, block);
+  }, [&](const Block& block) { CollectBlock(block, columns); });
   const auto noneOr = [](bool none, py::object value) {
     return none ? py::object(py::none()) : value;
   };

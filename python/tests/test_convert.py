@@ -145,6 +145,20 @@ def test_a_source_in_two_or_three_columns_is_the_same_as_one_text():
     assert utm["error"].isna().all() and utm["latitude"].nunique() == 1
 
 
+def test_a_column_of_floats_reads_as_its_shortest_text():
+    # The text a float stands for is the shortest that reads back to it, as
+    # a table's cell was written: a latitude out of range is named by it.
+    rng = np.random.default_rng(3)
+    values = np.array([round(v, int(d)) for v, d in
+                       zip(rng.uniform(90.5, 359.0, 400), rng.integers(0, 10, 400))])
+    values = np.concatenate([values, -values[:50], rng.uniform(91, 359, 50),
+                             [100.0, 90.000000001, 123.456789012345, 0.1 + 90, 300.5]])
+    got = ostrel.convert((values, np.zeros(len(values))), "latlon", "dls")
+    for value, error in zip(values, got["error"]):
+        text = np.format_float_positional(value, unique=True, trim="-")
+        assert error == f"latitude {text} is outside -90 to 90", (value, error)
+
+
 def test_missing_values_are_rows_with_an_error_in_place():
     values = pd.Series(["NE-11-33-29-W1", None, np.nan, pd.NA, "", "06-12-034-05W5"],
                        index=list("abcdef"), dtype=object)
