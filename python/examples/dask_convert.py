@@ -3,17 +3,21 @@
 
     dask_convert.py INPUT_DIR OUTPUT_DIR --column well --from dls --to latlon
 
-Each INPUT_DIR/*.csv file is one partition; the workers convert its column
-with ostrel.convert (every input column passes through, the result columns,
-note and error are appended) and OUTPUT_DIR gets one file of the same name,
-its rows in their original order. A row that cannot be converted keeps its
-place with the reason in the error column. Results are the texts
-`ostrel convert` writes.
+Each INPUT_DIR/*.csv file goes to one worker, which converts it whole with
+the library's own file conversion (ostrel.convert_file: the table read,
+converted and written by the same code as `ostrel convert --input
+--output`, without pandas and in constant memory); OUTPUT_DIR gets one file
+of the same name with the bytes the tool writes: every input column, then
+the result columns, note and error, the rows in their original order. A row
+that cannot be converted keeps its place with the reason in the error
+column.
 
 Without --scheduler the script starts a distributed.LocalCluster of
---workers processes on this machine; with --scheduler tcp://HOST:8786 it runs
-unchanged on that cluster (every worker needs the ostrel module importable,
-and INPUT_DIR and OUTPUT_DIR on a file system they all see).
+--workers processes on this machine. With --scheduler tcp://HOST:8786 the
+same script runs on a cluster of any number of machines: the scheduler's
+address is the only change. Every worker needs the ostrel module
+importable, and INPUT_DIR and OUTPUT_DIR must be paths that every worker
+and this script see alike (a shared file system).
 """
 
 import argparse
@@ -22,27 +26,24 @@ import glob
 import os
 import sys
 
-import dask.dataframe as dd
 from distributed import Client, LocalCluster
 
 import ostrel
 
 
-def convert_directory(input_dir, output_dir, columns, from_, to, **options):
-    """Converts every INPUT_DIR/*.csv into OUTPUT_DIR on the current Dask
-    client; returns the files written."""
-    files = sorted(glob.glob(os.path.join(input_dir, "*.csv")))
+def convert_directory(client, input_dir, output_dir, columns, from_, to, **options):
+    """Converts every INPUT_DIR/*.csv into OUTPUT_DIR on the client's
+    cluster, a file a task; returns [(file written, FileSummary)]."""
+    files = sorted(glob.glob(os.path.join(os.path.abspath(input_dir), "*.csv")))
     if not files:
         raise SystemExit(f"dask_convert: no .csv file in {input_dir}")
-    # Every cell as text, as read (no NA guessing), one partition per file.
-    frame = dd.read_csv(files, dtype=str, keep_default_na=False, blocksize=None)
-    meta = ostrel.convert_frame(frame._meta, columns, from_, to, numbers=False, **options)
-    converted = frame.map_partitions(ostrel.convert_frame, columns, from_, to, meta=meta,
-                                     numbers=False, **options)
-    names = [os.path.basename(f) for f in files]
+    output_dir = os.path.abspath(output_dir)
     os.makedirs(output_dir, exist_ok=True)
-    return converted.to_csv(os.path.join(output_dir, "*"), name_function=lambda i: names[i],
-                            index=False)
+    outputs = [os.path.join(output_dir, os.path.basename(f)) for f in files]
+    # The worker runs the conversion; nothing but the summaries comes back.
+    tasks = client.map(ostrel.convert_file, files, outputs, from_=from_, to=to, column=columns,
+                       pure=False, **options)
+    return list(zip(outputs, client.gather(tasks)))
 
 
 def main(argv=None):
@@ -57,9 +58,13 @@ def main(argv=None):
         p.add_argument("--" + name)
     p.add_argument("--dms", action="store_true")
     p.add_argument("--option", action="append", default=[], metavar="NAME=VALUE",
-                   help="any other option of ostrel.convert (lat_0=49, k=0.9996, ...)")
+                   help="any other option of ostrel.convert_file (lat_0=49, notation=uwi, ...)")
     p.add_argument("--scheduler", help="address of a running scheduler (default: a LocalCluster)")
     p.add_argument("--workers", type=int, default=2, help="LocalCluster worker processes")
+    p.add_argument("--threads", type=int,
+                   help="conversion threads of each task (default: with a LocalCluster the "
+                        "machine's cores shared among its workers, on a cluster one per core "
+                        "of the worker's machine)")
     args = p.parse_args(argv)
 
     options = {n: getattr(args, n) for n in ("datum", "point", "area", "zone", "precision")
@@ -69,21 +74,24 @@ def main(argv=None):
     for item in args.option:
         name, _, value = item.partition("=")
         options[name] = value
+    if args.threads is not None:
+        options["threads"] = args.threads
     columns = args.column.split(",")
 
     if args.scheduler:
         cluster = contextlib.nullcontext(args.scheduler)
     else:
-        # One thread per worker process; each conversion uses the process's
-        # share of the cores.
+        # One task at a time per worker process; each conversion uses the
+        # process's share of the cores.
         options.setdefault("threads", max(1, (os.cpu_count() or 1) // args.workers))
         cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
                                dashboard_address=None)
-    with cluster as address, Client(address):
-        written = convert_directory(args.input_dir, args.output_dir, columns, args.from_,
+    with cluster as address, Client(address) as client:
+        written = convert_directory(client, args.input_dir, args.output_dir, columns, args.from_,
                                     args.to, **options)
-    for path in written:
-        print(path)
+    # A row that failed is in its file with its reason, as the tool writes it.
+    for path, summary in written:
+        print(f"{path}: {summary.converted} rows converted, {summary.failed} failed")
     return 0
 
 

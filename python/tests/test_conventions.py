@@ -232,7 +232,7 @@ def test_version_is_the_tools(tool):
     assert re.fullmatch(r"\d+\.\d+(\.\d+)?", ostrel.__version__)
 
 
-PUBLIC = [ostrel.convert, ostrel.convert_frame, ostrel.grid]
+PUBLIC = [ostrel.convert, ostrel.convert_file, ostrel.convert_frame, ostrel.grid]
 
 
 def _section(doc, title):
