@@ -28,12 +28,18 @@ import sys
 
 from distributed import Client, LocalCluster
 
-import ostrel
+
+def convert_one(input_path, output_path, options):
+    """One file converted on a worker: (rows, converted, failed). The module
+    is imported there, so this script itself starts without it (nor pandas)."""
+    import ostrel  # pylint: disable=import-outside-toplevel
+    return tuple(ostrel.convert_file(input_path, output_path, **options))
 
 
 def convert_directory(client, input_dir, output_dir, columns, from_, to, **options):
     """Converts every INPUT_DIR/*.csv into OUTPUT_DIR on the client's
-    cluster, a file a task; returns [(file written, FileSummary)]."""
+    cluster, a file a task; returns [(file written, (rows, converted,
+    failed))]."""
     files = sorted(glob.glob(os.path.join(os.path.abspath(input_dir), "*.csv")))
     if not files:
         raise SystemExit(f"dask_convert: no .csv file in {input_dir}")
@@ -41,8 +47,8 @@ def convert_directory(client, input_dir, output_dir, columns, from_, to, **optio
     os.makedirs(output_dir, exist_ok=True)
     outputs = [os.path.join(output_dir, os.path.basename(f)) for f in files]
     # The worker runs the conversion; nothing but the summaries comes back.
-    tasks = client.map(ostrel.convert_file, files, outputs, from_=from_, to=to, column=columns,
-                       pure=False, **options)
+    options = dict(options, from_=from_, to=to, column=columns)
+    tasks = client.map(convert_one, files, outputs, options=options, pure=False)
     return list(zip(outputs, client.gather(tasks)))
 
 
@@ -90,8 +96,8 @@ def main(argv=None):
         written = convert_directory(client, args.input_dir, args.output_dir, columns, args.from_,
                                     args.to, **options)
     # A row that failed is in its file with its reason, as the tool writes it.
-    for path, summary in written:
-        print(f"{path}: {summary.converted} rows converted, {summary.failed} failed")
+    for path, (_, converted, failed) in written:
+        print(f"{path}: {converted} rows converted, {failed} failed")
     return 0
 
 
