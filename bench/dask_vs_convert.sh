@@ -4,12 +4,16 @@
 #   - ostrel convert --threads 2 on ROWS rows in one CSV file;
 #   - python/examples/dask_convert.py --scheduler on the same rows in 8 CSV
 #     files, on a running cluster of two worker processes of one thread
-#     each on this machine (each task converts its file on one thread), the
-#     script's start and its connection to the scheduler included.
+#     each on this machine (each task converts its file on TASK_THREADS
+#     threads), the script's start and its connection to the scheduler
+#     included.
 # The rows: random legal land descriptions (LSDs, W4 to W6, townships 1 to
 # 126) that each name a cell, one column "well", to latitude and longitude.
 #
-#   bench/dask_vs_convert.sh [ROWS] [RUNS] [OSTREL]
+#   bench/dask_vs_convert.sh [ROWS] [RUNS] [OSTREL] [TASK_THREADS]
+#
+# TASK_THREADS: the conversion threads of each Dask task (default 0: one
+# per core, as the example does on a cluster; 1: one each).
 #
 # Needs PYTHONPATH to reach the module (build/default/python) and Dask's
 # distributed (python3-distributed).
@@ -19,6 +23,7 @@ rows=${1:-10000000}
 runs=${2:-5}
 here=$(cd "$(dirname "$0")/.." && pwd)
 ostrel=$(realpath "${3:-$here/build/default/bin/ostrel}")
+task_threads=${4:-0}
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -72,9 +77,9 @@ PY
 )
 
 python3 "$here/bench/paired.py" --runs "$runs" --rows "$rows" \
-  --shape "$rows legal land descriptions (LSD, W4-W6, each naming a cell) to latitude and longitude: one CSV file for the tool, the same rows in 8 files for Dask (2 workers x 1 thread on $address)" \
+  --shape "$rows legal land descriptions (LSD, W4-W6, each naming a cell) to latitude and longitude: one CSV file for the tool, the same rows in 8 files for Dask (2 workers x 1 thread on $address, each task on $task_threads conversion thread(s), 0: one per core)" \
   "ostrel convert --threads 2=$ostrel convert --from dls --to latlon --column well --threads 2 --input $work/all.csv --output $work/all-out.csv" \
-  "dask_convert.py=/usr/bin/python3 $here/python/examples/dask_convert.py $work/in $work/out --column well --from dls --to latlon --scheduler $address --threads 1"
+  "dask_convert.py=/usr/bin/python3 $here/python/examples/dask_convert.py $work/in $work/out --column well --from dls --to latlon --scheduler $address --threads $task_threads"
 cmp <(cat "$work"/out/wells-*.csv | grep -v '^well,' ) <(grep -v '^well,' "$work/all-out.csv") > /dev/null &&
   echo "the Dask files hold the tool's rows, byte for byte" ||
   { echo "dask_vs_convert: the Dask files differ from the tool's" >&2; exit 1; }

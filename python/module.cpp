@@ -50,7 +50,7 @@ namespace {
 // in order meanwhile. At most kBlocksAhead blocks a worker are done or under
 // way ahead of the calling thread, so memory stays that of a few blocks.
 constexpr std::size_t kBlockRows = 4096;
-constexpr std::size_t kBlocksAhead = 4;
+constexpr std::size_t kBlocksAhead = 16;
 
 // One input field: a float64 array (written as text by the workers) or the
 // texts of its cells. Cells given as str point into the str objects' own
