@@ -30,16 +30,17 @@ from distributed import Client, LocalCluster
 
 
 def convert_one(input_path, output_path, options):
-    """One file converted on a worker: (rows, converted, failed). The module
-    is imported there, so this script itself starts without it (nor pandas)."""
+    """One file converted on a worker: (converted, failed, messages). The
+    module is imported there, so this script itself starts without it (nor
+    pandas)."""
     import ostrel  # pylint: disable=import-outside-toplevel
     return tuple(ostrel.convert_file(input_path, output_path, **options))
 
 
 def convert_directory(client, input_dir, output_dir, columns, from_, to, **options):
     """Converts every INPUT_DIR/*.csv into OUTPUT_DIR on the client's
-    cluster, a file a task; returns [(file written, (rows, converted,
-    failed))]."""
+    cluster, a file a task; returns [(file written, (converted, failed,
+    messages))]."""
     files = sorted(glob.glob(os.path.join(os.path.abspath(input_dir), "*.csv")))
     if not files:
         raise SystemExit(f"dask_convert: no .csv file in {input_dir}")
@@ -96,7 +97,7 @@ def main(argv=None):
         written = convert_directory(client, args.input_dir, args.output_dir, columns, args.from_,
                                     args.to, **options)
     # A row that failed is in its file with its reason, as the tool writes it.
-    for path, (_, converted, failed) in written:
+    for path, (converted, failed, _) in written:
         print(f"{path}: {converted} rows converted, {failed} failed")
     return 0
 

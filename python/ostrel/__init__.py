@@ -638,7 +638,7 @@ def convert_file(input: Union[str, os.PathLike], output: Union[str, os.PathLike]
     Examples
     --------
     >>> ostrel.convert_file("wells.xlsx", "wells_ll.xlsx", "dls", "latlon", column="uwi")
-    FileSummary(converted=2, failed=1, messages="ostrel: 2 rows converted, 1 failed\n")
+    FileSummary(converted=2, failed=1, messages="ostrel: 2 rows converted, 1 failed\\n")
     """
     options = dict(options)
     file_options = _file_options(options)
