@@ -75,13 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(code == 0 || code == 1, "exit status " + std::to_string(code) + ": " + err.str());
 
-  // The summary: "ostrel: C rows converted, F failed".
+  // The summary, the last line: "ostrel: C rows converted, F failed" (notes
+  // such as how the text was decoded come before it).
+  const std::string messages = err.str();
+  const std::size_t lastLine = messages.rfind('\n', messages.size() >= 2 ? messages.size() - 2 : 0);
+  const std::string summary =
+      lastLine == std::string::npos ? messages : messages.substr(lastLine + 1);
   unsigned long long converted = 0, failed = 0;
-  Require(std::sscanf(err.str().c_str(), "ostrel: %llu row%*[s] converted, %llu failed", &converted,
+  Require(std::sscanf(summary.c_str(), "ostrel: %llu row%*[s] converted, %llu failed", &converted,
                       &failed) == 2 ||
-              std::sscanf(err.str().c_str(), "ostrel: %llu row converted, %llu failed", &converted,
+              std::sscanf(summary.c_str(), "ostrel: %llu row converted, %llu failed", &converted,
                           &failed) == 2,
-          "summary line: " + err.str());
+          "summary line: " + messages);
   // Every row is one record of the output, and a header one more.
   const std::size_t records = Records(written, format);
   Require(converted + failed == records || converted + failed + 1 == records,
