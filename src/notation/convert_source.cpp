@@ -372,6 +372,26 @@ bool HasATypeTownship(const TownshipLocation& l, const TownshipLocation& cell, i
   return false;
 }
 
+// The cell a township reading is converted at: its LSD, reference point
+// and area, a whole township at section 15, the notes on how it is asked.
+// False with the error for an A-type township the grid has none of.
+struct TownshipAsked {
+  TownshipLocation cell;
+  int lsd = 0;
+  std::string point;
+  char area = 'S';
+};
+
+bool AskTownshipCell(const Reading& r, char optionArea, TownshipAsked& asked, std::string& note,
+                     std::string& error) {
+  const TownshipLocation& l = r.township;
+  TownshipPointAsked(l, r.point, optionArea, asked.lsd, asked.point, asked.area, note);
+  if (!l.ignored.empty()) AddNote(note, "ignored: " + l.ignored);
+  asked.cell = l;
+  if (l.section == 0) asked.cell.section = 15;
+  return HasATypeTownship(l, asked.cell, asked.lsd, asked.point, asked.area, error);
+}
+
 }  // namespace
 
 bool Converter::ReadValue(const std::vector<std::string_view>& fields, Conversion& c,
@@ -415,21 +435,15 @@ bool Converter::ReadOnly(std::string_view text, SourceReading& reading,
   reading.east = r.texts.east;
   if (r.isTownship) {
     const TownshipLocation& l = r.township;
-    int lsd = 0;
-    std::string point;
-    char area = 'S';
-    TownshipPointAsked(l, r.point, options_.area, lsd, point, area, c.note);
-    if (!l.ignored.empty()) AddNote(c.note, "ignored: " + l.ignored);
-    TownshipLocation cell = l;
-    if (l.section == 0) cell.section = 15;
-    if (!HasATypeTownship(l, cell, lsd, point, area, error)) return false;
-    reading.code = TownshipCode(cell, lsd, point, area);
+    TownshipAsked a;
+    if (!AskTownshipCell(r, options_.area, a, c.note, error)) return false;
+    reading.code = TownshipCode(a.cell, a.lsd, a.point, a.area);
     // A quarter, half or township is read as a corner of one of its cells.
     if (!l.quarter.empty()) AddNote(c.note, "centre of the " + l.quarter + " quarter");
     if (!l.quarter.empty() || l.half || l.section == 0)
-      AddNote(c.note, "at the " + point + " corner of " +
-                          (lsd ? "LSD " + std::to_string(lsd)
-                               : "section " + std::to_string(cell.section)));
+      AddNote(c.note, "at the " + a.point + " corner of " +
+                          (a.lsd ? "LSD " + std::to_string(a.lsd)
+                                 : "section " + std::to_string(a.cell.section)));
   } else if (r.isNts && r.nts.extent > 0) {
     reading.ntsExtent = r.nts.extent;
     AddNote(c.note, NtsAreaName(r.nts));
@@ -521,15 +535,12 @@ bool Converter::MilitarySource(const SourceTexts& texts, StepTexts& t,
 bool Converter::TownshipSource(Conversion& c, ConvertResult& result) const {
   const ConvertOptions& o = options_;
   const Reading& r = c.reading;
-  const TownshipLocation& l = r.township;
-  int lsd = 0;
-  std::string point;
-  char area = 'S';
-  TownshipPointAsked(l, r.point, o.area, lsd, point, area, c.note);
-  if (!l.ignored.empty()) AddNote(c.note, "ignored: " + l.ignored);
-  TownshipLocation cell = l;
-  if (l.section == 0) cell.section = 15;
-  if (!HasATypeTownship(l, cell, lsd, point, area, result.error)) return false;
+  TownshipAsked a;
+  if (!AskTownshipCell(r, o.area, a, c.note, result.error)) return false;
+  const TownshipLocation& cell = a.cell;
+  const int lsd = a.lsd;
+  const std::string& point = a.point;
+  const char area = a.area;
   const bool surveyed =
       o.survey && area != 'R' &&
       SurveyedSource(*o.survey, sourceOptionText_, r, o.outline, c.at, c.surveyedCell, c.note);
